@@ -1,0 +1,32 @@
+# Every dependency is a Debian package installed by scripts/setup.
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(PNG REQUIRED)
+if(SHAMBLE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# Debian's Bullet config package is broken; CMake's own find module works.
+find_package(Bullet REQUIRED)
+add_library(bullet INTERFACE)
+target_include_directories(bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(bullet INTERFACE ${BULLET_LIBRARIES})
+
+# Recast/Detour ship no CMake config: small imported targets of our own.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd)
+  find_library(${lib}_LIBRARY ${lib} REQUIRED)
+  add_library(recast::${lib} UNKNOWN IMPORTED)
+  set_target_properties(recast::${lib} PROPERTIES
+    IMPORTED_LOCATION "${${lib}_LIBRARY}"
+    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}"
+    INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
+endforeach()
+
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)

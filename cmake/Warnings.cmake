@@ -1,0 +1,4 @@
+# Warnings are errors in our own code; third-party headers come in as SYSTEM includes.
+add_library(shamble_warnings INTERFACE)
+target_compile_options(shamble_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
