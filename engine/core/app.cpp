@@ -1,0 +1,51 @@
+#include "engine/core/app.h"
+
+#include <cassert>
+#include <cstdio>
+
+namespace engine {
+namespace {
+App* g_current = nullptr;
+}
+
+App::App(const AppConfig& config)
+    : previous_(g_current),
+      dataDir_(config.dataDir),
+      random_(config.seed),
+      screenWidth_(config.screenWidth),
+      screenHeight_(config.screenHeight) {
+  g_current = this;
+  if (!dataDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    settings_.open(dataDir_ / "settings.json", [this](const std::string& line) { warn(line); });
+  }
+  world_ = std::make_unique<World>(this);
+}
+
+App::~App() {
+  world_.reset();
+  g_current = previous_;
+}
+
+App& App::current() {
+  assert(g_current && "no App exists");
+  return *g_current;
+}
+
+App* App::currentOrNull() { return g_current; }
+
+void App::log(const std::string& line) {
+  logLines_.push_back(line);
+  if (logSink_) logSink_(line);
+  trace("log " + line);
+}
+
+void App::trace(const std::string& event) {
+  if (!traceSink_) return;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%9.4f ", world_ ? world_->time().time : 0.0);
+  traceSink_(stamp + event);
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A small store of integers by key, kept as a JSON file in the persistent data folder. Every change is
+// written whole to a temporary file that is renamed over the old one, so a crash never leaves half a file.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Settings {
+ public:
+  /// Reads the store at `file`. A damaged file is moved aside (its name gets the time) with a warning
+  /// through `warn`, and the store starts empty. An empty path keeps the store in memory only.
+  void open(const std::filesystem::path& file, const std::function<void(const std::string&)>& warn);
+
+  int getInt(const std::string& key, int fallback = 0) const;
+  void setInt(const std::string& key, int value);
+  bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+  void deleteKey(const std::string& key);
+  void deleteAll();
+  const std::map<std::string, int>& values() const { return values_; }
+
+ private:
+  void save();
+
+  std::filesystem::path file_;
+  std::function<void(const std::string&)> warn_;
+  std::map<std::string, int> values_;
+};
+
+/// Writes `bytes` to `path` through a temporary file in the same folder renamed over it.
+/// False with `error` set when it fails; the previous file is then left whole.
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error);
+/// The path a damaged file is moved to: beside it, with the wall-clock time in its name.
+std::filesystem::path setAsidePath(const std::filesystem::path& path);
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/math.h"
+
+namespace engine {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(Math, YawNinetyFacesPlusXAndAnglesReadBackInRange) {
+  expectNear(Quat::euler(0, 90, 0) * Vec3::forward(), {1, 0, 0});
+  expectNear(Quat::euler(0, -90, 0) * Vec3::forward(), {-1, 0, 0});
+  expectNear(Quat::euler(0, -90, 0).eulerAngles(), {0, 270, 0});
+  // A positive pitch looks down; an upward pitch reads between 300 and 360.
+  EXPECT_LT((Quat::euler(30, 0, 0) * Vec3::forward()).y, 0);
+  EXPECT_NEAR(Quat::euler(-20, 0, 0).eulerAngles().x, 340, 1e-3);
+  for (Vec3 e : {Vec3{10, 20, 30}, Vec3{350, 200, 5}, Vec3{45, 300, 359}}) {
+    Vec3 back = Quat::euler(e).eulerAngles();
+    expectNear(Quat::euler(back) * Vec3{1, 2, 3}, Quat::euler(e) * Vec3{1, 2, 3}, 1e-3f);
+    for (float c : {back.x, back.y, back.z}) {
+      EXPECT_GE(c, 0);
+      EXPECT_LT(c, 360);
+    }
+  }
+}
+
+TEST(Math, LookRotationLooksAlongTheDirection) {
+  expectNear(Quat::lookRotation({1, 0, 0}) * Vec3::forward(), {1, 0, 0});
+  expectNear(Quat::lookRotation({0, 0, -1}).eulerAngles(), {0, 180, 0});
+  Vec3 d = Vec3{3, 4, 5}.normalized();
+  expectNear(Quat::lookRotation(d) * Vec3::forward(), d);
+  expectNear(Quat::lookRotation({0, 0, 0}) * Vec3::forward(), {0, 0, 1});
+}
+
+TEST(Math, InterpolationAndClamps) {
+  EXPECT_FLOAT_EQ(lerp(0, 10, 1.5f), 10);
+  EXPECT_FLOAT_EQ(lerpUnclamped(0, 10, 1.5f), 15);
+  EXPECT_FLOAT_EQ(pingPong(3, 2), 1);
+  EXPECT_FLOAT_EQ(pingPong(1.5f, 2), 1.5f);
+  EXPECT_FLOAT_EQ(clamp(5, 0, 3), 3);
+  Quat a = Quat::euler(0, 0, 0), b = Quat::euler(0, 90, 0);
+  EXPECT_NEAR(slerp(a, b, 0.5f).eulerAngles().y, 45, 1e-3);
+  EXPECT_NEAR(slerp(a, b, 2).eulerAngles().y, 90, 1e-3) << "clamped";
+  EXPECT_NEAR(angle(a, b), 90, 1e-3);
+  // Distances shown as whole metres truncate toward zero.
+  EXPECT_EQ(int(10.0f + 1.11f), 11);
+  EXPECT_EQ(int(-0.5f + 1.11f), 0);
+  EXPECT_EQ(int(-2.5f + 1.11f), -1);
+}
+
+TEST(Math, CameraMatricesRoundTrip) {
+  Mat4 view = Mat4::trs({1, 2, 3}, Quat::euler(10, 20, 0), Vec3::one());
+  Mat4 inv = view.inverse();
+  expectNear((view * inv).transformPoint({4, 5, 6}), {4, 5, 6}, 1e-3f);
+  Mat4 proj = Mat4::perspective(60, 16.0f / 9, 0.3f, 1000);
+  Vec3 ndc = proj.projectPoint({0, 0, 10});
+  EXPECT_NEAR(ndc.x, 0, 1e-5);
+  EXPECT_GT(ndc.z, -1);
+  EXPECT_LT(ndc.z, 1);
+}
+
+}  // namespace
+}  // namespace engine

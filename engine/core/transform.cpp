@@ -1,0 +1,140 @@
+#include "engine/core/transform.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void Transform::reflect(TypeBuilder<Transform>& t) {
+  t.property(
+       "position", [](const Transform& x) { return x.position(); },
+       [](Transform& x, Vec3 p) { x.setPosition(p); }, Access::Private)
+      .property(
+          "localPosition", [](const Transform& x) { return x.localPosition(); },
+          [](Transform& x, Vec3 p) { x.setLocalPosition(p); }, Access::Private)
+      .property(
+          "rotation", [](const Transform& x) { return x.eulerAngles(); },
+          [](Transform& x, Vec3 e) { x.setEulerAngles(e); }, Access::Private)
+      .property(
+          "localRotation", [](const Transform& x) { return x.localEulerAngles(); },
+          [](Transform& x, Vec3 e) { x.setLocalEulerAngles(e); }, Access::Private)
+      .property(
+          "localScale", [](const Transform& x) { return x.localScale(); },
+          [](Transform& x, Vec3 s) { x.setLocalScale(s); }, Access::Private)
+      .property("forward", [](const Transform& x) { return x.forward(); });
+}
+
+Transform* Transform::parent() const {
+  SceneObject* p = object().parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Mat4 Transform::localToWorld() const {
+  Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+  Transform* p = parent();
+  return p ? p->localToWorld() * local : local;
+}
+
+Vec3 Transform::position() const {
+  Transform* p = parent();
+  return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  Transform* p = parent();
+  return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  Transform* p = parent();
+  return p ? scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::setPosition(Vec3 world) {
+  Transform* p = parent();
+  localPosition_ = p ? p->inverseTransformPoint(world) : world;
+}
+
+void Transform::setRotation(Quat world) {
+  Transform* p = parent();
+  localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+}
+
+void Transform::setParent(Transform* newParent, bool keepWorld) {
+  SceneObject& self = object();
+  SceneObject* target = newParent ? &newParent->object() : nullptr;
+  if (target == self.parent_) return;
+  // Refuse cycles: a transform cannot go below its own descendant.
+  if (newParent && (newParent == this || newParent->isChildOf(*this))) return;
+  Vec3 pos = position();
+  Quat rot = rotation();
+  Vec3 worldScale = lossyScale();
+
+  // Move ownership of the object from its old owner to the new one.
+  std::unique_ptr<SceneObject> owned;
+  auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->get() == &self) {
+        owned = std::move(*it);
+        list.erase(it);
+        return;
+      }
+  };
+  if (self.parent_)
+    take(self.parent_->children_);
+  else if (self.world_)
+    take(self.world_->roots_);
+  if (!owned) return;  // a template tree's root: nothing owns it here
+  self.parent_ = target;
+  if (target)
+    target->children_.push_back(std::move(owned));
+  else if (self.world_)
+    self.world_->roots_.push_back(std::move(owned));
+
+  if (keepWorld) {
+    setPosition(pos);
+    setRotation(rot);
+    Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
+    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                   ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+  }
+  self.refreshActive(target ? target->activeInHierarchy() : true);
+}
+
+int Transform::childCount() const { return int(object().children().size()); }
+
+Transform* Transform::child(int i) const {
+  auto& c = object().children();
+  return i >= 0 && size_t(i) < c.size() ? &c[size_t(i)]->transform() : nullptr;
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty() && at) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (auto& c : at->object().children())
+      if (c->name() == part) {
+        next = &c->transform();
+        break;
+      }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (Transform* p = t->parent()) t = p;
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == &ancestor) return true;
+  return false;
+}
+
+}  // namespace engine
