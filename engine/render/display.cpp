@@ -1,0 +1,72 @@
+#include "engine/render/display.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/render/gl.h"
+
+namespace engine::render {
+
+std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::unique_ptr<Display> d(new Display());
+  d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
+  if (!d->window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  d->context_ = SDL_GL_CreateContext(d->window_);
+  if (!d->context_) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;  // the destructor closes the window
+  }
+  d->fullscreen_ = options.fullscreen;
+  SDL_SetWindowMinimumSize(d->window_, 160, 90);
+  return d;
+}
+
+Display::~Display() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+}
+
+void Display::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+bool Display::setVSync(int interval) {
+  return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+void Display::drawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void Display::windowSize(int& width, int& height) const {
+  SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Display::present() {
+  SDL_GL_SwapWindow(window_);
+}
+
+unsigned Display::windowId() const {
+  return SDL_GetWindowID(window_);
+}
+
+}  // namespace engine::render

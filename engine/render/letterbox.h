@@ -1,0 +1,18 @@
+#pragma once
+// Fitting the game's fixed-shape picture into a window of any shape.
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+
+namespace engine::render {
+
+constexpr float kPictureAspect = 16.0f / 9.0f;
+
+/// The largest rectangle of `aspect` (width / height) centred in a `width` x `height` area, in whole
+/// pixels, top-left origin. Bars fill the rest.
+Rect fitPicture(int width, int height, float aspect = kPictureAspect);
+
+/// A point of the window (top-left origin) in the picture's pixels; points in the bars fall
+/// outside [0, picture size).
+Vec2 windowToPicture(Vec2 point, const Rect& picture);
+
+}  // namespace engine::render

@@ -1,0 +1,136 @@
+#include "engine/render/png_io.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+namespace engine::render {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// libpng reports through a callback and a longjmp; the message is kept for our own error text.
+void onPngError(png_structp png, png_const_charp message) {
+  auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+  *text = message;
+  png_longjmp(png, 1);
+}
+void onPngWarning(png_structp, png_const_charp) {}
+
+std::string describe(const std::filesystem::path& path, const std::string& reason) {
+  return path.string() + ": " + reason;
+}
+
+struct ReadState {
+  RgbaImage image;
+  std::vector<png_bytep> rows;
+};
+
+void readImage(png_structp png, png_infop info, std::FILE* file, ReadState& state) {
+  png_init_io(png, file);
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  RgbaImage& image = state.image;
+  image.width = static_cast<int>(png_get_image_width(png, info));
+  image.height = static_cast<int>(png_get_image_height(png, info));
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(image.width) * 4)
+    png_error(png, "unsupported pixel layout");
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+  state.rows.resize(image.height);
+  for (int y = 0; y < image.height; ++y)
+    state.rows[y] = &image.pixels[static_cast<size_t>(y) * image.width * 4];
+  png_read_image(png, state.rows.data());
+  png_read_end(png, nullptr);
+}
+
+void writeImage(png_structp png, png_infop info, std::FILE* file, const RgbaImage& image,
+                std::vector<png_const_bytep>& rows) {
+  png_init_io(png, file);
+  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, const_cast<png_bytepp>(rows.data()));
+  png_write_end(png, nullptr);
+}
+
+}  // namespace
+
+bool loadPng(const std::filesystem::path& path, RgbaImage& out, std::string& error) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    error = describe(path, "cannot open the file");
+    return false;
+  }
+  png_byte signature[8] = {};
+  if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+    error = describe(path, "not a PNG file");
+    return false;
+  }
+  std::string reason;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, onPngError, onPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    error = describe(path, "out of memory");
+    return false;
+  }
+  // Whatever the longjmp may come back to lives on the heap, so no local changes between setjmp and it.
+  auto state = std::make_unique<ReadState>();
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = describe(path, "damaged PNG (" + reason + ")");
+    return false;
+  }
+  readImage(png, info, file.get(), *state);
+  png_destroy_read_struct(&png, &info, nullptr);
+  out = std::move(state->image);
+  return true;
+}
+
+bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    error = describe(path, "no picture to write");
+    return false;
+  }
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    error = describe(path, "cannot create the file");
+    return false;
+  }
+  std::string reason;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, onPngError, onPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    error = describe(path, "out of memory");
+    return false;
+  }
+  std::vector<png_const_bytep> rows(image.height);
+  for (int y = 0; y < image.height; ++y) rows[y] = image.at(0, y);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    error = describe(path, "cannot write the PNG (" + reason + ")");
+    return false;
+  }
+  writeImage(png, info, file.get(), image, rows);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.get()) != 0) {
+    error = describe(path, "cannot write the file");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,22 @@
+#pragma once
+// Reading and writing PNG pictures (8-bit RGBA in memory, rows top to bottom).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+struct RgbaImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  ///< width * height * 4 bytes, first row at the top
+
+  const std::uint8_t* at(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+/// Any PNG colour type and depth comes back as 8-bit RGBA. On failure returns false and sets `error`
+/// to a message naming the file and what is wrong with it.
+bool loadPng(const std::filesystem::path& path, RgbaImage& out, std::string& error);
+bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error);
+
+}  // namespace engine::render

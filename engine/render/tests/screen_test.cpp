@@ -1,0 +1,221 @@
+// Draws known frames into a real window and checks the picture by colour regions.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/render/display.h"
+#include "engine/render/font_file.h"
+#include "engine/render/letterbox.h"
+#include "engine/render/renderer.h"
+
+namespace engine::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Pixel = std::function<bool(int r, int g, int b)>;
+
+// Share of the pixels in `area` (top-left origin) for which `test` holds.
+double share(const RgbaImage& image, Rect area, const Pixel& test) {
+  int hits = 0, total = 0;
+  for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.h); ++y)
+    for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.w); ++x) {
+      const std::uint8_t* p = image.at(x, y);
+      hits += test(p[0], p[1], p[2]);
+      ++total;
+    }
+  return total ? static_cast<double>(hits) / total : 0;
+}
+
+const Pixel reddish = [](int r, int g, int b) { return r > 100 && r > 2 * g && r > 2 * b; };
+const Pixel greenish = [](int r, int g, int b) { return g > 100 && g > 2 * r && g > 2 * b; };
+const Pixel black = [](int r, int g, int b) { return r < 8 && g < 8 && b < 8; };
+const Pixel white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+const Pixel yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; };
+const Pixel magenta = [](int r, int g, int b) { return r > 200 && g < 60 && b > 200; };
+const Pixel background = [](int r, int g, int b) { return b > 80 && b > r + 30 && b > g + 10; };
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    display = Display::open({"render test", 1280, 720, false, false}, error);
+    if (!display) GTEST_SKIP() << error;
+    renderer = Renderer::create(findFontFile("DejaVuSans.ttf"), error);
+    ASSERT_TRUE(renderer) << error;
+    display->drawableSize(width, height);
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 720);
+  }
+
+  RgbaImage draw(const DrawList& list, Rect picture) {
+    renderer->render(list, picture, width, height);
+    RgbaImage image = renderer->readPixels(width, height);
+    display->present();
+    // To look at the pictures: SHAMBLE_TEST_SHOTS=folder.
+    if (const char* folder = std::getenv("SHAMBLE_TEST_SHOTS")) {
+      std::string error, name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      savePng(fs::path(folder) / (name + ".png"), image, error);
+    }
+    return image;
+  }
+
+  // The camera 10 units before the origin looking along +z: x right, y up on screen.
+  static DrawList streetScene() {
+    DrawList list;
+    list.hasCamera = true;
+    list.camera.position = {0, 0, -10};
+    list.camera.fieldOfView = 60;
+    list.camera.background = {0.1f, 0.2f, 0.6f, 1};
+    list.ambient = {0.2f, 0.2f, 0.2f, 1};
+    list.lights.push_back(
+        {LightKind::Directional, {}, Vec3{0.3f, -0.4f, 1}.normalized(), {1, 1, 1, 1}, 1, 0, 0});
+    list.meshes.push_back(
+        {Shape::Box, Mat4::trs({-3, 0, 0}, Quat::euler(0, 30, 0), {2, 2, 2}), {1, 0, 0, 1}});
+    list.meshes.push_back({Shape::Sphere, Mat4::trs({3, 0, 0}, {}, {2, 2, 2}), {0, 1, 0, 1}});
+    return list;
+  }
+
+  std::unique_ptr<Display> display;
+  std::unique_ptr<Renderer> renderer;
+  int width = 0, height = 0;
+};
+
+// Screen point of a world point for streetScene's camera, top-left origin.
+Vec2 screenOf(Vec3 world, float w, float h) {
+  Mat4 vp = Mat4::perspective(60, w / h, 0.3f, 1000) * Mat4::trs({0, 0, -10}, {}, Vec3::one()).inverse();
+  Vec3 ndc = vp.projectPoint(world);
+  return {(ndc.x * 0.5f + 0.5f) * w, (0.5f - ndc.y * 0.5f) * h};
+}
+
+UiItem panel(Rect r, Color c) {
+  UiItem item;
+  item.rect = r;
+  item.color = c;
+  return item;
+}
+
+Rect around(Vec2 p, float half) {
+  return {p.x - half, p.y - half, 2 * half, 2 * half};
+}
+
+TEST_F(ScreenTest, LitMeshesSitWhereTheCameraSeesThem) {
+  RgbaImage image = draw(streetScene(), {0, 0, 1280, 720});
+  EXPECT_GT(share(image, around(screenOf({-3, 0, 0}, 1280, 720), 30), reddish), 0.95);
+  EXPECT_GT(share(image, around(screenOf({3, 0, 0}, 1280, 720), 30), greenish), 0.95);
+  EXPECT_GT(share(image, {0, 0, 1280, 60}, background), 0.99);
+  // A lit face is brighter than the ambient colour alone.
+  const std::uint8_t* centre = image.at(static_cast<int>(screenOf({3, 0, -1}, 1280, 720).x),
+                                        static_cast<int>(screenOf({3, 0, -1}, 1280, 720).y));
+  EXPECT_GT(centre[1], 0.2 * 255 + 40);
+}
+
+TEST_F(ScreenTest, ManyInstancesShareOneDrawCallPerShape) {
+  DrawList list = streetScene();
+  for (int i = 0; i < 2000; ++i)
+    list.meshes.push_back(
+        {Shape::Box,
+         Mat4::trs({float(i % 50) - 25, float(i / 50) * 0.2f - 8, 30}, {}, {0.5f, 0.1f, 0.5f}),
+         {1, 1, 0, 1}});
+  draw(list, {0, 0, 1280, 720});
+  EXPECT_EQ(renderer->stats().meshes, 2002);
+  EXPECT_EQ(renderer->stats().drawCalls, 2);  // boxes and spheres
+}
+
+TEST_F(ScreenTest, PointLightsLightOnlyWithinTheirRange) {
+  DrawList list = streetScene();
+  list.lights.clear();
+  list.ambient = {0.05f, 0.05f, 0.05f, 1};
+  list.meshes.clear();
+  // A white wall facing the camera, lit red near its left end only.
+  list.meshes.push_back({Shape::Quad, Mat4::trs({0, 0, 0}, {}, {20, 10, 1}), {1, 1, 1, 1}});
+  list.lights.push_back({LightKind::Point, {-4, 0, -1}, {}, {1, 0.1f, 0.1f, 1}, 3, 3, 0});
+  list.lights.push_back({LightKind::Point, {4, 0, -1}, {}, {0, 1, 0, 1}, 0, 3, 0});  // switched off
+  RgbaImage image = draw(list, {0, 0, 1280, 720});
+  EXPECT_GT(share(image, around(screenOf({-4, 0, 0}, 1280, 720), 20), reddish), 0.95);
+  EXPECT_GT(share(image, around(screenOf({4, 0, 0}, 1280, 720), 20),
+                  [](int r, int g, int b) { return r < 30 && g < 30 && b < 30; }),
+            0.95);
+}
+
+TEST_F(ScreenTest, LinesParticlesAndUiDrawOnTop) {
+  DrawList list = streetScene();
+  list.lines.push_back({{{-8, 3, -2}, {8, 3, -2}}, 0.2f, {1, 1, 0, 1}});
+  list.particles.push_back({{0, -3, -2}, 1.5f, {1, 1, 1, 1}, false});
+  list.ui.push_back(panel({20, 20, 100, 50}, {1, 0, 1, 1}));
+  list.ui.push_back(panel({20, 100, 100, 50}, {1, 0, 1, 0}));  // fully faded: not drawn
+  UiItem label;
+  label.rect = {300, 600, 680, 100};
+  label.text = "HELLO";
+  label.fontSize = 80;
+  label.hAlign = HAlign::Center;
+  label.vAlign = VAlign::Middle;
+  list.ui.push_back(label);
+  RgbaImage image = draw(list, {0, 0, 1280, 720});
+
+  Vec2 lineMid = screenOf({0, 3, -2}, 1280, 720);
+  EXPECT_GT(share(image, {lineMid.x - 200, lineMid.y - 2, 400, 4}, yellow), 0.95);
+  EXPECT_GT(share(image, around(screenOf({0, -3, -2}, 1280, 720), 8), white), 0.95);
+  EXPECT_GT(share(image, {25, 25, 90, 40}, magenta), 0.99);
+  EXPECT_LT(share(image, {25, 105, 90, 40}, magenta), 0.01);
+  if (renderer->fontError().empty()) {
+    double inked = share(image, {300, 600, 680, 100}, white);
+    EXPECT_GT(inked, 0.03);
+    EXPECT_LT(inked, 0.5);
+    EXPECT_LT(share(image, {300, 600, 150, 100}, white), 0.001);  // centred: the left end is bare
+  }
+}
+
+TEST_F(ScreenTest, PicturesKeepTheirTopRowAtTheTop) {
+  RgbaImage picture;
+  picture.width = 2, picture.height = 2;
+  picture.pixels = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};  // red over green
+  fs::path file = fs::temp_directory_path() / ("shamble-screen-" + std::to_string(getpid()) + ".png");
+  std::string error;
+  ASSERT_TRUE(savePng(file, picture, error)) << error;
+  TextureId id = renderer->loadTexture(file, error);
+  ASSERT_NE(id, 0u) << error;
+  EXPECT_EQ(renderer->loadTexture(file, error), id);
+  int w = 0, h = 0;
+  renderer->textureSize(id, w, h);
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(renderer->loadTexture(file.string() + ".missing", error), 0u);
+  EXPECT_NE(error.find(".missing"), std::string::npos);
+
+  DrawList list;
+  UiItem item;
+  item.rect = {600, 300, 200, 200};
+  item.texture = id;
+  list.ui.push_back(item);
+  RgbaImage image = draw(list, {0, 0, 1280, 720});
+  EXPECT_GT(share(image, {620, 310, 160, 30}, reddish), 0.99);
+  EXPECT_GT(share(image, {620, 460, 160, 30}, greenish), 0.99);
+  fs::remove(file);
+}
+
+TEST_F(ScreenTest, CameraViewportAndLetterboxLeaveBlackBars) {
+  DrawList list = streetScene();
+  list.camera.viewport = {0, 0, 0.5f, 1};
+  list.ui.push_back(panel({0, 0, 960, 540}, {1, 1, 1, 0.0001f}));
+  // The picture is 960 x 540 at the top-left of the drawable: the rest is bars.
+  RgbaImage image = draw(list, {0, 0, 960, 540});
+  EXPECT_GT(share(image, {10, 10, 400, 40}, background), 0.99);  // the camera's half
+  EXPECT_GT(share(image, {500, 10, 400, 40}, black), 0.99);      // the picture's other half
+  EXPECT_GT(share(image, {980, 0, 300, 720}, black), 0.99);      // the bar at the right
+  EXPECT_GT(share(image, {0, 560, 1280, 160}, black), 0.99);     // and below
+}
+
+TEST_F(ScreenTest, ScreenshotsRoundTripThroughPng) {
+  RgbaImage image = draw(streetScene(), {0, 0, 1280, 720});
+  fs::path file = fs::temp_directory_path() / ("shamble-shot-" + std::to_string(getpid()) + ".png");
+  std::string error;
+  ASSERT_TRUE(savePng(file, image, error)) << error;
+  RgbaImage back;
+  ASSERT_TRUE(loadPng(file, back, error)) << error;
+  EXPECT_EQ(back.pixels, image.pixels);
+  fs::remove(file);
+}
+
+}  // namespace
+}  // namespace engine::render

@@ -1,0 +1,51 @@
+#include "engine/render/texture_store.h"
+
+namespace engine::render {
+
+TextureStore::~TextureStore() {
+  for (const Entry& e : entries_) glDeleteTextures(1, &e.name);
+}
+
+TextureId TextureStore::load(const std::filesystem::path& path, std::string& error) {
+  std::string key = path.lexically_normal().string();
+  if (auto it = byPath_.find(key); it != byPath_.end()) return it->second;
+  if (auto it = failed_.find(key); it != failed_.end()) {
+    error = it->second;
+    return 0;
+  }
+  RgbaImage image;
+  if (!loadPng(path, image, error)) {
+    failed_[key] = error;
+    return 0;
+  }
+  TextureId id = add(image);
+  byPath_[key] = id;
+  return id;
+}
+
+TextureId TextureStore::add(const RgbaImage& image) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows go up top row first, so texture coordinate v runs down the picture as UiItem::uv says.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  entries_.push_back({name, image.width, image.height});
+  return static_cast<TextureId>(entries_.size());
+}
+
+GLuint TextureStore::name(TextureId id) const {
+  return id >= 1 && id <= entries_.size() ? entries_[id - 1].name : 0;
+}
+
+void TextureStore::size(TextureId id, int& width, int& height) const {
+  width = height = 0;
+  if (id >= 1 && id <= entries_.size()) width = entries_[id - 1].width, height = entries_[id - 1].height;
+}
+
+}  // namespace engine::render
