@@ -1,0 +1,188 @@
+// How bodies enter and leave Bullet's world. Any change of a body's solid colliders or of its motion
+// takes the body out, rebuilds its compound and puts it back: Bullet then forgets the body's old
+// pairs and contact manifolds, and the broadphase filter sees the body's new kind.
+#include <algorithm>
+
+#include "engine/physics/src/bullet_convert.h"
+#include "engine/physics/src/world_impl.h"
+
+namespace engine::physics {
+
+namespace {
+
+// Bullet's defaults (0.8 m/s, 1 rad/s) put slow-sliding bodies to sleep while they still visibly move.
+constexpr float kSleepLinear = 0.2f;
+constexpr float kSleepAngular = 0.2f;
+constexpr float kAngularDamping = 0.05f;
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  int s0 = o0->getUserIndex(), s1 = o1->getUserIndex();
+  if (s0 == s1) return false;  // the colliders of one body never meet each other
+  const BodyRec& b0 = impl->bodies.at(uint32_t(s0));
+  const BodyRec& b1 = impl->bodies.at(uint32_t(s1));
+  bool trigger0 = o0->getUserIndex2() >= 0, trigger1 = o1->getUserIndex2() >= 0;
+  if ((!trigger0 && b0.children.empty()) || (!trigger1 && b1.children.empty())) return false;
+  Motion m0 = b0.desc.motion, m1 = b1.desc.motion;
+  if (m0 == Motion::Static && m1 == Motion::Static) return false;
+  // Solid pairs matter only when something can be pushed; a trigger reports anything that moves.
+  if (!trigger0 && !trigger1) return m0 == Motion::Dynamic || m1 == Motion::Dynamic;
+  return true;
+}
+
+WorldImpl::WorldImpl() {
+  pairFilter.impl = this;
+  world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+  world.setGravity(toBt(gravity));
+  // Sleeping and unmoved objects keep their bounds; everything we move updates its own at once.
+  world.setForceUpdateAllAabbs(false);
+}
+
+WorldImpl::~WorldImpl() {
+  // Bullet's world walks its objects when it goes, so they must leave it while they still exist.
+  for (uint32_t slot = 1; slot < bodies.end(); ++slot)
+    if (bodies.live(slot)) detach(slot);
+}
+
+std::unique_ptr<btCollisionShape> WorldImpl::makeShape(const ShapeDesc& s) const {
+  switch (s.type) {
+    case ShapeType::Sphere:
+      return std::make_unique<btSphereShape>(s.radius);
+    case ShapeType::Capsule: {
+      float cylinder = std::max(0.0f, s.height - 2 * s.radius);
+      if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
+      if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
+      return std::make_unique<btCapsuleShape>(s.radius, cylinder);
+    }
+    case ShapeType::Box:
+    default:
+      return std::make_unique<btBoxShape>(toBt(s.halfExtents));
+  }
+}
+
+btTransform WorldImpl::childTransform(const ColliderRec& c) const {
+  return btTransform(toBt(c.desc.shape.rotation), toBt(c.desc.shape.center));
+}
+
+void WorldImpl::applyMassAndMotion(BodyRec& b) {
+  btRigidBody& rb = *b.rigidBody;
+  bool dynamic = b.desc.motion == Motion::Dynamic;
+  btVector3 inertia(0, 0, 0);
+  if (dynamic) rb.getCollisionShape()->calculateLocalInertia(b.desc.mass, inertia);
+  // setMassProps rewrites the static flag, so the flags come after it.
+  rb.setMassProps(dynamic ? b.desc.mass : 0, inertia);
+  int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (b.desc.motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+  if (b.desc.motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  rb.setCollisionFlags(flags);
+  // Gravity is ours per body, so the world must never overwrite it.
+  rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rb.setGravity(dynamic && b.desc.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
+  bool turns = dynamic && !b.desc.freezeRotation;
+  rb.setAngularFactor(turns ? 1.0f : 0.0f);
+  if (!turns) rb.setAngularVelocity(btVector3(0, 0, 0));
+  if (!dynamic) rb.setLinearVelocity(btVector3(0, 0, 0));
+  rb.setDamping(0, kAngularDamping);
+  rb.setSleepingThresholds(kSleepLinear, kSleepAngular);
+  rb.updateInertiaTensor();
+}
+
+void WorldImpl::syncTriggers(const BodyRec& b) {
+  const btTransform& bodyTransform = b.rigidBody->getWorldTransform();
+  bool awake = b.rigidBody->isActive();
+  for (uint32_t slot : b.colliders) {
+    ColliderRec& c = colliders.at(slot);
+    if (!c.triggerObject) continue;
+    c.triggerObject->setWorldTransform(bodyTransform * childTransform(c));
+    if (b.desc.motion != Motion::Static) c.triggerObject->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
+    if (c.triggerObject->getBroadphaseHandle()) world.updateSingleAabb(c.triggerObject.get());
+  }
+}
+
+void WorldImpl::detach(uint32_t bodySlot) {
+  BodyRec& b = bodies.at(bodySlot);
+  if (b.rigidBody->getBroadphaseHandle()) {
+    wakeAround(*b.rigidBody);
+    world.removeRigidBody(b.rigidBody.get());
+  }
+  for (uint32_t slot : b.colliders) {
+    ColliderRec& c = colliders.at(slot);
+    if (!c.triggerObject) continue;
+    wakeAround(*c.triggerObject);
+    world.removeCollisionObject(c.triggerObject.get());
+    c.triggerObject.reset();
+  }
+}
+
+void WorldImpl::attach(uint32_t bodySlot) {
+  BodyRec& b = bodies.at(bodySlot);
+  btRigidBody& rb = *b.rigidBody;
+  auto compound = std::make_unique<btCompoundShape>(true, int(b.colliders.size()));
+  b.children.clear();
+  for (uint32_t slot : b.colliders) {
+    ColliderRec& c = colliders.at(slot);
+    c.childIndex = -1;
+    if (!c.enabled) continue;
+    if (c.desc.isTrigger) {
+      c.triggerObject = std::make_unique<btCollisionObject>();
+      c.triggerObject->setCollisionShape(c.shape.get());
+      c.triggerObject->setUserIndex(int(bodySlot));
+      c.triggerObject->setUserIndex2(int(slot));
+      // Static or kinematic in Bullet's eyes, so islands and the solver leave it alone.
+      c.triggerObject->setCollisionFlags(
+          btCollisionObject::CF_NO_CONTACT_RESPONSE |
+          (b.desc.motion == Motion::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT));
+    } else {
+      compound->addChildShape(childTransform(c), c.shape.get());
+      c.childIndex = int(b.children.size());
+      b.children.push_back(slot);
+    }
+  }
+  rb.setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&emptyShape) : compound.get());
+  b.compound = std::move(compound);
+  applyMassAndMotion(b);
+  world.addRigidBody(&rb);
+  rb.forceActivationState(b.desc.motion == Motion::Static ? ISLAND_SLEEPING : ACTIVE_TAG);
+  rb.setDeactivationTime(0);
+  for (uint32_t slot : b.colliders) {
+    ColliderRec& c = colliders.at(slot);
+    if (!c.triggerObject) continue;
+    world.addCollisionObject(c.triggerObject.get());
+    c.triggerObject->forceActivationState(b.desc.motion == Motion::Static ? ISLAND_SLEEPING : ACTIVE_TAG);
+  }
+  syncTriggers(b);
+  wakeAround(rb);
+  for (uint32_t slot : b.colliders)
+    if (colliders.at(slot).triggerObject) wakeAround(*colliders.at(slot).triggerObject);
+}
+
+namespace {
+
+struct WakeCallback : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!object->isStaticOrKinematicObject() && !object->isActive()) object->activate();
+    return true;
+  }
+};
+
+}  // namespace
+
+void WorldImpl::wakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
+  WakeCallback wake;
+  broadphase.aabbTest(aabbMin, aabbMax, wake);
+}
+
+void WorldImpl::wakeAround(const btCollisionObject& object) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (proxy) wakeAround(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+void WorldImpl::forgetTouches(ColliderId collider) {
+  std::erase_if(touching, [&](const Touch& t) { return t.a == collider || t.b == collider; });
+}
+
+}  // namespace engine::physics

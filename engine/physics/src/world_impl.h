@@ -1,0 +1,110 @@
+#pragma once
+// The physics world's inside: Bullet's objects and our records for bodies and colliders.
+//
+// Every body is one btRigidBody whose shape is a compound of its enabled solid colliders (children
+// in the order the colliders were added). A trigger collider cannot share that object, since Bullet
+// decides contact response per object, so each enabled trigger is a btCollisionObject of its own that
+// follows its body. Each Bullet object carries its body's slot in user index 1 and, for a trigger
+// object, its collider's slot in user index 2 (-1 on the body itself).
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/src/slot_pool.h"
+
+namespace engine::physics {
+
+struct ColliderRec {
+  uint32_t body = 0;  // slot of the owning body
+  ColliderDesc desc;  // shape kept sanitized
+  bool enabled = true;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> triggerObject;  // while an enabled trigger
+  int childIndex = -1;                               // in the body's compound while enabled and solid
+};
+
+struct BodyRec {
+  BodyDesc desc;  // desc.pose is only the creation pose; the rigid body holds the live one
+  std::unique_ptr<btRigidBody> rigidBody;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<uint32_t> colliders;  // collider slots in the order they were added
+  std::vector<uint32_t> children;   // compound child index -> collider slot
+  // Requests carried out by the next step.
+  bool queued = false;
+  bool hasMove = false;
+  Vec3 moveTarget;
+  Vec3 force;        // newtons
+  Vec3 deltaVelocity;  // metres per second
+};
+
+/// A pair of colliders in contact, smaller id first.
+struct Touch {
+  ColliderId a, b;
+  bool trigger = false;
+  float depth = 0;  // smallest distance among the pair's contact points (negative: overlapping)
+  Vec3 point, normal;
+  auto key() const { return std::pair{a, b}; }
+};
+
+struct WorldImpl;
+
+/// Decides which pairs of objects the broadphase hands on to the narrowphase.
+struct PairFilter : btOverlapFilterCallback {
+  const WorldImpl* impl = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct WorldImpl {
+  WorldImpl();
+  ~WorldImpl();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter pairFilter;
+  btEmptyShape emptyShape;  // stands in for a body without solid colliders
+  Vec3 gravity{0, -9.81f, 0};
+
+  SlotPool<BodyRec> bodies;
+  SlotPool<ColliderRec> colliders;
+  std::vector<uint32_t> queuedBodies;  // bodies with requests for the next step, in request order
+  std::vector<Touch> touching;         // pairs in contact after the last step, sorted
+  std::vector<ContactEvent> events;
+
+  BodyRec* body(BodyId id) { return bodies.find(id.slot, id.generation); }
+  const BodyRec* body(BodyId id) const { return bodies.find(id.slot, id.generation); }
+  ColliderRec* collider(ColliderId id) { return colliders.find(id.slot, id.generation); }
+  const ColliderRec* collider(ColliderId id) const { return colliders.find(id.slot, id.generation); }
+  BodyId bodyId(uint32_t slot) const { return {slot, bodies.generation(slot)}; }
+  ColliderId colliderId(uint32_t slot) const { return {slot, colliders.generation(slot)}; }
+
+  // Structure (colliders.cpp): a body leaves the Bullet world while its shape or motion changes.
+  void detach(uint32_t bodySlot);
+  void attach(uint32_t bodySlot);
+  void applyMassAndMotion(BodyRec& b);
+  std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& shape) const;
+  btTransform childTransform(const ColliderRec& c) const;
+  void syncTriggers(const BodyRec& b);
+  /// Wakes sleeping dynamic bodies whose bounds meet the box, so they notice a change there.
+  void wakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
+  void wakeAround(const btCollisionObject& object);
+  void forgetTouches(ColliderId collider);
+
+  // Queries (queries.cpp)
+  ColliderId colliderAt(const btCollisionObject& object, int childIndex) const;
+  bool mayHit(const btCollisionObject& object, const QueryFilter& filter) const;
+  bool passes(const ColliderRec& c, const QueryFilter& filter) const;
+  Pose colliderWorldPose(uint32_t colliderSlot) const;
+
+  // Step (contacts.cpp)
+  void applyRequests();
+  void afterSimulation();
+  void deriveEvents();
+};
+
+}  // namespace engine::physics
