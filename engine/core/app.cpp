@@ -15,6 +15,8 @@ App::App(const AppConfig& config)
       screenWidth_(config.screenWidth),
       screenHeight_(config.screenHeight) {
   g_current = this;
+  for (const TypeInfo* t : TypeRegistry::instance().all())
+    if (t->resetStatics) t->resetStatics();
   if (!dataDir_.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);

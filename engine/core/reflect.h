@@ -96,6 +96,8 @@ class TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::function<void(const void* self, const Problems&)> validate;
+  /// Puts the class's static state back to how the program starts (each new app does this).
+  std::function<void()> resetStatics;
 
   /// Field or operation of this class or its bases (nearest first).
   const FieldInfo* field(std::string_view fieldName) const;
@@ -469,6 +471,13 @@ class TypeBuilder {
       return invoke<R, A...>([fn](auto&&... a) { return fn(a...); }, args, result);
     };
     info_.ops.push_back(std::move(o));
+    return *this;
+  }
+
+  /// How to put the class's static state back as the program starts it; every new App calls this, so
+  /// that each scenario file starts from a fresh game.
+  TypeBuilder& staticReset(std::function<void()> reset) {
+    info_.resetStatics = std::move(reset);
     return *this;
   }
 
