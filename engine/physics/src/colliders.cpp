@@ -79,10 +79,11 @@ void PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
   if (!c) return;
   ShapeDesc next = sanitized(shape);
   if (!std::isfinite(next.center.x) || !std::isfinite(next.center.y) || !std::isfinite(next.center.z)) return;
-  if (sameGeometry(next, c->desc.shape)) {
-    // Only the placement in the body changed (an animated child): no need to rebuild the body.
+  BodyRec& b = impl_->bodies.at(c->body);
+  // Only the placement in the body changed (an animated child): update it in place, unless the body
+  // borrows this collider's shape for itself, which only works at its origin.
+  if (sameGeometry(next, c->desc.shape) && !(b.direct && c->childIndex >= 0)) {
     c->desc.shape = next;
-    BodyRec& b = impl_->bodies.at(c->body);
     if (c->childIndex >= 0) {
       b.compound->updateChildTransform(c->childIndex, impl_->childTransform(*c), true);
       if (b.rigidBody->getBroadphaseHandle()) impl_->world.updateSingleAabb(b.rigidBody.get());

@@ -61,23 +61,34 @@ void WorldImpl::afterSimulation() {
 
 void WorldImpl::deriveEvents() {
   std::vector<Touch> found;
+  found.reserve(size_t(dispatcher.getNumManifolds()));
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const size_t firstOfManifold = found.size();
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       ColliderId c0 = colliderAt(*m->getBody0(), p.m_index0);
       ColliderId c1 = colliderAt(*m->getBody1(), p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      Touch t;
       bool swap = c1 < c0;
-      t.a = swap ? c1 : c0;
-      t.b = swap ? c0 : c1;
+      ColliderId a = swap ? c1 : c0, b = swap ? c0 : c1;
+      float depth = p.getDistance();
+      // The points of one manifold nearly always belong to one pair: merge them on the spot.
+      if (found.size() > firstOfManifold && found.back().a == a && found.back().b == b &&
+          found.back().depth <= depth)
+        continue;
+      Touch t;
+      t.a = a;
+      t.b = b;
       t.trigger = colliders.at(c0.slot).desc.isTrigger || colliders.at(c1.slot).desc.isTrigger;
-      t.depth = p.getDistance();
+      t.depth = depth;
       t.point = fromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
       // Bullet's normal lies on body 1 and points towards body 0.
       t.normal = fromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
-      found.push_back(t);
+      if (found.size() > firstOfManifold && found.back().a == a && found.back().b == b)
+        found.back() = t;
+      else
+        found.push_back(t);
     }
   }
   // One entry per pair, keeping its deepest point.

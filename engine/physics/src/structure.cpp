@@ -141,7 +141,15 @@ void WorldImpl::attach(uint32_t bodySlot) {
       b.children.push_back(slot);
     }
   }
-  rb.setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&emptyShape) : compound.get());
+  // A lone child at the body's origin is the body's shape itself: Bullet's compound algorithms cost
+  // about a third of a step on a street of single-shape bodies.
+  b.direct = b.children.size() == 1 && compound->getChildTransform(0) == btTransform::getIdentity();
+  if (b.children.empty())
+    rb.setCollisionShape(&emptyShape);
+  else if (b.direct)
+    rb.setCollisionShape(colliders.at(b.children[0]).shape.get());
+  else
+    rb.setCollisionShape(compound.get());
   b.compound = std::move(compound);
   applyMassAndMotion(b);
   world.addRigidBody(&rb);

@@ -2,7 +2,7 @@
 // The physics world's inside: Bullet's objects and our records for bodies and colliders.
 //
 // Every body is one btRigidBody whose shape is a compound of its enabled solid colliders (children
-// in the order the colliders were added). A trigger collider cannot share that object, since Bullet
+// in the order the colliders were added), or that one collider's shape when it sits at the origin. A trigger collider cannot share that object, since Bullet
 // decides contact response per object, so each enabled trigger is a btCollisionObject of its own that
 // follows its body. Each Bullet object carries its body's slot in user index 1 and, for a trigger
 // object, its collider's slot in user index 2 (-1 on the body itself).
@@ -32,6 +32,7 @@ struct BodyRec {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<uint32_t> colliders;  // collider slots in the order they were added
   std::vector<uint32_t> children;   // compound child index -> collider slot
+  bool direct = false;              // the one child's shape stands for the body, without the compound
   // Requests carried out by the next step.
   bool queued = false;
   bool hasMove = false;
