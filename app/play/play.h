@@ -1,0 +1,22 @@
+#pragma once
+// The desktop player: a window over SDL2 and OpenGL 3.3 that runs the game in real time.
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+struct PlayOptions {
+  std::string scene;  ///< a scene of the build list by name; empty: the first one (the main menu)
+  std::filesystem::path contentDir, dataDir;
+  int frames = 0;                    ///< > 0: run this many frames, write `screenshot`, exit
+  std::filesystem::path screenshot;  ///< PNG of the last frame (with `frames`)
+  std::filesystem::path script;      ///< a scenario file whose steps drive the input (with `frames`)
+  int width = 1280, height = 720;
+  bool fullscreen = false, mute = false;
+};
+
+/// Exit status: 0 after a normal end, 1 for a broken scene or content (the checker's messages are
+/// printed before any window opens) or a failed screenshot, 2 when no window can be opened.
+int runPlay(const PlayOptions& options);
+
+}  // namespace app
