@@ -15,6 +15,7 @@ class World;
 class Collider;
 struct Collision;
 class Routine;
+class PhysicsSystem;
 
 class Component : public Object {
   SHAMBLE_COMPONENT(Component)
@@ -66,6 +67,7 @@ class Component : public Object {
  private:
   friend class World;
   friend class SceneObject;
+  friend class PhysicsSystem;  // delivers the contact hooks
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
