@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/app.h"
+#include "engine/core/scene_object.h"
+#include "wav_bytes.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFrame = 0.02;
+
+struct AudioFixture {
+  App app{AppConfig{}};
+  World& world = app.world();
+  AudioSystem& audio = installAudio(world);
+  std::shared_ptr<AudioClip> shot = AudioClip::silent("shot", 0.5);
+
+  AudioSource* source(bool playOnAwake = false) {
+    world.beginBatch();
+    auto* s = world.createObject("Gun")->addComponent<AudioSource>();
+    s->playOnAwake = playOnAwake;
+    s->setClip(shot);
+    world.endBatch();
+    return s;
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world.step(kFrame);
+  }
+};
+
+TEST(AudioSource, PlaysForItsClipsLengthThenStops) {
+  AudioFixture f;
+  AudioSource* s = f.source();
+  f.frames(1);
+  EXPECT_FALSE(s->isPlaying());
+  s->play();
+  EXPECT_TRUE(s->isPlaying());
+  f.frames(24);  // 0.48 s
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->time(), 0.48f, 1e-4f);
+  f.frames(1);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FLOAT_EQ(s->time(), 0.0f);
+}
+
+TEST(AudioSource, LoopsWhenAsked) {
+  AudioFixture f;
+  AudioSource* s = f.source();
+  s->loop = true;
+  s->play();
+  f.frames(60);  // 1.2 s of a 0.5 s clip
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->time(), 0.2f, 1e-4f);
+  s->loop = false;
+  f.frames(15);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(AudioSource, StartsAfterItsDelay) {
+  AudioFixture f;
+  AudioSource* s = f.source();
+  s->playDelayed(0.1f);
+  f.frames(4);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FLOAT_EQ(s->time(), 0.0f);
+  f.frames(2);  // due within the fifth frame; the sixth plays on
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->time(), 0.02f, 1e-4f);
+}
+
+TEST(AudioSource, PositionAdvancesWhileTheGameIsPaused) {
+  AudioFixture f;
+  AudioSource* s = f.source();
+  f.world.time().timeScale = 0;
+  s->play();
+  f.frames(10);
+  EXPECT_DOUBLE_EQ(f.world.time().time, 0.0);
+  EXPECT_NEAR(s->time(), 0.2f, 1e-4f);
+  s->playDelayed(0.05f);  // delays count unscaled time too
+  f.frames(3);
+  EXPECT_TRUE(s->isPlaying());
+}
+
+TEST(AudioSource, PlayOnAwakeDisableAndRemoval) {
+  AudioFixture f;
+  AudioSource* s = f.source(/*playOnAwake=*/true);
+  EXPECT_TRUE(s->isPlaying());
+  f.frames(5);
+  s->object().setActive(false);
+  EXPECT_FALSE(s->isPlaying());
+  s->play();  // an inactive source cannot play
+  EXPECT_FALSE(s->isPlaying());
+  s->object().setActive(true);  // plays again from the start on activation
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_FLOAT_EQ(s->time(), 0.0f);
+
+  s->setEnabled(false);
+  EXPECT_FALSE(s->isPlaying());
+  s->setEnabled(true);
+  Ref<AudioSource> ref = s;
+  std::vector<SoundEvent::Kind> events;
+  f.audio.setEventSink([&](const SoundEvent& e) { events.push_back(e.kind); });
+  f.world.step(kFrame);
+  EXPECT_EQ(f.audio.voices().size(), 1u);
+  f.world.destroy(s);
+  f.world.step(kFrame);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(events, (std::vector<SoundEvent::Kind>{SoundEvent::Kind::Stop}));
+  EXPECT_TRUE(f.audio.voices().empty());
+}
+
+TEST(AudioSource, AnotherClipStopsWhatPlays) {
+  AudioFixture f;
+  AudioSource* s = f.source();
+  s->play();
+  f.frames(3);
+  s->setClip(f.shot);  // the same clip: goes on
+  EXPECT_TRUE(s->isPlaying());
+  s->setClip(AudioClip::silent("reload", 0.5));
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->clip()->name(), "reload");
+  s->setClip(nullptr);
+  s->play();
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(AudioSource, HostsSeeStartsStopsAndVoices) {
+  AudioFixture f;
+  std::vector<std::string> trace, events;
+  f.app.setTraceSink([&](const std::string& line) { trace.push_back(line); });
+  f.audio.setEventSink([&](const SoundEvent& e) {
+    events.push_back((e.kind == SoundEvent::Kind::Start ? "start " : "stop ") + e.clip->name() + " at " +
+                     std::to_string(e.offset).substr(0, 4));
+  });
+  AudioSource* s = f.source();
+  s->volume = 0.5f;
+  s->play();
+  f.frames(2);
+  s->play();  // restarts
+  s->stop();
+  s->playDelayed(0.01f);
+  f.world.step(0.015);  // comes due 0.005 s before the end of the frame
+  auto voices = f.audio.voices();
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].source, s->id());
+  EXPECT_EQ(voices[0].clip->name(), "shot");
+  EXPECT_FLOAT_EQ(voices[0].volume, 0.5f);
+  EXPECT_NEAR(voices[0].time, 0.005, 1e-9);
+  f.frames(30);  // plays out
+  EXPECT_TRUE(f.audio.voices().empty());
+  EXPECT_EQ(events, (std::vector<std::string>{"start shot at 0.00", "start shot at 0.00", "stop shot at 0.00",
+                                               "start shot at 0.00", "stop shot at 0.00"}));
+  int started = 0;
+  for (const std::string& line : trace) started += line.find("sound shot on Gun") != std::string::npos;
+  EXPECT_EQ(started, 3);
+}
+
+TEST(AudioSource, ReflectedMembersAndListenerVolume) {
+  AudioFixture f;
+  AudioSource* s = f.source();
+  const TypeInfo& t = s->typeInfo();
+  EXPECT_EQ(t.field("isPlaying")->get(s), false);
+  f.app.assets().add("clip", AudioClip::silent("step", 0.3));
+  EXPECT_EQ(t.field("clip")->set(s, value::asset("clip", "step")), "");
+  EXPECT_EQ(s->clip()->name(), "step");
+  EXPECT_EQ(t.field("clip")->get(s), value::asset("clip", "step"));
+  EXPECT_EQ(t.field("loop")->set(s, true), "");
+  EXPECT_EQ(t.field("time")->access, Access::Private);
+  std::string err = t.op("Play")->call(s, {}, nullptr);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(t.field("isPlaying")->get(s), true);
+  EXPECT_EQ(t.field("time")->set(s, 0.25), "");
+  EXPECT_NEAR(t.field("time")->get(s).get<double>(), 0.25, 1e-6);
+  EXPECT_EQ(t.op("PlayDelayed")->call(s, {Value(1.0)}, nullptr), "");
+  EXPECT_EQ(t.field("isPlaying")->get(s), false);
+
+  registerAudioTypes();
+  const TypeInfo* listener = TypeRegistry::instance().find("AudioListener");
+  ASSERT_TRUE(listener);
+  listener->field("volume")->set(nullptr, 0.0);
+  EXPECT_FLOAT_EQ(AudioListener::volume, 0.0f);
+  listener->resetStatics();
+  EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f);
+}
+
+TEST(AudioClip, LoadsWavFilesByNameFromTheSoundsFolder) {
+  auto dir = std::filesystem::temp_directory_path() / ("clip_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  audio::test::WavSpec spec;
+  spec.rate = 1000;
+  spec.data.assign(2 * 250, 0);  // 250 frames: a quarter of a second
+  auto bytes = audio::test::makeWav(spec);
+  std::ofstream(dir / "growl.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+  AssetStore store;
+  store.setLoader("clip", clipLoader(dir));
+  std::string error;
+  auto clip = store.get<AudioClip>("growl", &error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->name(), "growl");
+  EXPECT_DOUBLE_EQ(clip->length, 0.25);
+  EXPECT_EQ(clip->file, dir / "growl.wav");
+  ASSERT_TRUE(clip->pcm);
+  EXPECT_EQ(clip->pcm->frames(), 250);
+  EXPECT_FALSE(store.get<AudioClip>("nothing", &error));
+  EXPECT_NE(error.find("nothing.wav: cannot be read"), std::string::npos) << error;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine
