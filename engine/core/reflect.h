@@ -212,6 +212,17 @@ struct Codec<std::string> {
   }
 };
 
+/// Dynamic members: a property may return a Value map or array (`param` -> {"IsMove": true}).
+template <>
+struct Codec<Value> {
+  static std::string typeName() { return "value"; }
+  static Value get(const Value& v) { return v; }
+  static std::string set(const Value& v, Value& out) {
+    out = v;
+    return {};
+  }
+};
+
 std::string setFloats(const Value& v, float* out, int n, const char* what);
 
 template <>

@@ -479,8 +479,8 @@ void remapRefs(Value& v, const std::unordered_map<uint64_t, ObjectId>& map) {
   if (value::isRef(v)) {
     auto it = map.find(value::refId(v).packed());
     if (it != map.end()) v = value::ref(it->second);
-  } else if (v.is_array()) {
-    for (auto& e : v) remapRefs(e, map);
+  } else if (v.is_array() || v.is_object()) {
+    for (auto& e : v) remapRefs(e, map);  // references may sit inside records (button bindings)
   }
 }
 }  // namespace
