@@ -21,8 +21,10 @@ struct NavBakeSettings {
   float agentMaxClimb = 0.4f;
   /// Steepest walkable slope, degrees. [0, 90)
   float agentMaxSlope = 45.0f;
-  /// Walkable islands smaller than this many cells on a side are dropped. [>= 0]
-  int minRegionSize = 8;
+  /// Walkable islands smaller than this many cells on a side are dropped. [>= 0] The default
+  /// (6 units at the default cell size) drops the tops of cars and crates, where an agent put
+  /// down near one would otherwise be stranded.
+  int minRegionSize = 20;
   /// Regions smaller than this many cells on a side are merged into larger neighbours. [>= 0]
   int mergeRegionSize = 20;
   /// Longest polygon edge along the mesh border; 0 for no limit. [>= 0]

@@ -128,6 +128,10 @@ bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles, c
     return false;
   }
 
+  // Recast puts the surface one cell height above the geometry it came from (the tops of the
+  // solid spans); moving the mesh down by that cell puts agents' feet on the ground.
+  for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= cfg.ch;
+
   // Detour tile: every polygon is plain walkable ground.
   for (int i = 0; i < pmesh->npolys; ++i) {
     if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = 0;
@@ -155,6 +159,8 @@ bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles, c
     params.bmin[k] = pmesh->bmin[k];
     params.bmax[k] = pmesh->bmax[k];
   }
+  params.bmin[1] -= cfg.ch;
+  params.bmax[1] -= cfg.ch;
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;

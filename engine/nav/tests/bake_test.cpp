@@ -40,11 +40,8 @@ TEST(NavBake, ObstacleCutsAHoleThatPathsGoAround) {
   float outside = std::max(std::fabs(pushed->x - 15), std::fabs(pushed->z));
   EXPECT_GE(outside, 2.0f + 0.5f - 0.31f);  // radius, less a cell of rounding
 
-  // Its top is walkable too, but an island: a path there ends on the ground.
-  ASSERT_TRUE(mesh.nearestPoint({15, 2, 0}, {0.2f, 0.3f, 0.2f}));
-  auto toTop = mesh.findPath({5, 0, 0}, {15, 2, 0});
-  ASSERT_FALSE(toTop.empty());
-  EXPECT_LT(toTop.back().y, 0.25f);
+  // Its top is too small an island to keep: nothing strands an agent up there.
+  EXPECT_FALSE(mesh.nearestPoint({15, 2, 0}, {1, 0.3f, 1}));
 
   // Straight across is blocked: the path bends round the block.
   auto length = mesh.pathLength({10, 0, 0}, {20, 0, 0});
@@ -67,10 +64,12 @@ TEST(NavBake, ClearanceClimbAndSlopeDecideWhatIsWalkable) {
       // A 0.3 step is climbed onto; a 0.6 one is not.
       {"low step", [](NavGeometry& g) { g.addBox({15, 0.15f, 0}, {4, 0.15f, 4}); }, {15, 0.3f, 0}, true, true},
       {"high step", [](NavGeometry& g) { g.addBox({15, 0.3f, 0}, {4, 0.3f, 4}); }, {15, 0.6f, 0}, true, false},
+      // The top of a wide platform is an island of its own; a path there ends on the ground.
+      {"platform", [](NavGeometry& g) { g.addBox({15, 0.5f, 0}, {4, 0.5f, 4}); }, {15, 1, 0}, true, false},
       // Free-standing tilted plates, high above the ground.
-      {"gentle slope", [](NavGeometry& g) { g.addBox({15, 5, 0}, {4, 0.1f, 4}, Quat::euler(0, 0, 30)); },
+      {"gentle slope", [](NavGeometry& g) { g.addBox({15, 5, 0}, {6, 0.1f, 6}, Quat::euler(0, 0, 30)); },
        {15, 5.1f, 0}, true, false},
-      {"steep slope", [](NavGeometry& g) { g.addBox({15, 5, 0}, {4, 0.1f, 4}, Quat::euler(0, 0, 60)); },
+      {"steep slope", [](NavGeometry& g) { g.addBox({15, 5, 0}, {6, 0.1f, 6}, Quat::euler(0, 0, 60)); },
        {15, 5.2f, 0}, false, false},
   };
   for (const Case& c : cases) {
