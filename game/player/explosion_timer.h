@@ -28,6 +28,7 @@ class ExplosionTimer : public engine::Component {
  private:
   void damagePass();
   engine::Ref<engine::Light> lightExplosion;
+  bool removalAsked = false;
 };
 
 }  // namespace game
