@@ -78,6 +78,7 @@ class PlayerHealth : public engine::Component {
  private:
   void HideUIGameOver();
   void GameDataChecker(std::shared_ptr<GameData> dataMission);
+  void collectReportParts();
 };
 
 }  // namespace game

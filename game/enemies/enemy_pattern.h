@@ -1,0 +1,142 @@
+#pragma once
+// The behaviour every enemy kind shares: waking, chasing, biting, eating the dead player, taking
+// damage and the ragdoll death. Each kind keeps its own class and fields under the same names
+// (nav, anim, audioSource, playerTransform, myTransform, health, updateRate, attackDamages,
+// possibility, randomGift, began, isDead, isEat, gift) and strings these steps together in its own
+// tick; EnemyPattern<Kind> is a friend of the kind so that the fields can stay private.
+#include <cstdint>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/app.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "game/enemies/enemy_parts.h"
+#include "game/progress/player_health.h"
+
+namespace game {
+
+namespace enemy {
+inline constexpr float kTickInterval = 0.2f;  // an enemy thinks at most five times a second
+inline constexpr float kWakeDistance = 35;    // wakes when the player's body is nearer than this
+inline constexpr float kReach = 2;            // bites at this distance or nearer
+inline constexpr float kEatSpeed = 0.4f;      // creeping up to the body once the player is dead
+inline constexpr double kRemovalDelay = 5;    // the ragdoll stays this long after death
+
+/// The scene requirements every kind shares, for the kinds' `validate`.
+template <class Kind>
+void requireKindParts(const Kind& e, const engine::Problems& report) {
+  if (e.possibility >= 2 && !e.gift) report("gift", "must name a gift template when possibility is 2 or more");
+  requireOwnParts(e.object(), report);
+}
+}  // namespace enemy
+
+template <class Kind>
+struct EnemyPattern {
+  static float now(const Kind& e) { return float(e.world().time().time); }
+
+  /// On start: the enemy's own parts, the player's body, and a dormant, kinematic body.
+  static void fetchParts(Kind& e) {
+    e.nav = e.template getComponent<engine::NavMeshAgent>();
+    e.anim = e.template getComponent<engine::Animator>();
+    e.audioSource = e.template getComponent<engine::AudioSource>();
+    e.playerTransform = enemy::findPlayerBody(e.world());
+    e.myTransform = &e.transform();
+    if (e.nav) e.nav->setEnabled(false);
+    if (e.anim) e.anim->setEnabled(false);
+    enemy::setBodiesKinematic(e.object(), true);
+  }
+
+  /// The gift is decided on start, so that it is fixed before the first hit.
+  static void rollGift(Kind& e) { e.randomGift = enemy::rollGift(e.possibility); }
+
+  static bool tickDue(const Kind& e) { return e.updateRate < now(e); }
+  static void endTick(Kind& e) { e.updateRate = now(e) + enemy::kTickInterval; }
+
+  /// Straight-line distance to the player's body, read afresh at each test; infinite without a body.
+  static float distance(const Kind& e) { return enemy::distanceBetween(e.myTransform, e.playerTransform); }
+
+  static void wake(Kind& e) {
+    if (e.isDead || e.began || !(distance(e) < enemy::kWakeDistance)) return;
+    if (e.nav) e.nav->setEnabled(true);
+    if (e.anim) e.anim->setEnabled(true);
+    e.began = true;
+  }
+
+  /// Keeps renewing the destination, also while the agent is stopped for a bite.
+  static void chase(Kind& e) {
+    if (!e.began || e.isDead || !e.nav || !e.playerTransform) return;
+    e.nav->setDestination(e.playerTransform->position());
+  }
+
+  /// Within reach: bite the living player, or start eating the dead one.
+  static void attackOrEat(Kind& e, float reach) {
+    if (!(distance(e) <= reach) || e.isDead || !e.began || e.isEat) return;
+    PlayerHealth* player = enemy::playerHealthOf(e.playerTransform);
+    if (!player) return;
+    if (player->isDead) {
+      if (e.anim) {
+        e.anim->setBool("IsAttack", false);
+        e.anim->setTrigger("IsDown");
+      }
+      e.isEat = true;
+      if (e.nav) {
+        e.nav->speed = enemy::kEatSpeed;
+        e.nav->resume();
+      }
+    } else {
+      if (e.anim) e.anim->setBool("IsAttack", true);
+      player->TakeDamage(e.attackDamages);
+      if (e.nav) e.nav->stop();
+    }
+  }
+
+  static void leaveRange(Kind& e, float reach) {
+    if (!(distance(e) > reach) || e.isDead || !e.began) return;
+    if (e.anim) e.anim->setBool("IsAttack", false);
+    if (e.nav) e.nav->resume();
+  }
+
+  /// Once the fall onto the body has played through, the enemy settles to bite it.
+  static void watchEating(Kind& e) {
+    if (!e.began || !e.isEat || e.isDead || !e.anim) return;
+    const engine::AnimatorStateInfo state = e.anim->getCurrentAnimatorStateInfo(0);
+    if (state.isName("Down") && state.normalizedTime > 1) {
+      e.anim->setTrigger("IsBitting");
+      if (e.nav) e.nav->stop();
+    }
+  }
+
+  /// The growl, replayed no sooner than `interval` seconds of game time after the last one.
+  static void periodicSound(Kind& e, float& timer, float interval) {
+    if (!(timer < now(e))) return;
+    if (e.audioSource) e.audioSource->play();
+    timer = now(e) + interval;
+  }
+
+  /// Lowers the health; true when this hit is the one that kills.
+  static bool takeDamage(Kind& e, int damage) {
+    e.health -= float(damage);
+    return e.health <= 0 && !e.isDead;
+  }
+
+  /// The ragdoll death: every body falls under physics, the enemy's own parts go, the kill is
+  /// reported once, the gift may drop, and the body is removed a while later.
+  static void ragdollDeath(Kind& e) {
+    e.isDead = true;
+    if (e.anim) e.anim->setEnabled(false);
+    enemy::setBodiesKinematic(e.object(), false);
+    engine::World& world = e.world();
+    if (e.nav) world.destroy(e.nav.get());
+    if (e.anim) world.destroy(e.anim.get());
+    if (e.audioSource) {
+      e.audioSource->stop();  // the growl ends with the source, not at the end of the frame
+      world.destroy(e.audioSource.get());
+    }
+    if (PlayerHealth* player = enemy::playerHealthOf(e.playerTransform)) player->UpdateKilled();
+    if (e.randomGift == 1 && e.gift) world.instantiate(*e.gift, e.transform().position());
+    world.destroy(&e.object(), enemy::kRemovalDelay);
+  }
+};
+
+}  // namespace game
