@@ -1,0 +1,76 @@
+#include <filesystem>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/content/content.h"
+#include "engine/content/picture_loader.h"
+#include "engine/content/value_forms.h"
+
+namespace engine::content {
+namespace {
+
+// Keeps the content reachable from the world (and alive as long as the world is).
+class ContentHolder : public WorldSystem {
+ public:
+  explicit ContentHolder(std::shared_ptr<Content> c) : content(std::move(c)) {}
+  std::shared_ptr<Content> content;
+};
+
+// Asset names come from content files: none may reach outside its folder.
+AssetStore::Loader checkedName(const char* kind, AssetStore::Loader inner) {
+  return [kind, inner = std::move(inner)](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+    if (std::string why = checkContentName(name); !why.empty()) {
+      if (error) *error = std::string(kind) + " name " + why;
+      return nullptr;
+    }
+    return inner(name, error);
+  };
+}
+
+}  // namespace
+
+std::shared_ptr<Content> install(App& app, const std::filesystem::path& dir, ProblemList& problems) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    problems.add({dir.string(), 0, 0, "", "", "", "no such content folder"});
+    return nullptr;
+  }
+  auto content = std::make_shared<Content>(dir);
+  ProblemList local;
+  std::vector<std::string> scenes = content->buildList(local);
+  if (!local.empty()) {
+    problems.append(local);
+    return nullptr;
+  }
+  AssetStore& assets = app.assets();
+  assets.setLoader("template", [content](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+    return content->loadTemplate(name, error);
+  });
+  assets.setLoader("clip", checkedName("clip", clipLoader(dir / "sounds")));
+  assets.setLoader("sprite", spriteLoader(dir / "pictures"));
+  assets.setLoader("texture", textureLoader(dir / "pictures"));
+  assets.setLoader("controller", checkedName("controller", controllerLoader(dir / "controllers")));
+
+  World& world = app.world();
+  world.setBuildList(std::move(scenes));
+  world.setSceneBuilder([weak = std::weak_ptr<Content>(content)](World& w, const std::string& name, std::string* error) {
+    auto c = weak.lock();
+    if (!c) return false;
+    ProblemList found;
+    if (c->buildScene(w, name, found)) return true;
+    if (error) {
+      *error = found.text(c->dir());
+      if (!error->empty() && error->back() == '\n') error->pop_back();
+    }
+    return false;
+  });
+  world.addSystem(std::make_unique<ContentHolder>(content));
+  return content;
+}
+
+Content* installed(const World& world) {
+  auto* holder = world.system<ContentHolder>();
+  return holder ? holder->content.get() : nullptr;
+}
+
+}  // namespace engine::content

@@ -1,0 +1,92 @@
+#include "engine/content/picture_loader.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+#include "engine/content/value_forms.h"
+
+namespace engine::content {
+namespace {
+
+struct PngHeader {
+  png_uint_32 width = 0, height = 0;
+  char error[256] = {};
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+  auto* h = static_cast<PngHeader*>(png_get_error_ptr(png));
+  std::snprintf(h->error, sizeof h->error, "%s", message);
+  png_longjmp(png, 1);
+}
+void onPngWarning(png_structp, png_const_charp) {}
+
+// Kept free of C++ objects with destructors: libpng reports errors by longjmp.
+bool readHeader(std::FILE* f, PngHeader& h) {
+  png_byte signature[8];
+  if (std::fread(signature, 1, 8, f) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+    std::snprintf(h.error, sizeof h.error, "not a PNG file");
+    return false;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &h, onPngError, onPngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+  h.width = png_get_image_width(png, info);
+  h.height = png_get_image_height(png, info);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+template <class P>
+AssetStore::Loader pictureLoader(std::filesystem::path dir) {
+  return [dir](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+    if (std::string why = checkContentName(name); !why.empty()) {
+      if (error) *error = std::string(P::kAssetKind) + " name " + why;
+      return nullptr;
+    }
+    auto p = std::make_shared<P>();
+    p->file = dir / (name + ".png");
+    if (std::string why = readPngSize(p->file, p->width, p->height); !why.empty()) {
+      if (error) *error = why;
+      return nullptr;
+    }
+    return p;
+  };
+}
+
+}  // namespace
+
+std::string readPngSize(const std::filesystem::path& file, int& width, int& height) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return "no picture " + file.string();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
+  if (!f) return file.string() + ": cannot be opened";
+  PngHeader h;
+  if (!readHeader(f.get(), h)) return file.string() + ": " + (h.error[0] ? h.error : "unreadable PNG");
+  if (h.width == 0 || h.height == 0 || h.width > png_uint_32(kMaxPictureSide) || h.height > png_uint_32(kMaxPictureSide))
+    return file.string() + ": picture size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+           " is out of range (1 to " + std::to_string(kMaxPictureSide) + " a side)";
+  width = int(h.width);
+  height = int(h.height);
+  return {};
+}
+
+AssetStore::Loader spriteLoader(std::filesystem::path picturesDir) { return pictureLoader<Sprite>(std::move(picturesDir)); }
+AssetStore::Loader textureLoader(std::filesystem::path picturesDir) {
+  return pictureLoader<Texture>(std::move(picturesDir));
+}
+
+}  // namespace engine::content

@@ -1,0 +1,19 @@
+#pragma once
+// Asset-store loaders for sprites and textures: NAME is read from `picturesDir`/NAME.png. The file's
+// header is checked (a PNG of a sane size); errors name the file.
+#include <filesystem>
+
+#include "engine/content/picture.h"
+
+namespace engine::content {
+
+/// Most pixels on a side of a picture.
+constexpr int kMaxPictureSide = 16384;
+
+AssetStore::Loader spriteLoader(std::filesystem::path picturesDir);
+AssetStore::Loader textureLoader(std::filesystem::path picturesDir);
+
+/// Reads the size of a PNG file; "" on success, otherwise why it is not a usable picture.
+std::string readPngSize(const std::filesystem::path& file, int& width, int& height);
+
+}  // namespace engine::content
