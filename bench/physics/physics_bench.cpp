@@ -20,7 +20,8 @@ std::vector<Ray> streetRays(int n) {
   std::uniform_real_distribution<float> along(0, bench::kStreetLength - 60), height(0.2f, 2), across(-8, 8);
   std::vector<Ray> rays;
   for (int i = 0; i < n; ++i)
-    rays.push_back({{along(rng), height(rng), across(rng)}, Vec3{1, (height(rng) - 1) * 0.01f, 0}.normalized()});
+    rays.push_back(
+        {{along(rng), height(rng), across(rng)}, Vec3{1, (height(rng) - 1) * 0.01f, 0}.normalized()});
   return rays;
 }
 

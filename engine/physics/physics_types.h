@@ -63,8 +63,8 @@ enum class ShapeType : uint8_t { Box, Sphere, Capsule };
 /// One primitive in its body's frame. Sizes are final world sizes: any object scale is already in.
 struct ShapeDesc {
   ShapeType type = ShapeType::Box;
-  Vec3 center;    ///< offset from the body's origin, in the body's frame
-  Quat rotation;  ///< orientation in the body's frame
+  Vec3 center;                         ///< offset from the body's origin, in the body's frame
+  Quat rotation;                       ///< orientation in the body's frame
   Vec3 halfExtents{0.5f, 0.5f, 0.5f};  ///< box: half the size along each axis
   float radius = 0.5f;                 ///< sphere and capsule
   float height = 2.0f;                 ///< capsule: end to end, caps included; at least 2 × radius

@@ -12,7 +12,9 @@ float sanitizedMass(float kilograms) {
   return std::isfinite(kilograms) && kilograms > kMinMass ? kilograms : kMinMass;
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 void queue(WorldImpl& w, uint32_t slot, BodyRec& b) {
   if (b.queued) return;
@@ -51,8 +53,12 @@ void PhysicsWorld::destroyBody(BodyId id) {
   impl_->bodies.release(id.slot);
 }
 
-bool PhysicsWorld::isValid(BodyId id) const { return impl_->body(id) != nullptr; }
-size_t PhysicsWorld::bodyCount() const { return impl_->bodies.count(); }
+bool PhysicsWorld::isValid(BodyId id) const {
+  return impl_->body(id) != nullptr;
+}
+size_t PhysicsWorld::bodyCount() const {
+  return impl_->bodies.count();
+}
 
 Motion PhysicsWorld::motion(BodyId id) const {
   const BodyRec* b = impl_->body(id);
@@ -123,13 +129,16 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
   if (!b || !finite(pose.position)) return;
   btRigidBody& rb = *b->rigidBody;
   btTransform t(toBt(pose.rotation.normalized()), toBt(pose.position));
-  if (b->desc.motion == Motion::Static) impl_->wakeAround(rb);  // whatever rested on it must notice
+  // Sleeping bodies never meet a sleeping static one, so whatever rests on it, or is about to be
+  // under it, must wake; a moving body wakes what it touches by itself.
+  bool isStatic = b->desc.motion == Motion::Static;
+  if (isStatic) impl_->wakeAround(rb);
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);
-  if (b->desc.motion != Motion::Static) rb.activate(true);
+  if (!isStatic) rb.activate(true);
   impl_->world.updateSingleAabb(&rb);
   impl_->syncTriggers(*b);
-  impl_->wakeAround(rb);
+  if (isStatic) impl_->wakeAround(rb);
 }
 
 void PhysicsWorld::movePosition(BodyId id, Vec3 position) {
@@ -191,7 +200,9 @@ void PhysicsWorld::addExplosionForce(BodyId id, float force, Vec3 centre, float 
   addForce(id, direction * (force * falloff), mode);
 }
 
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vec3 PhysicsWorld::gravity() const {
+  return impl_->gravity;
+}
 
 void PhysicsWorld::setGravity(Vec3 g) {
   if (!finite(g)) return;
@@ -215,6 +226,8 @@ void PhysicsWorld::step(float dt) {
   impl_->deriveEvents();
 }
 
-const std::vector<ContactEvent>& PhysicsWorld::events() const { return impl_->events; }
+const std::vector<ContactEvent>& PhysicsWorld::events() const {
+  return impl_->events;
+}
 
 }  // namespace engine::physics

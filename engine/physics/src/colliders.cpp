@@ -43,7 +43,9 @@ void PhysicsWorld::removeCollider(ColliderId id) {
   impl_->attach(bodySlot);
 }
 
-bool PhysicsWorld::isValid(ColliderId id) const { return impl_->collider(id) != nullptr; }
+bool PhysicsWorld::isValid(ColliderId id) const {
+  return impl_->collider(id) != nullptr;
+}
 
 BodyId PhysicsWorld::bodyOf(ColliderId id) const {
   const ColliderRec* c = impl_->collider(id);

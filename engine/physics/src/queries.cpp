@@ -39,7 +39,9 @@ Pose WorldImpl::colliderWorldPose(uint32_t slot) const {
 
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 /// Gathers ray hits; with `keepAll` false only the nearest survives and clips the rest of the search.
 struct RayCollector : btCollisionWorld::RayResultCallback {
@@ -56,7 +58,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     const ColliderRec* c = world.collider(id);
     if (!c || !world.passes(*c, filter)) return m_closestHitFraction;
     // As in every engine's queries, a collider around the ray's start is not hit.
-    if (signedDistance(c->desc.shape, world.colliderWorldPose(id.slot), origin) < 0) return m_closestHitFraction;
+    if (signedDistance(c->desc.shape, world.colliderWorldPose(id.slot), origin) < 0)
+      return m_closestHitFraction;
     btVector3 normal = normalInWorldSpace
                            ? r.m_hitNormalLocal
                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -121,7 +124,8 @@ std::vector<RayHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float 
   return castRay(*impl_, origin, direction, maxDistance, filter, true);
 }
 
-std::vector<OverlapHit> PhysicsWorld::overlapSphere(Vec3 centre, float radius, const QueryFilter& filter) const {
+std::vector<OverlapHit> PhysicsWorld::overlapSphere(Vec3 centre, float radius,
+                                                    const QueryFilter& filter) const {
   if (!finite(centre) || !(radius >= 0) || !std::isfinite(radius)) return {};
   OverlapCollector candidates;
   btVector3 reach(radius, radius, radius);
@@ -131,7 +135,8 @@ std::vector<OverlapHit> PhysicsWorld::overlapSphere(Vec3 centre, float radius, c
     const ColliderRec& c = impl_->colliders.at(slot);
     if (!impl_->passes(c, filter)) return;
     if (signedDistance(c.desc.shape, impl_->colliderWorldPose(slot), centre) > radius) return;
-    hits.push_back({impl_->colliderId(slot), impl_->bodyId(c.body), c.desc.user, impl_->bodies.at(c.body).desc.user});
+    hits.push_back(
+        {impl_->colliderId(slot), impl_->bodyId(c.body), c.desc.user, impl_->bodies.at(c.body).desc.user});
   };
   for (const btCollisionObject* object : candidates.objects) {
     int triggerSlot = object->getUserIndex2();
@@ -141,7 +146,8 @@ std::vector<OverlapHit> PhysicsWorld::overlapSphere(Vec3 centre, float radius, c
     }
     for (uint32_t slot : impl_->bodies.at(uint32_t(object->getUserIndex())).children) consider(slot);
   }
-  std::sort(hits.begin(), hits.end(), [](const OverlapHit& a, const OverlapHit& b) { return a.collider < b.collider; });
+  std::sort(hits.begin(), hits.end(),
+            [](const OverlapHit& a, const OverlapHit& b) { return a.collider < b.collider; });
   return hits;
 }
 

@@ -12,7 +12,9 @@ float positiveExtent(float v) {
   return std::isfinite(v) ? std::max(v, kMinShapeExtent) : kMinShapeExtent;
 }
 
-float axisPart(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 2 ? v.z : v.y); }
+float axisPart(Vec3 v, int axis) {
+  return axis == 0 ? v.x : (axis == 2 ? v.z : v.y);
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ float signedDistanceLocal(const ShapeDesc& s, Vec3 p) {
     case ShapeType::Capsule: {
       float halfSegment = s.height * 0.5f - s.radius;
       float along = std::clamp(axisPart(p, s.axis), -halfSegment, halfSegment);
-      Vec3 onSegment = s.axis == 0 ? Vec3{along, 0, 0} : (s.axis == 2 ? Vec3{0, 0, along} : Vec3{0, along, 0});
+      Vec3 onSegment =
+          s.axis == 0 ? Vec3{along, 0, 0} : (s.axis == 2 ? Vec3{0, 0, along} : Vec3{0, along, 0});
       return distance(p, onSegment) - s.radius;
     }
     case ShapeType::Box:

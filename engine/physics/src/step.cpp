@@ -95,7 +95,8 @@ void WorldImpl::deriveEvents() {
   std::sort(found.begin(), found.end(), [](const Touch& x, const Touch& y) {
     return x.key() != y.key() ? x.key() < y.key() : x.depth < y.depth;
   });
-  found.erase(std::unique(found.begin(), found.end(), [](const Touch& x, const Touch& y) { return x.key() == y.key(); }),
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const Touch& x, const Touch& y) { return x.key() == y.key(); }),
               found.end());
 
   std::vector<Touch> now;
@@ -115,11 +116,12 @@ void WorldImpl::deriveEvents() {
   auto n = now.begin();
   while (o != touching.end() || n != now.end()) {
     if (n == now.end() || (o != touching.end() && o->key() < n->key())) {
-      if (!o->trigger) events.push_back({ContactEventType::CollisionEnd, o->a, o->b, user(o->a), user(o->b), {}, {}});
+      if (!o->trigger)
+        events.push_back({ContactEventType::CollisionEnd, o->a, o->b, user(o->a), user(o->b), {}, {}});
       ++o;
     } else if (o == touching.end() || n->key() < o->key()) {
-      events.push_back({n->trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionBegin, n->a, n->b,
-                        user(n->a), user(n->b), n->point, n->normal});
+      events.push_back({n->trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionBegin, n->a,
+                        n->b, user(n->a), user(n->b), n->point, n->normal});
       ++n;
     } else {
       ++o;

@@ -39,6 +39,9 @@ WorldImpl::WorldImpl() {
   world.setGravity(toBt(gravity));
   // Sleeping and unmoved objects keep their bounds; everything we move updates its own at once.
   world.setForceUpdateAllAabbs(false);
+  // Moving a body between steps (kinematic bodies following their objects) would otherwise search for
+  // new pairs at every move; the step looks for them once.
+  broadphase.m_deferedcollide = true;
 }
 
 WorldImpl::~WorldImpl() {
@@ -74,7 +77,8 @@ void WorldImpl::applyMassAndMotion(BodyRec& b) {
   if (dynamic) rb.getCollisionShape()->calculateLocalInertia(b.desc.mass, inertia);
   // setMassProps rewrites the static flag, so the flags come after it.
   rb.setMassProps(dynamic ? b.desc.mass : 0, inertia);
-  int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags = rb.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.desc.motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
   if (b.desc.motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   rb.setCollisionFlags(flags);
@@ -97,7 +101,8 @@ void WorldImpl::syncTriggers(const BodyRec& b) {
     ColliderRec& c = colliders.at(slot);
     if (!c.triggerObject) continue;
     c.triggerObject->setWorldTransform(bodyTransform * childTransform(c));
-    if (b.desc.motion != Motion::Static) c.triggerObject->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
+    if (b.desc.motion != Motion::Static)
+      c.triggerObject->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
     if (c.triggerObject->getBroadphaseHandle()) world.updateSingleAabb(c.triggerObject.get());
   }
 }
@@ -132,9 +137,10 @@ void WorldImpl::attach(uint32_t bodySlot) {
       c.triggerObject->setUserIndex(int(bodySlot));
       c.triggerObject->setUserIndex2(int(slot));
       // Static or kinematic in Bullet's eyes, so islands and the solver leave it alone.
-      c.triggerObject->setCollisionFlags(
-          btCollisionObject::CF_NO_CONTACT_RESPONSE |
-          (b.desc.motion == Motion::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT));
+      c.triggerObject->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                         (b.desc.motion == Motion::Static
+                                              ? btCollisionObject::CF_STATIC_OBJECT
+                                              : btCollisionObject::CF_KINEMATIC_OBJECT));
     } else {
       compound->addChildShape(childTransform(c), c.shape.get());
       c.childIndex = int(b.children.size());

@@ -2,15 +2,15 @@
 // The physics world's inside: Bullet's objects and our records for bodies and colliders.
 //
 // Every body is one btRigidBody whose shape is a compound of its enabled solid colliders (children
-// in the order the colliders were added), or that one collider's shape when it sits at the origin. A trigger collider cannot share that object, since Bullet
-// decides contact response per object, so each enabled trigger is a btCollisionObject of its own that
-// follows its body. Each Bullet object carries its body's slot in user index 1 and, for a trigger
-// object, its collider's slot in user index 2 (-1 on the body itself).
+// in the order the colliders were added), or that one collider's shape when it sits at the origin. A trigger
+// collider cannot share that object, since Bullet decides contact response per object, so each enabled
+// trigger is a btCollisionObject of its own that follows its body. Each Bullet object carries its body's slot
+// in user index 1 and, for a trigger object, its collider's slot in user index 2 (-1 on the body itself).
 #include <memory>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/src/slot_pool.h"
@@ -37,7 +37,7 @@ struct BodyRec {
   bool queued = false;
   bool hasMove = false;
   Vec3 moveTarget;
-  Vec3 force;        // newtons
+  Vec3 force;          // newtons
   Vec3 deltaVelocity;  // metres per second
 };
 

@@ -30,7 +30,9 @@ class Contacts : public PhysicsTest {
     }
   }
 
-  static Seen pair(ContactEventType t, ColliderId x, ColliderId y) { return x < y ? Seen{t, x, y} : Seen{t, y, x}; }
+  static Seen pair(ContactEventType t, ColliderId x, ColliderId y) {
+    return x < y ? Seen{t, x, y} : Seen{t, y, x};
+  }
 };
 
 TEST_F(Contacts, TriggerEntryIsReportedOnceForThePair) {
@@ -58,7 +60,8 @@ TEST_F(Contacts, CollisionBeginsOnceAndEndsOnce) {
   Made floor = ground();
   Made crate = make(Motion::Dynamic, {0, 1, 0}, box({0.5f, 0.5f, 0.5f}));
   run(100);
-  ASSERT_EQ(seen, (std::vector<Seen>{pair(ContactEventType::CollisionBegin, floor.collider, crate.collider)}));
+  ASSERT_EQ(seen,
+            (std::vector<Seen>{pair(ContactEventType::CollisionBegin, floor.collider, crate.collider)}));
   world.setVelocity(crate.body, {0, 8, 0});
   run(100);
   EXPECT_EQ(seen, (std::vector<Seen>{pair(ContactEventType::CollisionBegin, floor.collider, crate.collider),

@@ -157,7 +157,8 @@ TEST_F(Dynamics, SameScriptSameResults) {
     for (int i = 0; i < 40; ++i) {
       BodyDesc d;
       d.motion = Motion::Dynamic;
-      d.pose = {{float(i % 5) * 0.7f, 1 + float(i) * 0.6f, float(i % 3) * 0.4f}, Quat::euler(0, float(i) * 13, 0)};
+      d.pose = {{float(i % 5) * 0.7f, 1 + float(i) * 0.6f, float(i % 3) * 0.4f},
+                Quat::euler(0, float(i) * 13, 0)};
       BodyId b = w.createBody(d);
       w.addCollider(b, {i % 2 ? box({0.3f, 0.3f, 0.3f}) : capsule(0.25f, 1, i % 3), false, 0, 0});
       bodies.push_back(b);

@@ -79,8 +79,10 @@ TEST_F(Queries, LayerTwoIsSkippedByDefaultAndOtherLayersFilterOnTheMask) {
 TEST_F(Queries, TriggersAreSeenOnlyWhenTheFilterSaysSo) {
   Made trigger = make(Motion::Static, {0, 0, 3}, box({1, 1, 0.5f}), true);
   Made solid = make(Motion::Static, {0, 0, 6}, box({1, 1, 0.5f}));
-  EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100, {kDefaultRaycastLayers, true})->collider, trigger.collider);
-  EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100, {kDefaultRaycastLayers, false})->collider, solid.collider);
+  EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100, {kDefaultRaycastLayers, true})->collider,
+            trigger.collider);
+  EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100, {kDefaultRaycastLayers, false})->collider,
+            solid.collider);
   EXPECT_EQ(world.overlapSphere({0, 0, 3}, 0.1f, {kAllLayers, false}).size(), 0u);
   EXPECT_EQ(world.overlapSphere({0, 0, 3}, 0.1f).size(), 1u);
 }
@@ -111,9 +113,9 @@ TEST_F(Queries, SphereOverlapFindsExactlyWhatOverlaps) {
   Made inside = make(Motion::Static, {0, 0, 0}, box({0.5f, 0.5f, 0.5f}));
   // Its bounds reach into the sphere's bounds, the box itself stays 0.32 outside.
   make(Motion::Static, {2.6f, 2.6f, 0}, box({0.25f, 0.25f, 0.25f}));
-  Made touching = make(Motion::Kinematic, {0, 0, 4}, sphere(1));     // 3 from the centre to its surface
+  Made touching = make(Motion::Kinematic, {0, 0, 4}, sphere(1));  // 3 from the centre to its surface
   Made capsuleEnd = make(Motion::Dynamic, {-3.5f, 0, 0}, capsule(0.5f, 2, 0));
-  make(Motion::Static, {0, 0, -4.1f}, sphere(1));                    // 0.1 beyond
+  make(Motion::Static, {0, 0, -4.1f}, sphere(1));  // 0.1 beyond
   Made ignoreLayer = make(Motion::Static, {0, 3, 0}, sphere(0.2f), false, kIgnoreRaycastLayer);
   auto hits = world.overlapSphere({0, 0, 0}, 3);
   std::vector<ColliderId> ids;

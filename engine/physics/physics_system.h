@@ -1,0 +1,81 @@
+#pragma once
+// The physics module's part in the frame: keeps the physics world in step with the scene's rigid
+// bodies and colliders, runs the physics step after each fixed update phase and calls the contact
+// hooks. Installed once per world with installPhysics; game code reaches it through engine::Physics.
+//
+// Each physics step: (1) bodies and colliders take up their components' fields, their objects' layers,
+// scales and placements (a moved kinematic or static object is placed there; a dynamic one moved by
+// code is teleported there); (2) the simulation step; (3) dynamic bodies, and kinematic ones that were
+// moved by movePosition, write their placement to their transforms; (4) trigger entries and collision
+// begins and ends are delivered, in a fixed order, to the components of both sides: those on the
+// collider's object and those on its rigid body's object (disabled ones too, as is conventional, so
+// that a contact can switch a component on; never those being removed).
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/ray.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+struct RaycastHit;
+
+class PhysicsSystem final : public WorldSystem {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+
+  physics::PhysicsWorld& backend() { return backend_; }
+  const physics::PhysicsWorld& backend() const { return backend_; }
+
+  /// Whether rays and overlaps see trigger colliders (a setting of the scene; true by default).
+  bool queriesHitTriggers = true;
+
+  // Queries: see engine::Physics.
+  bool raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit* hit);
+  std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance, uint32_t layerMask);
+  std::vector<Collider*> overlapSphere(Vec3 centre, float radius, uint32_t layerMask);
+  /// Brings every body and collider up to its component and transform now (done before each step).
+  void syncTransforms();
+
+  // WorldSystem
+  void physicsStep(World& world, double dt) override;
+
+  // Called by the components.
+  void add(Rigidbody& body);
+  void remove(Rigidbody& body);
+  void add(Collider& collider);
+  void remove(Collider& collider);
+  /// Pushes a body's fields and placement to the physics world before a call on it.
+  void prepare(Rigidbody& body);
+
+ private:
+  void attachColliders();
+  /// Queries see what the last step placed, and colliders that came since, as they are now.
+  void prepareQuery();
+  void placeCollider(Collider& c);
+  void detachCollider(Collider& c);
+  Rigidbody* findRigidbodyFor(const Collider& c) const;
+  void syncBody(Rigidbody& body);
+  void syncCollider(Collider& c);
+  void syncColliderShape(const Collider& c, physics::ShapeDesc& out) const;
+  void writeBack();
+  void dispatch();
+  RaycastHit toHit(const physics::RayHit& h) const;
+
+  physics::PhysicsWorld backend_;
+  std::vector<Rigidbody*> bodies_;    // enabled rigid bodies, in the order they came
+  std::vector<Collider*> colliders_;  // enabled colliders, in the order they came
+  std::vector<Collider*> fresh_;      // those that came since the last step
+  bool attachmentsDirty_ = false;     // a rigid body or collider came or went
+};
+
+/// Adds the physics system to a world (once; later calls do nothing).
+void installPhysics(World& world);
+/// Registers Rigidbody, the colliders and Camera with the reflection registry.
+void registerPhysicsTypes();
+
+}  // namespace engine
