@@ -1,0 +1,7 @@
+#include "engine/ui/image.h"
+
+namespace engine {
+
+void Image::reflect(TypeBuilder<Image>& t) { t.base<Graphic>().field("sprite", &Image::sprite); }
+
+}  // namespace engine

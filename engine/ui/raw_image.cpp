@@ -1,0 +1,7 @@
+#include "engine/ui/raw_image.h"
+
+namespace engine {
+
+void RawImage::reflect(TypeBuilder<RawImage>& t) { t.base<Graphic>().field("texture", &RawImage::texture); }
+
+}  // namespace engine
