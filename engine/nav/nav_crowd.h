@@ -29,6 +29,7 @@ struct NavAgentParams {
   float acceleration = 8.0f;
   /// The agent halts once its path to the destination is this short, world units. [>= 0]
   float stoppingDistance = 0.0f;
+  bool operator==(const NavAgentParams&) const = default;
 };
 
 /// When a new destination costs a new path search. A search goes through a queue that serves a
