@@ -1,5 +1,7 @@
 #include "game/register.h"
 
+#include "game/enemies/register_enemies.h"
+#include "game/progress/register_hud.h"
 #include "game/progress/save_load_game.h"
 
 namespace game {
@@ -7,6 +9,8 @@ namespace game {
 void registerGameTypes() {
   // One line per part, as each part's library joins the build.
   registerSaveTypes();
+  registerHudTypes();
+  registerEnemyTypes();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/widgets.h"
+#include "game/progress/game_data.h"
 #include "game/progress/mission_checker.h"
 #include "game/progress/player_health.h"
 #include "game/progress/ui_handler.h"

@@ -25,7 +25,7 @@ constexpr size_t kFirstMark = 6;
 
 void hide(engine::Graphic& g, bool fade) {
   g.object().setActive(false);
-  if (fade) g.CrossFadeAlpha(0, 0, true);
+  if (fade) g.crossFadeAlpha(0, 0, true);
 }
 
 void withAlpha(engine::Graphic& g, float alpha) {
@@ -62,14 +62,14 @@ void PlayerHealth::ShowUIGameOver() {
   if (!imgDimScreen) return;
   imgDimScreen->object().setActive(true);
   // Restarted every frame from where it stands, so the dim closes in over about 2.5 s.
-  imgDimScreen->CrossFadeAlpha(1, kDimFade, true);
+  imgDimScreen->crossFadeAlpha(1, kDimFade, true);
 }
 
 void PlayerHealth::ShowReportUI() {
   for (auto& raw : allRawImg) {
     if (!raw) continue;
     raw->object().setActive(true);
-    raw->CrossFadeAlpha(1, kReportFade, true);
+    raw->crossFadeAlpha(1, kReportFade, true);
   }
 
   // Both marks read the same clock, so they blink in step, also while the game is paused.
@@ -80,7 +80,7 @@ void PlayerHealth::ShowReportUI() {
     if (!text) continue;
     if (i + kHighScoreMarks < count) {
       text->object().setActive(true);
-      text->CrossFadeAlpha(1, kReportFade, true);
+      text->crossFadeAlpha(1, kReportFade, true);
     } else {
       const size_t mark = i - kFirstMark;
       text->object().setActive(i >= kFirstMark && mark < isHighScores.size() && isHighScores[mark]);
@@ -99,7 +99,7 @@ void PlayerHealth::ShowReportUI() {
     engine::Image* img = imgMarkDone[i].get();
     if (!img) continue;
     img->object().setActive(run && statusSlot(*run, int(i) + 1));
-    img->CrossFadeAlpha(1, kReportFade, true);
+    img->crossFadeAlpha(1, kReportFade, true);
   }
 }
 

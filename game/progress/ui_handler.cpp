@@ -21,8 +21,8 @@ void UIHandler::start() {
   textKill = getComponent<engine::Text>();
   imgHS = object().getComponentInChildren<engine::Image>();
   // Both stay invisible until the first headshot.
-  if (textKill) textKill->CrossFadeAlpha(0, 0, true);
-  if (imgHS) imgHS->CrossFadeAlpha(0, 0, true);
+  if (textKill) textKill->crossFadeAlpha(0, 0, true);
+  if (imgHS) imgHS->crossFadeAlpha(0, 0, true);
 }
 
 void UIHandler::HeadShot() {
@@ -31,13 +31,13 @@ void UIHandler::HeadShot() {
     textKill->text = std::to_string(currentKill);
     // The first headshot of a streak shows the picture alone; the count appears from the second.
     if (currentKill >= 2) {
-      textKill->CrossFadeAlpha(0, 0, true);
-      textKill->CrossFadeAlpha(1, kPopIn, false);
+      textKill->crossFadeAlpha(0, 0, true);
+      textKill->crossFadeAlpha(1, kPopIn, false);
     }
   }
   if (imgHS) {
-    imgHS->CrossFadeAlpha(0, 0, true);
-    imgHS->CrossFadeAlpha(1, kPopIn, true);
+    imgHS->crossFadeAlpha(0, 0, true);
+    imgHS->crossFadeAlpha(1, kPopIn, true);
   }
   if (uiAudio) uiAudio->play();
   cancelInvoke("FadeOutHeadshot");
@@ -48,15 +48,15 @@ void UIHandler::FadeOutHeadshot() {
   // The whole streak reaches the HUD at once.
   if (engine::SceneObject* player = world().findWithTag("Player"))
     if (auto* health = player->getComponent<PlayerHealth>()) health->UpdateHeadShot(currentKill);
-  if (textKill) textKill->CrossFadeAlpha(0, kHeadshotFadeOut, false);
-  if (imgHS) imgHS->CrossFadeAlpha(0, kHeadshotFadeOut, false);
+  if (textKill) textKill->crossFadeAlpha(0, kHeadshotFadeOut, false);
+  if (imgHS) imgHS->crossFadeAlpha(0, kHeadshotFadeOut, false);
   currentKill = 0;
 }
 
 void UIHandler::MissionDone() {
   if (imgMissionDone) {
     imgMissionDone->object().setActive(true);
-    imgMissionDone->CrossFadeAlpha(1, kPopIn, true);
+    imgMissionDone->crossFadeAlpha(1, kPopIn, true);
   }
   cancelInvoke("FadeOutMissionDone");
   invoke("FadeOutMissionDone", kMissionDoneShown);
@@ -64,7 +64,7 @@ void UIHandler::MissionDone() {
 
 void UIHandler::FadeOutMissionDone() {
   if (!imgMissionDone) return;
-  imgMissionDone->CrossFadeAlpha(0, 0, true);  // the next pop-up fades in from nothing again
+  imgMissionDone->crossFadeAlpha(0, 0, true);  // the next pop-up fades in from nothing again
   imgMissionDone->object().setActive(false);
 }
 

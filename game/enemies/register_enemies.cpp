@@ -1,0 +1,9 @@
+#include "game/enemies/register_enemies.h"
+
+#include "game/enemies/monster4.h"
+
+namespace game {
+
+void registerEnemyTypes() { engine::registerType<Monster4>(); }
+
+}  // namespace game

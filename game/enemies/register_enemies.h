@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the enemy kinds with the reflection registry.
+void registerEnemyTypes();
+
+}  // namespace game
