@@ -5,6 +5,7 @@
 #include "engine/content/desc_parse.h"
 #include "engine/content/json_file.h"
 #include "engine/content/value_forms.h"
+#include "engine/nav/scene_navigation.h"
 
 namespace engine::content {
 namespace {
@@ -212,6 +213,11 @@ std::string Content::addInlineScene(const Value& doc, const std::string& label, 
   std::string name = entry->desc.name;
   inlineScenes_[name] = std::move(entry);
   return name;
+}
+
+std::optional<std::filesystem::path> Content::storedMeshFile(const std::string& name) const {
+  if (inlineScenes_.count(name) || !checkContentName(name).empty()) return std::nullopt;
+  return storedMeshPath(dir_ / sceneLabel(name));
 }
 
 std::optional<int> Content::inlineBuildIndex(const std::string& name) const {

@@ -56,6 +56,9 @@ class Content : public TemplateSource {
   std::optional<int> inlineBuildIndex(const std::string& name) const;
   /// Ids of the scene built last by `buildScene`.
   const IdMap& sceneIds() const { return sceneIds_; }
+  /// Where the navigation mesh of scene `name` is stored (beside its file); none for an inline scene
+  /// or a scene without a file.
+  std::optional<std::filesystem::path> storedMeshFile(const std::string& name) const;
   /// Objects of the scene built last that were marked "navigation": false.
   const std::vector<Ref<SceneObject>>& navigationExcluded() const { return noNavigation_; }
 

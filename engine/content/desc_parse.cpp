@@ -199,12 +199,12 @@ class Parser {
   const TypeInfo* componentType(const std::string& name, const std::string& path, const std::string& shown) {
     const TypeInfo* t = TypeRegistry::instance().find(name);
     std::string why;
-    if (!t)
+    if (name == "Transform")
+      why = "every object has a Transform; set \"position\", \"rotation\" and \"scale\" on the object";
+    else if (!t)
       why = "unknown component \"" + name + "\"";
     else if (!t->isComponent)
       why = "\"" + name + "\" is not a component";
-    else if (t->name == "Transform")
-      why = "every object has a Transform; set \"position\", \"rotation\" and \"scale\" on the object";
     else if (t->isAbstract || !t->create)
       why = "\"" + name + "\" is an abstract class; name a concrete one";
     if (why.empty()) return t;

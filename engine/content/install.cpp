@@ -5,6 +5,7 @@
 #include "engine/content/content.h"
 #include "engine/content/picture_loader.h"
 #include "engine/content/value_forms.h"
+#include "engine/nav/navigation_system.h"
 
 namespace engine::content {
 namespace {
@@ -57,13 +58,21 @@ std::shared_ptr<Content> install(App& app, const std::filesystem::path& dir, Pro
     auto c = weak.lock();
     if (!c) return false;
     ProblemList found;
-    if (c->buildScene(w, name, found)) return true;
+    if (c->buildScene(w, name, found)) {
+      if (auto* nav = w.system<NavigationSystem>()) nav->setExcluded(c->navigationExcluded());
+      return true;
+    }
     if (error) {
       *error = found.text(c->dir());
       if (!error->empty() && error->back() == '\n') error->pop_back();
     }
     return false;
   });
+  if (auto* nav = world.system<NavigationSystem>())
+    nav->setStoredMeshLocator([weak = std::weak_ptr<Content>(content)](const SceneInfo& scene) {
+      auto c = weak.lock();
+      return c ? c->storedMeshFile(scene.name) : std::nullopt;
+    });
   world.addSystem(std::make_unique<ContentHolder>(content));
   return content;
 }

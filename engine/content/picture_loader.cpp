@@ -60,6 +60,9 @@ AssetStore::Loader pictureLoader(std::filesystem::path dir) {
     auto p = std::make_shared<P>();
     p->file = dir / (name + ".png");
     if (std::string why = readPngSize(p->file, p->width, p->height); !why.empty()) {
+      // Named as the content folder holds it, like every content file in problems.
+      std::string shown = (dir.filename() / (name + ".png")).string();
+      if (std::size_t at = why.find(p->file.string()); at != std::string::npos) why.replace(at, p->file.string().size(), shown);
       if (error) *error = why;
       return nullptr;
     }

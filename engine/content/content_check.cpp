@@ -1,0 +1,109 @@
+#include "engine/content/content_check.h"
+
+#include <algorithm>
+
+#include "engine/nav/nav_mesh_file.h"
+#include "engine/nav/scene_navigation.h"
+
+namespace engine::content {
+namespace {
+
+std::vector<std::string> jsonNames(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().extension() == ".json" && e.is_regular_file(ec)) out.push_back(e.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string meshLabel(const std::string& scene) { return "scenes/" + scene + ".navmesh"; }
+
+// A world that never runs: its batch is opened and never closed, so that what is built in it never
+// comes to life.
+struct DeadWorld {
+  World world;
+  DeadWorld() { world.beginBatch(); }
+};
+
+void checkStoredMeshOf(Content& content, const std::string& name, const World& world, ProblemList& problems) {
+  auto file = content.storedMeshFile(name);
+  std::error_code ec;
+  if (!file || !std::filesystem::exists(*file, ec)) return;  // none stored: loading bakes it
+  SceneNavInput input = sceneNavInput(world, content.navigationExcluded());
+  StoredMeshStatus status = checkStoredMesh(*file, input.inputHash);
+  if (status.state == StoredMeshState::OutOfDate)
+    problems.add({meshLabel(name), 0, 0, "", "", "",
+                  "the stored navigation mesh no longer matches the scene's static geometry; run `shamble bake " +
+                      name + "`"});
+  else if (status.state == StoredMeshState::Unreadable)
+    problems.add({meshLabel(name), 0, 0, "", "", "", "unusable stored navigation mesh (" + status.reason +
+                                                         "); run `shamble bake " + name + "`"});
+}
+
+}  // namespace
+
+std::string CheckResult::summary() const {
+  std::string s = "checked " + std::to_string(scenes) + (scenes == 1 ? " scene" : " scenes") + " and " +
+                  std::to_string(templates) + (templates == 1 ? " template" : " templates") + ": ";
+  if (problems.empty()) return s + "no problems";
+  return s + std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems");
+}
+
+std::vector<std::string> sceneFileNames(const Content& content) { return jsonNames(content.dir() / "scenes"); }
+std::vector<std::string> templateFileNames(const Content& content) {
+  return jsonNames(content.dir() / "templates");
+}
+
+ProblemList checkScene(Content& content, const std::string& name) {
+  ProblemList problems;
+  DeadWorld dead;
+  if (content.buildScene(dead.world, name, problems)) checkStoredMeshOf(content, name, dead.world, problems);
+  return problems;
+}
+
+CheckResult checkContent(Content& content) {
+  CheckResult r;
+  const std::vector<std::string>& build = content.buildList(r.problems);
+  std::vector<std::string> scenes = sceneFileNames(content);
+  for (const std::string& name : build)
+    if (!std::binary_search(scenes.begin(), scenes.end(), name))
+      r.warnings.push_back("build.json: scene \"" + name + "\" has no file " + Content::sceneLabel(name) + " yet");
+  for (const std::string& name : templateFileNames(content)) {
+    std::string ignored;
+    content.loadTemplate(name, &ignored);
+    r.problems.append(content.templateProblems(name));
+    ++r.templates;
+  }
+  for (const std::string& name : scenes) {
+    r.problems.append(checkScene(content, name));
+    ++r.scenes;
+  }
+  return r;
+}
+
+std::string bakeScene(Content& content, const std::string& name, ProblemList& problems) {
+  DeadWorld dead;
+  ProblemList found;
+  if (!content.buildScene(dead.world, name, found)) {
+    problems.append(found);
+    return {};
+  }
+  auto file = content.storedMeshFile(name);
+  if (!file) {
+    problems.add({Content::sceneLabel(name), 0, 0, "", "", "", "the scene has no file to store a mesh beside"});
+    return {};
+  }
+  NavBakeResult baked = bakeSceneNavMesh(dead.world, content.navigationExcluded());
+  if (!baked.mesh) {
+    problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error});
+    return {};
+  }
+  if (std::string why = saveNavMesh(*baked.mesh, *file); !why.empty()) {
+    problems.add({meshLabel(name), 0, 0, "", "", "", why});
+    return {};
+  }
+  return file->string();
+}
+
+}  // namespace engine::content

@@ -1,0 +1,149 @@
+// Sound scene files build into exactly the objects, fields and references they describe.
+#include "probe.h"
+
+namespace engine::content::testing {
+namespace {
+
+constexpr const char* kScene = R"({"name": "Street", "objects": [
+  {"name": "Player", "id": "p", "tag": "Player", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+   "scale": [2, 2, 2],
+   "components": [{"type": "Probe", "speed": 2.5, "count": 3, "small": -7, "label": "hero", "flag": true,
+                   "offset": [1, 0, 0], "tint": [1, 0.5, 0],
+                   "target": {"ref": "crate"}, "thing": {"ref": "crate/Lid"},
+                   "peer": {"ref": "crate", "component": "Probe"}, "peers": [{"ref": "p"}, {"ref": "crate"}],
+                   "other": {"find": "Other"}, "icon": {"sprite": "heart"},
+                   "bindings": [{"target": {"ref": "crate"}, "call": "Open"}]}]},
+  {"name": "Crate", "id": "crate", "active": false, "navigation": false,
+   "components": [{"type": "Probe", "enabled": false, "target": {"find": "tag:Player"}}],
+   "children": [{"name": "Lid", "components": [{"type": "Other", "value": 7}]}]}
+]})";
+
+class Build : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("scenes/Street.json", kScene);
+    dir.writePicture("heart");
+  }
+  ContentDir dir;
+};
+
+TEST_F(Build, ObjectsKeepNamesTagsLayersPlacementAndActiveFlags) {
+  Loaded l(dir);
+  ASSERT_TRUE(l.build("Street").empty()) << l.build("Street").text();
+  SceneObject* player = l.object("Player");
+  SceneObject* crate = l.object("Crate");
+  ASSERT_TRUE(player && crate);
+  EXPECT_EQ(player->tag(), "Player");
+  EXPECT_EQ(player->layer(), 3);
+  EXPECT_EQ(player->transform().localPosition(), (Vec3{1, 2, 3}));
+  EXPECT_NEAR(player->transform().localEulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(player->transform().localScale(), (Vec3{2, 2, 2}));
+  EXPECT_EQ(crate->tag(), "Untagged");
+  EXPECT_FALSE(crate->activeSelf());
+  EXPECT_FALSE(l.object("Lid")->activeInHierarchy());
+  ASSERT_EQ(l.content->navigationExcluded().size(), 1u);
+  EXPECT_EQ(l.content->navigationExcluded()[0].get(), crate);
+  EXPECT_EQ(l.content->sceneIds().at("crate").get(), crate);
+}
+
+TEST_F(Build, FieldsTakeTheirDeclaredTypes) {
+  Loaded l(dir);
+  ASSERT_TRUE(l.build("Street").empty());
+  auto* p = l.object("Player")->getComponent<Probe>();
+  ASSERT_TRUE(p);
+  EXPECT_FLOAT_EQ(p->speed, 2.5f);
+  EXPECT_EQ(p->count, 3);
+  EXPECT_EQ(p->small, -7);
+  EXPECT_EQ(p->label, "hero");
+  EXPECT_TRUE(p->flag);
+  EXPECT_EQ(p->offset, (Vec3{1, 0, 0}));
+  EXPECT_FLOAT_EQ(p->tint.g, 0.5f);
+  EXPECT_FLOAT_EQ(p->tint.a, 1);
+  ASSERT_TRUE(p->icon);
+  EXPECT_EQ(p->icon->name(), "heart");
+  EXPECT_EQ(p->icon->width, 2);
+  EXPECT_EQ(p->icon->height, 3);
+  EXPECT_FALSE(l.object("Crate")->getComponent<Probe>()->enabled());
+}
+
+TEST_F(Build, ReferencesNameObjectsTransformsAndComponentsOfTheFile) {
+  Loaded l(dir);
+  ASSERT_TRUE(l.build("Street").empty());
+  SceneObject* player = l.object("Player");
+  SceneObject* crate = l.object("Crate");
+  auto* p = player->getComponent<Probe>();
+  EXPECT_EQ(p->target.get(), &crate->transform());
+  EXPECT_EQ(p->thing.get(), l.object("Lid"));
+  EXPECT_EQ(p->peer.get(), crate->getComponent<Probe>());
+  ASSERT_EQ(p->peers.size(), 2u);
+  EXPECT_EQ(p->peers[0].get(), p);
+  EXPECT_EQ(p->peers[1].get(), crate->getComponent<Probe>());
+  ASSERT_EQ(p->bindings.size(), 1u);
+  EXPECT_EQ(p->bindings[0].target, crate->id());
+  EXPECT_EQ(p->bindings[0].call, "Open");
+}
+
+TEST_F(Build, FindsResolveOnceEveryObjectExists) {
+  Loaded l(dir);
+  ASSERT_TRUE(l.build("Street").empty());
+  auto* p = l.object("Player")->getComponent<Probe>();
+  EXPECT_EQ(p->other.get(), l.object("Lid")->getComponent<Other>());  // on an inactive object: still the one
+  // The crate comes before nothing: its find names the player, made earlier; the order does not matter.
+  EXPECT_EQ(l.object("Crate")->getComponent<Probe>()->target.get(), &l.object("Player")->transform());
+}
+
+TEST_F(Build, ObjectsComeToLifeTogetherAfterTheBatch) {
+  Loaded l(dir);
+  l.world().beginBatch();
+  ProblemList p;
+  ASSERT_TRUE(l.content->buildScene(l.world(), "Street", p));
+  auto* probe = l.object("Player")->getComponent<Probe>();
+  EXPECT_EQ(probe->awakeCalls, 0);
+  l.world().endBatch();
+  EXPECT_EQ(probe->awakeCalls, 1);
+}
+
+TEST_F(Build, LoadingThroughTheWorldSetsTheActiveScene) {
+  dir.write("build.json", R"({"scenes": ["Menu", "Street"]})");
+  dir.write("scenes/Menu.json", R"({"name": "Menu", "objects": []})");
+  Loaded l(dir);
+  ASSERT_TRUE(l.installProblems.empty()) << l.installProblems.text();
+  EXPECT_EQ(l.world().buildList(), (std::vector<std::string>{"Menu", "Street"}));
+  std::string error;
+  ASSERT_TRUE(l.world().loadSceneNow("Street", 1, &error)) << error;
+  EXPECT_EQ(l.world().activeScene().name, "Street");
+  EXPECT_EQ(l.world().activeScene().buildIndex, 1);
+  EXPECT_TRUE(l.object("Player"));
+  auto load = l.world().loadSceneAsync("Menu");
+  ASSERT_TRUE(load);
+  l.world().step(0.02);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(l.world().activeScene().name, "Menu");
+  EXPECT_FALSE(l.object("Player"));
+}
+
+TEST_F(Build, AFaultyScenePutsNothingInTheWorld) {
+  dir.write("scenes/Bad.json", R"({"name": "Bad", "objects": [{"name": "A", "components": [{"type": "Probe", "speed": "fast"}]}]})");
+  Loaded l(dir);
+  std::string error;
+  EXPECT_FALSE(l.world().loadSceneNow("Bad", -1, &error));
+  EXPECT_EQ(error, (dir.path() / "scenes/Bad.json").string() + ": A: Probe.speed: expected a number, got a string");
+  EXPECT_TRUE(l.world().roots().empty());
+}
+
+TEST_F(Build, InlineScenesLoadByTheirName) {
+  Loaded l(dir);
+  ProblemList p;
+  std::string name = l.content->addInlineScene(
+      Value::parse(R"({"name": "Test", "buildIndex": 2, "objects": [{"name": "X"}]})"), "scenario.json", p);
+  ASSERT_EQ(name, "Test");
+  EXPECT_EQ(l.content->inlineBuildIndex("Test"), 2);
+  std::string error;
+  ASSERT_TRUE(l.world().loadSceneNow("Test", 2, &error)) << error;
+  EXPECT_TRUE(l.object("X"));
+  EXPECT_FALSE(l.content->storedMeshFile("Test"));
+  EXPECT_EQ(*l.content->storedMeshFile("Street"), dir.path() / "scenes/Street.navmesh");
+}
+
+}  // namespace
+}  // namespace engine::content::testing
