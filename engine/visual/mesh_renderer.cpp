@@ -1,0 +1,28 @@
+#include "engine/visual/mesh_renderer.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+constexpr std::array<const char*, 6> kShapeNames = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
+}
+
+Value Codec<MeshShape>::get(MeshShape s) { return kShapeNames[static_cast<size_t>(s)]; }
+
+std::string Codec<MeshShape>::set(const Value& v, MeshShape& out) {
+  if (v.is_string())
+    for (size_t i = 0; i < kShapeNames.size(); ++i)
+      if (v.get<std::string>() == kShapeNames[i]) {
+        out = static_cast<MeshShape>(i);
+        return {};
+      }
+  return "expected box, sphere, capsule, cylinder, plane or quad; got " +
+         (v.is_string() ? "\"" + v.get<std::string>() + "\"" : value::describe(v));
+}
+
+void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
+  t.field("shape", &MeshRenderer::shape).field("color", &MeshRenderer::color);
+}
+
+}  // namespace engine
