@@ -1,0 +1,62 @@
+#pragma once
+// Paths of scenario files: what `Type`, `#id/Child:Type`, `tag:Name`, `name:Name:Type`, a class's
+// statics and the globals name, and how a member chain (`field[2].x`, `param.IsMove`,
+// `weaponData.weaponList`, `all:Rigidbody.isKinematic`) reads and writes.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/app.h"
+
+namespace app::run {
+
+using engine::Value;
+
+/// What a PATH (the part before the member) names.
+struct Target {
+  engine::Object* object = nullptr;             ///< a scene object or a component
+  const engine::TypeInfo* statics = nullptr;    ///< a class's static members
+  std::string why;                              ///< why nothing was found
+  explicit operator bool() const { return object || statics; }
+};
+
+/// The result of reading a member.
+struct Read {
+  bool ok = false;
+  Value value;
+  std::string why;
+};
+
+class Paths {
+ public:
+  Paths(engine::App& app, std::map<std::string, engine::Ref<engine::SceneObject>>& ids) : app_(app), ids_(ids) {}
+
+  /// Splits "PATH.member.chain" into the path and the member chain.
+  static std::pair<std::string, std::string> split(std::string_view full);
+
+  Target resolve(std::string_view path) const;
+  /// Reads "PATH.member" (or a global such as "Time.time", "Count(tag:Player)", "Log").
+  Read read(std::string_view full) const;
+  /// Writes a field or property; returns why it failed, or "".
+  std::string write(std::string_view full, const Value& v) const;
+  /// The live object or component a PATH names, as a reference value.
+  Read find(std::string_view path) const;
+  /// Replaces {"path": ...} and {"find": ...} inside a step's value with what they stand for.
+  Read substitute(const Value& v) const;
+
+  /// A short text for a value in messages (objects by name).
+  static std::string show(const Value& v);
+
+ private:
+  Read readGlobal(std::string_view full, bool* handled) const;
+  Read readChain(engine::Object* obj, const engine::TypeInfo* type, void* ptr, std::string_view chain) const;
+  Read readValueChain(Value v, std::string_view chain) const;
+
+  engine::App& app_;
+  std::map<std::string, engine::Ref<engine::SceneObject>>& ids_;
+};
+
+/// Normalises references for comparison: a transform stands for its object.
+Value canonical(const Value& v);
+
+}  // namespace app::run
