@@ -178,7 +178,7 @@ namespace {
 struct WakeCallback : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!object->isStaticOrKinematicObject() && !object->isActive()) object->activate();
+    if (!object->isStaticObject() && !object->isActive()) object->activate(true);
     return true;
   }
 };

@@ -91,7 +91,7 @@ struct WorldImpl {
   std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& shape) const;
   btTransform childTransform(const ColliderRec& c) const;
   void syncTriggers(const BodyRec& b);
-  /// Wakes sleeping dynamic bodies whose bounds meet the box, so they notice a change there.
+  /// Wakes sleeping moving bodies whose bounds meet the box, so they notice a change there.
   void wakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
   void wakeAround(const btCollisionObject& object);
   void forgetTouches(ColliderId collider);

@@ -80,5 +80,16 @@ TEST_F(Cameras, TouchRayFromTheMainCameraHitsWhatItShows) {
   EXPECT_FALSE(Physics::raycast(world, cam->screenPointToRay({s.x + 200, s.y}), &hit, 100));
 }
 
+TEST(CameraContract, FieldsReadAndWriteAsSceneFilesGiveThem) {
+  Camera cam;
+  const TypeInfo& t = typeOf<Camera>();
+  for (const char* name : {"fieldOfView", "near", "far", "viewport"})
+    ASSERT_NE(t.field(name), nullptr) << name;
+  EXPECT_EQ(t.field("viewport")->set(&cam, Value::array({0.1, 0.2, 0.5, 0.6})), "");
+  EXPECT_EQ(cam.viewport, (ViewportRect{0.1f, 0.2f, 0.5f, 0.6f}));
+  EXPECT_NE(t.field("viewport")->set(&cam, Value::array({0.1, 0.2})), "") << "four numbers or an error";
+  EXPECT_EQ(t.field("near")->get(&cam), Value(double(0.3f)));
+}
+
 }  // namespace
 }  // namespace engine::testing

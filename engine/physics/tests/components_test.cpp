@@ -29,6 +29,24 @@ TEST_F(Components, ChildColliderBelongsToItsNearestAncestorsRigidbody) {
   EXPECT_EQ(hit.rigidbody(), nullptr);
 }
 
+TEST_F(Components, ReparentingMovesAColliderToItsNewBody) {
+  SceneObject* crate = object("Crate", {0, 5, 0});
+  Rigidbody* rb = body(crate);
+  rb->useGravity = false;
+  SceneObject* lid = object("Lid", {0, 5, 2});
+  box(lid, {1, 0.2f, 1});
+  steps(1);
+  EXPECT_EQ(lid->getComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+  lid->transform().setParent(&crate->transform());
+  steps(1);
+  EXPECT_EQ(lid->getComponent<BoxCollider>()->attachedRigidbody(), rb);
+  rb->setVelocity({3, 0, 0});
+  steps(10);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(world, Ray({crate->transform().position().x, 10, 2}, {0, -1, 0}), &hit, 20));
+  EXPECT_EQ(hit.collider->name(), "Lid") << "the lid travels with the crate";
+}
+
 TEST_F(Components, KinematicStaysPutUntilMadeDynamicThenFallsAndMovesItsTransform) {
   SceneObject* part = object("Arm", {0, 5, 0});
   box(part, {0.2f, 0.6f, 0.2f});
@@ -199,6 +217,21 @@ TEST_F(Components, HandlersMayRemoveEitherSide) {
   EXPECT_FALSE(balls[1]);
   EXPECT_TRUE(balls[2]) << "the trap was on its way out when the third ball came in the same step";
   EXPECT_EQ(world.find("Pit"), nullptr);
+}
+
+TEST(PhysicsContracts, SceneFilesAndScenariosNameTheseMembers) {
+  struct Member {
+    const TypeInfo& type;
+    const char* name;
+  };
+  for (const Member& m :
+       {Member{typeOf<Rigidbody>(), "mass"}, Member{typeOf<Rigidbody>(), "isKinematic"},
+        Member{typeOf<Rigidbody>(), "useGravity"}, Member{typeOf<Rigidbody>(), "freezeRotation"},
+        Member{typeOf<Rigidbody>(), "velocity"}, Member{typeOf<BoxCollider>(), "center"},
+        Member{typeOf<BoxCollider>(), "size"}, Member{typeOf<BoxCollider>(), "isTrigger"},
+        Member{typeOf<SphereCollider>(), "radius"}, Member{typeOf<CapsuleCollider>(), "height"},
+        Member{typeOf<CapsuleCollider>(), "direction"}, Member{typeOf<CapsuleCollider>(), "enabled"}})
+    EXPECT_NE(m.type.field(m.name), nullptr) << m.type.name << "." << m.name;
 }
 
 }  // namespace
