@@ -6,7 +6,7 @@
 namespace engine::testing {
 namespace {
 
-using Cameras = PhysicsScene;
+using PhysicsCameras = PhysicsScene;
 
 void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, tol);
@@ -14,7 +14,7 @@ void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
   EXPECT_NEAR(a.z, b.z, tol);
 }
 
-TEST_F(Cameras, MainCameraIsTheEnabledOneOnAnActiveObjectTaggedMainCamera) {
+TEST_F(PhysicsCameras, MainCameraIsTheEnabledOneOnAnActiveObjectTaggedMainCamera) {
   EXPECT_EQ(Camera::main(world), nullptr);
   SceneObject* untagged = object("Side", {});
   untagged->addComponent<Camera>();
@@ -32,7 +32,7 @@ TEST_F(Cameras, MainCameraIsTheEnabledOneOnAnActiveObjectTaggedMainCamera) {
   EXPECT_EQ(Camera::main(world), cam);
 }
 
-TEST_F(Cameras, RayThroughTheScreenCentreRunsAlongForward) {
+TEST_F(PhysicsCameras, RayThroughTheScreenCentreRunsAlongForward) {
   SceneObject* o = object("Cam", {3, 4, -10});
   o->transform().setRotation(Quat::euler(20, 90, 0));
   Camera* cam = o->addComponent<Camera>();
@@ -43,7 +43,7 @@ TEST_F(Cameras, RayThroughTheScreenCentreRunsAlongForward) {
   expectNear(r.origin, o->transform().position() + o->transform().forward() * cam->nearPlane);
 }
 
-TEST_F(Cameras, ScreenEdgesAndWorldPointsAgree) {
+TEST_F(PhysicsCameras, ScreenEdgesAndWorldPointsAgree) {
   SceneObject* o = object("Cam", {0, 0, 0});
   Camera* cam = o->addComponent<Camera>();
   cam->fieldOfView = 90;
@@ -65,7 +65,7 @@ TEST_F(Cameras, ScreenEdgesAndWorldPointsAgree) {
   expectNear(centre, {640, 180, 4}, 1e-2f);
 }
 
-TEST_F(Cameras, TouchRayFromTheMainCameraHitsWhatItShows) {
+TEST_F(PhysicsCameras, TouchRayFromTheMainCameraHitsWhatItShows) {
   SceneObject* o = object("Cam", {0, 1, -10});
   o->setTag("MainCamera");
   o->addComponent<Camera>();

@@ -5,9 +5,9 @@
 namespace engine::testing {
 namespace {
 
-using Components = PhysicsScene;
+using PhysicsComponents = PhysicsScene;
 
-TEST_F(Components, ChildColliderBelongsToItsNearestAncestorsRigidbody) {
+TEST_F(PhysicsComponents, ChildColliderBelongsToItsNearestAncestorsRigidbody) {
   SceneObject* enemy = object("Enemy", {0, 0, 10});
   Rigidbody* rb = body(enemy, true);
   SceneObject* spine = object("Spine", {0, 1, 0}, &enemy->transform());
@@ -29,7 +29,7 @@ TEST_F(Components, ChildColliderBelongsToItsNearestAncestorsRigidbody) {
   EXPECT_EQ(hit.rigidbody(), nullptr);
 }
 
-TEST_F(Components, ReparentingMovesAColliderToItsNewBody) {
+TEST_F(PhysicsComponents, ReparentingMovesAColliderToItsNewBody) {
   SceneObject* crate = object("Crate", {0, 5, 0});
   Rigidbody* rb = body(crate);
   rb->useGravity = false;
@@ -47,7 +47,7 @@ TEST_F(Components, ReparentingMovesAColliderToItsNewBody) {
   EXPECT_EQ(hit.collider->name(), "Lid") << "the lid travels with the crate";
 }
 
-TEST_F(Components, KinematicStaysPutUntilMadeDynamicThenFallsAndMovesItsTransform) {
+TEST_F(PhysicsComponents, KinematicStaysPutUntilMadeDynamicThenFallsAndMovesItsTransform) {
   SceneObject* part = object("Arm", {0, 5, 0});
   box(part, {0.2f, 0.6f, 0.2f});
   Rigidbody* rb = body(part, true);
@@ -59,7 +59,7 @@ TEST_F(Components, KinematicStaysPutUntilMadeDynamicThenFallsAndMovesItsTransfor
   EXPECT_LT(rb->velocity().y, -4);
 }
 
-TEST_F(Components, ContinuousForceOfThreeHundredForOneStep) {
+TEST_F(PhysicsComponents, ContinuousForceOfThreeHundredForOneStep) {
   SceneObject* crate = object("Crate", {0, 0, 0});
   box(crate, {1, 1, 1});
   Rigidbody* rb = body(crate);
@@ -70,7 +70,7 @@ TEST_F(Components, ContinuousForceOfThreeHundredForOneStep) {
   EXPECT_NEAR(crate->transform().position().x, 6 * 0.02f, 1e-4f);
 }
 
-TEST_F(Components, SettingsTakeEffectBeforeTheNextCall) {
+TEST_F(PhysicsComponents, SettingsTakeEffectBeforeTheNextCall) {
   // A ragdoll part made physical and thrown in the same frame, as a death by explosion does.
   SceneObject* part = object("Leg", {2, 0, 0});
   box(part, {0.2f, 0.6f, 0.2f});
@@ -83,7 +83,7 @@ TEST_F(Components, SettingsTakeEffectBeforeTheNextCall) {
   EXPECT_NEAR(rb->velocity().x, 4, 1e-3f);
 }
 
-TEST_F(Components, MovePositionCarriesTheTransformInTheStep) {
+TEST_F(PhysicsComponents, MovePositionCarriesTheTransformInTheStep) {
   SceneObject* cam = object("Camera", {0, 2, -10});
   Rigidbody* rb = body(cam, true);
   rb->movePosition({1, 2, -10});
@@ -92,7 +92,7 @@ TEST_F(Components, MovePositionCarriesTheTransformInTheStep) {
   EXPECT_NEAR(cam->transform().position().x, 1, 1e-5f);
 }
 
-TEST_F(Components, CollidersScaleWithTheirObjectsWorldScale) {
+TEST_F(PhysicsComponents, CollidersScaleWithTheirObjectsWorldScale) {
   SceneObject* parent = object("Big", {0, 0, 10});
   parent->transform().setLocalScale({2, 2, 2});
   SceneObject* child = object("Ball", {0, 0, -1}, &parent->transform());  // world (0, 0, 8)
@@ -107,7 +107,7 @@ TEST_F(Components, CollidersScaleWithTheirObjectsWorldScale) {
   EXPECT_NEAR(hit.distance, 8.5f, 0.01f);
 }
 
-TEST_F(Components, LayerTwoAndTriggersFollowTheObjectAndTheSceneSetting) {
+TEST_F(PhysicsComponents, LayerTwoAndTriggersFollowTheObjectAndTheSceneSetting) {
   SceneObject* glass = object("Glass", {0, 0, 3});
   box(glass, {2, 2, 0.1f});
   glass->setLayer(Physics::kIgnoreRaycastLayer);
@@ -133,7 +133,7 @@ TEST_F(Components, LayerTwoAndTriggersFollowTheObjectAndTheSceneSetting) {
   EXPECT_EQ(all[2].collider->name(), "Wall");
 }
 
-TEST_F(Components, TriggerEntryReachesBothSidesOnce) {
+TEST_F(PhysicsComponents, TriggerEntryReachesBothSidesOnce) {
   SceneObject* spawner = object("Spawner", {5, 1, 0});
   box(spawner, {1, 2, 4}, true);
   auto* spawnerLog = spawner->addComponent<ContactLog>();
@@ -152,7 +152,7 @@ TEST_F(Components, TriggerEntryReachesBothSidesOnce) {
   EXPECT_EQ(playerLog->seen, (Seen{"trigger Spawner"})) << "the rigid body's object hears its colliders";
 }
 
-TEST_F(Components, CollisionBeginsOnceAndEndsOnce) {
+TEST_F(PhysicsComponents, CollisionBeginsOnceAndEndsOnce) {
   SceneObject* g = ground();
   auto* groundLog = g->addComponent<ContactLog>();
   SceneObject* crate = object("Crate", {0, 2, 0});
@@ -168,7 +168,7 @@ TEST_F(Components, CollisionBeginsOnceAndEndsOnce) {
   EXPECT_EQ(crateLog->seen, (Seen{"begin Ground of Ground", "end Ground of Ground"}));
 }
 
-TEST_F(Components, RemovingCollidersAndObjectsInContactIsQuiet) {
+TEST_F(PhysicsComponents, RemovingCollidersAndObjectsInContactIsQuiet) {
   SceneObject* g = ground();
   auto* groundLog = g->addComponent<ContactLog>();
   SceneObject* a = object("A", {0, 0.5f, 0});
@@ -201,7 +201,7 @@ class Trap : public Component {
 };
 void Trap::reflect(TypeBuilder<Trap>&) {}
 
-TEST_F(Components, HandlersMayRemoveEitherSide) {
+TEST_F(PhysicsComponents, HandlersMayRemoveEitherSide) {
   SceneObject* pit = object("Pit", {0, 0, 0});
   box(pit, {4, 1, 4}, true);
   pit->addComponent<Trap>();

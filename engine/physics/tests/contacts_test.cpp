@@ -6,7 +6,7 @@ namespace engine::physics::testing {
 namespace {
 
 /// Every event of every step, in order, as (type, a, b).
-class Contacts : public PhysicsTest {
+class PhysicsContacts : public PhysicsTest {
  protected:
   struct Seen {
     ContactEventType type;
@@ -35,7 +35,7 @@ class Contacts : public PhysicsTest {
   }
 };
 
-TEST_F(Contacts, TriggerEntryIsReportedOnceForThePair) {
+TEST_F(PhysicsContacts, TriggerEntryIsReportedOnceForThePair) {
   Made zone = make(Motion::Static, {0, 0, 0}, box({2, 2, 2}), true);
   Made foot = make(Motion::Kinematic, {-5, 0, 0}, sphere(0.3f));
   for (int i = 1; i <= 100; ++i) {  // walks in, stays inside a while, walks out
@@ -45,7 +45,7 @@ TEST_F(Contacts, TriggerEntryIsReportedOnceForThePair) {
   EXPECT_EQ(seen, (std::vector<Seen>{pair(ContactEventType::TriggerEnter, zone.collider, foot.collider)}));
 }
 
-TEST_F(Contacts, FallingIntoATriggerEntersOnceAndStaticsNeverMeet) {
+TEST_F(PhysicsContacts, FallingIntoATriggerEntersOnceAndStaticsNeverMeet) {
   Made floor = ground();
   Made zone = make(Motion::Static, {0, 0.5f, 0}, box({2, 1, 2}), true);
   make(Motion::Static, {1, 0.5f, 0}, box({0.2f, 0.2f, 0.2f}));  // static inside a static trigger: nothing
@@ -56,7 +56,7 @@ TEST_F(Contacts, FallingIntoATriggerEntersOnceAndStaticsNeverMeet) {
       << "enters the trigger on the way down, then lands on the floor";
 }
 
-TEST_F(Contacts, CollisionBeginsOnceAndEndsOnce) {
+TEST_F(PhysicsContacts, CollisionBeginsOnceAndEndsOnce) {
   Made floor = ground();
   Made crate = make(Motion::Dynamic, {0, 1, 0}, box({0.5f, 0.5f, 0.5f}));
   run(100);
@@ -70,7 +70,7 @@ TEST_F(Contacts, CollisionBeginsOnceAndEndsOnce) {
       << "thrown up, it leaves the floor and lands again";
 }
 
-TEST_F(Contacts, CollisionReportsTheChildColliderThatTouched) {
+TEST_F(PhysicsContacts, CollisionReportsTheChildColliderThatTouched) {
   Made floor = ground();
   BodyDesc d;
   d.motion = Motion::Dynamic;
@@ -87,7 +87,7 @@ TEST_F(Contacts, CollisionReportsTheChildColliderThatTouched) {
   EXPECT_EQ(world.bodyOf(head), body);
 }
 
-TEST_F(Contacts, KinematicAndStaticBodiesDoNotCollide) {
+TEST_F(PhysicsContacts, KinematicAndStaticBodiesDoNotCollide) {
   Made wall = make(Motion::Static, {0, 0, 0}, box({1, 1, 1}));
   Made mover = make(Motion::Kinematic, {-3, 0, 0}, box({0.5f, 0.5f, 0.5f}));
   make(Motion::Kinematic, {0, 0, 0}, sphere(0.5f));
@@ -100,7 +100,7 @@ TEST_F(Contacts, KinematicAndStaticBodiesDoNotCollide) {
   EXPECT_TRUE(world.isValid(wall.collider));
 }
 
-TEST_F(Contacts, RemovingOrDisablingAColliderEndsItsContactsQuietly) {
+TEST_F(PhysicsContacts, RemovingOrDisablingAColliderEndsItsContactsQuietly) {
   Made floor = ground();
   Made a = make(Motion::Dynamic, {0, 0.5f, 0}, box({0.5f, 0.5f, 0.5f}));
   Made b = make(Motion::Dynamic, {3, 0.5f, 0}, box({0.5f, 0.5f, 0.5f}));
@@ -126,7 +126,7 @@ TEST_F(Contacts, RemovingOrDisablingAColliderEndsItsContactsQuietly) {
   EXPECT_LT(world.pose(b.body).position.y, 0.2f) << "the floor went, and the box woke up and fell";
 }
 
-TEST_F(Contacts, SleepingBodiesKeepTheirContacts) {
+TEST_F(PhysicsContacts, SleepingBodiesKeepTheirContacts) {
   ground();
   Made crate = make(Motion::Dynamic, {0, 0.5f, 0}, box({0.5f, 0.5f, 0.5f}));
   run(300);

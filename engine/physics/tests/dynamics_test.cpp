@@ -5,9 +5,9 @@
 namespace engine::physics::testing {
 namespace {
 
-using Dynamics = PhysicsTest;
+using PhysicsDynamics = PhysicsTest;
 
-TEST_F(Dynamics, ForceModesChangeVelocityByTheirRules) {
+TEST_F(PhysicsDynamics, ForceModesChangeVelocityByTheirRules) {
   struct Case {
     ForceMode mode;
     float mass;
@@ -27,7 +27,7 @@ TEST_F(Dynamics, ForceModesChangeVelocityByTheirRules) {
   }
 }
 
-TEST_F(Dynamics, ForcesOnNonDynamicBodiesDoNothing) {
+TEST_F(PhysicsDynamics, ForcesOnNonDynamicBodiesDoNothing) {
   Made k = make(Motion::Kinematic, {0, 0, 0}, sphere(0.5f));
   world.addForce(k.body, {300, 0, 0}, ForceMode::Impulse);
   world.setVelocity(k.body, {1, 0, 0});
@@ -36,7 +36,7 @@ TEST_F(Dynamics, ForcesOnNonDynamicBodiesDoNothing) {
   EXPECT_EQ(world.velocity(k.body), Vec3::zero());
 }
 
-TEST_F(Dynamics, ExplosionPushesAwayAndUpwardAndNotBeyondItsRadius) {
+TEST_F(PhysicsDynamics, ExplosionPushesAwayAndUpwardAndNotBeyondItsRadius) {
   Made near = make(Motion::Dynamic, {3, 0, 0}, sphere(0.5f));
   Made far = make(Motion::Dynamic, {-9, 0, 0}, sphere(0.5f));
   Made outside = make(Motion::Dynamic, {0, 0, 10.5f}, sphere(0.5f));
@@ -60,7 +60,7 @@ TEST_F(Dynamics, ExplosionPushesAwayAndUpwardAndNotBeyondItsRadius) {
   EXPECT_NEAR(world.velocity(outside.body).z, 5, 1e-3f) << "radius 0 pushes at any distance";
 }
 
-TEST_F(Dynamics, KinematicBodyStaysPutUntilMadeDynamicThenFalls) {
+TEST_F(PhysicsDynamics, KinematicBodyStaysPutUntilMadeDynamicThenFalls) {
   Made m = make(Motion::Kinematic, {0, 5, 0}, capsule(0.3f, 1.8f));
   steps(25);
   EXPECT_EQ(world.pose(m.body).position, (Vec3{0, 5, 0}));
@@ -74,7 +74,7 @@ TEST_F(Dynamics, KinematicBodyStaysPutUntilMadeDynamicThenFalls) {
   EXPECT_EQ(world.pose(m.body).position.y, y);
 }
 
-TEST_F(Dynamics, DynamicBodyComesToRestOnTheGround) {
+TEST_F(PhysicsDynamics, DynamicBodyComesToRestOnTheGround) {
   ground();
   Made box1 = make(Motion::Dynamic, {0, 2, 0}, box({0.5f, 0.5f, 0.5f}));
   steps(200);
@@ -82,7 +82,7 @@ TEST_F(Dynamics, DynamicBodyComesToRestOnTheGround) {
   EXPECT_LT(world.velocity(box1.body).length(), 0.05f);
 }
 
-TEST_F(Dynamics, MovePositionHappensInTheStep) {
+TEST_F(PhysicsDynamics, MovePositionHappensInTheStep) {
   Made k = make(Motion::Kinematic, {0, 0, 0}, box({0.5f, 0.5f, 0.5f}));
   Made d = make(Motion::Dynamic, {0, 0, 5}, sphere(0.5f));
   world.setUseGravity(d.body, false);
@@ -100,7 +100,7 @@ TEST_F(Dynamics, MovePositionHappensInTheStep) {
   EXPECT_NEAR(world.velocity(k.body).x, 0, 1e-4f) << "a teleport is no sweep";
 }
 
-TEST_F(Dynamics, KinematicSweepPushesDynamicBodies) {
+TEST_F(PhysicsDynamics, KinematicSweepPushesDynamicBodies) {
   ground();
   Made pusher = make(Motion::Kinematic, {0, 1, 0}, box({0.5f, 1, 0.5f}));
   Made crate = make(Motion::Dynamic, {1.6f, 0.5f, 0}, box({0.5f, 0.5f, 0.5f}));
@@ -111,7 +111,7 @@ TEST_F(Dynamics, KinematicSweepPushesDynamicBodies) {
   EXPECT_GT(world.pose(crate.body).position.x, 2.5f);
 }
 
-TEST_F(Dynamics, FrozenRotationAndNoGravity) {
+TEST_F(PhysicsDynamics, FrozenRotationAndNoGravity) {
   ground();
   // A tall box tipped by an off-centre push turns unless its rotation is frozen.
   Made free = make(Motion::Dynamic, {0, 1, 0}, box({0.2f, 1, 0.2f}));
@@ -130,7 +130,7 @@ TEST_F(Dynamics, FrozenRotationAndNoGravity) {
   EXPECT_EQ(world.pose(floating.body).position, (Vec3{10, 3, 0}));
 }
 
-TEST_F(Dynamics, StaleHandlesReadAsNone) {
+TEST_F(PhysicsDynamics, StaleHandlesReadAsNone) {
   Made m = make(Motion::Dynamic, {0, 0, 0}, sphere(0.5f));
   world.destroyBody(m.body);
   Made reused = make(Motion::Dynamic, {1, 2, 3}, sphere(0.5f));
@@ -148,7 +148,7 @@ TEST_F(Dynamics, StaleHandlesReadAsNone) {
   EXPECT_TRUE(world.isValid(reused.collider));
 }
 
-TEST_F(Dynamics, SameScriptSameResults) {
+TEST_F(PhysicsDynamics, SameScriptSameResults) {
   auto run = [](PhysicsWorld& w) {
     BodyDesc g;
     BodyId ground = w.createBody(g);

@@ -5,9 +5,9 @@
 namespace engine::physics::testing {
 namespace {
 
-using Queries = PhysicsTest;
+using PhysicsQueries = PhysicsTest;
 
-TEST_F(Queries, RayThatMissesEndsAtNothing) {
+TEST_F(PhysicsQueries, RayThatMissesEndsAtNothing) {
   make(Motion::Static, {0, 0, 10}, box({1, 1, 1}));
   EXPECT_FALSE(world.raycast({0, 0, 0}, {1, 0, 0}, 100));
   EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 8.9f)) << "the box starts at 9";
@@ -16,7 +16,7 @@ TEST_F(Queries, RayThatMissesEndsAtNothing) {
   EXPECT_TRUE(world.raycastAll({0, 0, 0}, {1, 0, 0}, 100).empty());
 }
 
-TEST_F(Queries, RayStopsAtTheFirstColliderWithPointNormalAndDistance) {
+TEST_F(PhysicsQueries, RayStopsAtTheFirstColliderWithPointNormalAndDistance) {
   Made wall = make(Motion::Static, {0, 0, 5}, box({2, 2, 0.5f}));
   make(Motion::Kinematic, {0, 0, 10}, capsule(0.5f, 2));
   auto hit = world.raycast({0, 0, 0}, {0, 0, 2}, 100);
@@ -30,7 +30,7 @@ TEST_F(Queries, RayStopsAtTheFirstColliderWithPointNormalAndDistance) {
   EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
 }
 
-TEST_F(Queries, AllHitsFindsEveryColliderNearestFirst) {
+TEST_F(PhysicsQueries, AllHitsFindsEveryColliderNearestFirst) {
   // Made far to near, so that creation order cannot pass for distance order.
   std::vector<ColliderId> expected;
   for (int i = 6; i >= 1; --i) {
@@ -49,7 +49,7 @@ TEST_F(Queries, AllHitsFindsEveryColliderNearestFirst) {
   EXPECT_EQ(world.raycastAll({0, 0, 0}, {0, 0, 1}, 10).size(), 2u) << "the length bounds it";
 }
 
-TEST_F(Queries, ChildCollidersOfOneBodyAreHitSeparately) {
+TEST_F(PhysicsQueries, ChildCollidersOfOneBodyAreHitSeparately) {
   BodyDesc b;
   b.motion = Motion::Kinematic;
   b.pose.position = {0, 0, 10};
@@ -64,7 +64,7 @@ TEST_F(Queries, ChildCollidersOfOneBodyAreHitSeparately) {
   EXPECT_NEAR(hits[1].distance, 11.75f, 0.01f);
 }
 
-TEST_F(Queries, LayerTwoIsSkippedByDefaultAndOtherLayersFilterOnTheMask) {
+TEST_F(PhysicsQueries, LayerTwoIsSkippedByDefaultAndOtherLayersFilterOnTheMask) {
   Made ignored = make(Motion::Static, {0, 0, 3}, box({1, 1, 0.1f}), false, kIgnoreRaycastLayer);
   Made layer5 = make(Motion::Static, {0, 0, 6}, box({1, 1, 0.1f}), false, 5);
   auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 100);
@@ -76,7 +76,7 @@ TEST_F(Queries, LayerTwoIsSkippedByDefaultAndOtherLayersFilterOnTheMask) {
   EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 100, {kDefaultRaycastLayers & ~(1u << 5), true}));
 }
 
-TEST_F(Queries, TriggersAreSeenOnlyWhenTheFilterSaysSo) {
+TEST_F(PhysicsQueries, TriggersAreSeenOnlyWhenTheFilterSaysSo) {
   Made trigger = make(Motion::Static, {0, 0, 3}, box({1, 1, 0.5f}), true);
   Made solid = make(Motion::Static, {0, 0, 6}, box({1, 1, 0.5f}));
   EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100, {kDefaultRaycastLayers, true})->collider,
@@ -87,7 +87,7 @@ TEST_F(Queries, TriggersAreSeenOnlyWhenTheFilterSaysSo) {
   EXPECT_EQ(world.overlapSphere({0, 0, 3}, 0.1f).size(), 1u);
 }
 
-TEST_F(Queries, ColliderAroundTheRayStartIsNotHit) {
+TEST_F(PhysicsQueries, ColliderAroundTheRayStartIsNotHit) {
   // A muzzle inside the shooter's own capsule must not hit the shooter.
   make(Motion::Dynamic, {0, 1, 0}, capsule(0.5f, 2));
   Made target = make(Motion::Static, {0, 1, 10}, box({1, 1, 1}));
@@ -97,7 +97,7 @@ TEST_F(Queries, ColliderAroundTheRayStartIsNotHit) {
   EXPECT_EQ(world.raycastAll({0, 1.2f, 0.1f}, {0, 0, 1}, 100).size(), 1u);
 }
 
-TEST_F(Queries, DisabledAndRemovedCollidersAreNotSeen) {
+TEST_F(PhysicsQueries, DisabledAndRemovedCollidersAreNotSeen) {
   Made a = make(Motion::Static, {0, 0, 3}, box({1, 1, 0.5f}));
   Made b = make(Motion::Static, {0, 0, 6}, box({1, 1, 0.5f}));
   world.setEnabled(a.collider, false);
@@ -109,7 +109,7 @@ TEST_F(Queries, DisabledAndRemovedCollidersAreNotSeen) {
   EXPECT_FALSE(world.isValid(b.collider));
 }
 
-TEST_F(Queries, SphereOverlapFindsExactlyWhatOverlaps) {
+TEST_F(PhysicsQueries, SphereOverlapFindsExactlyWhatOverlaps) {
   Made inside = make(Motion::Static, {0, 0, 0}, box({0.5f, 0.5f, 0.5f}));
   // Its bounds reach into the sphere's bounds, the box itself stays 0.32 outside.
   make(Motion::Static, {2.6f, 2.6f, 0}, box({0.25f, 0.25f, 0.25f}));
@@ -126,7 +126,7 @@ TEST_F(Queries, SphereOverlapFindsExactlyWhatOverlaps) {
   EXPECT_TRUE(world.overlapSphere({0, 0, 0}, -1).empty());
 }
 
-TEST_F(Queries, QueriesSeeBodiesWhereTheyAreNow) {
+TEST_F(PhysicsQueries, QueriesSeeBodiesWhereTheyAreNow) {
   Made falling = make(Motion::Dynamic, {0, 10, 0}, sphere(0.5f));
   steps(50);
   float y = world.pose(falling.body).position.y;
