@@ -32,8 +32,9 @@ struct Chase {
   explicit Chase(int agents) {
     // A pack spread over 60 units round the target's walk, as enemies woken within 35 units.
     for (int i = 0; i < agents; ++i)
-      ids.push_back(crowd.add({670.0f + static_cast<float>(i % 30) * 2.0f, 0, -8.0f + static_cast<float>(i / 30 % 9) * 2.0f},
-                              {}));
+      ids.push_back(crowd.add(
+          {670.0f + static_cast<float>(i % 30) * 2.0f, 0, -8.0f + static_cast<float>(i / 30 % 9) * 2.0f},
+          {}));
   }
   Vec3 target() const {
     float t = static_cast<float>(frame) * kFrame;
@@ -53,8 +54,10 @@ void BM_CrowdUpdate(benchmark::State& state) {
   for (int i = 0; i < 180; ++i) chase.step();  // let the pack close in first
   for (auto _ : state) chase.step();
   const engine::NavCrowdStats& s = chase.crowd.stats();
-  state.counters["searches/s"] = benchmark::Counter(static_cast<double>(s.pathSearches) / (chase.frame * kFrame));
-  state.counters["adjusted/s"] = benchmark::Counter(static_cast<double>(s.adjustments) / (chase.frame * kFrame));
+  state.counters["searches/s"] =
+      benchmark::Counter(static_cast<double>(s.pathSearches) / (chase.frame * kFrame));
+  state.counters["adjusted/s"] =
+      benchmark::Counter(static_cast<double>(s.adjustments) / (chase.frame * kFrame));
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,6 @@
 // A frame of a street level: a physics step (static street, 100 enemies with kinematic bodies and
-// colliders) and the crowd update that walks those enemies after the player. Arg 0 runs the same
-// frame without navigation, to tell the two costs apart.
+// colliders) and the crowd update that walks those enemies after the player. The variants run the
+// same frame with physics only and with navigation only, to tell the costs apart.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,29 +36,34 @@ struct Level {
   std::vector<SceneObject*> enemies;
   int frame = 0;
 
-  explicit Level(bool navigation) {
-    installPhysics(world);
+  Level(bool physics, bool navigation) {
+    if (physics) installPhysics(world);
     if (navigation) installNavigation(world);
     world.beginBatch();
     // The street of the navigation tests: ground and 42 obstacles.
-    boxObject(world, {nav_test::kStreetLength * 0.5f, -0.5f, 0}, {nav_test::kStreetLength, 1, nav_test::kStreetWidth});
+    boxObject(world, {nav_test::kStreetLength * 0.5f, -0.5f, 0},
+              {nav_test::kStreetLength, 1, nav_test::kStreetWidth});
     for (int i = 0; i < 42; ++i) {
       float x = (static_cast<float>(i) + 0.5f) * nav_test::kStreetLength / 42.0f;
       Vec3 half{1.0f + static_cast<float>(i % 4) * 0.5f, 0.75f, 1.0f + static_cast<float>(i % 3) * 0.5f};
-      boxObject(world, {x, half.y, (i % 3 - 1) * 5.0f}, half * 2.0f, Quat::euler(0, static_cast<float>(i % 5) * 15.0f, 0));
+      boxObject(world, {x, half.y, (i % 3 - 1) * 5.0f}, half * 2.0f,
+                Quat::euler(0, static_cast<float>(i % 5) * 15.0f, 0));
     }
     // 100 enemies round the player: capsule, kinematic body and two kinematic body parts each.
     for (int i = 0; i < 100; ++i) {
       SceneObject* e = world.createObject("Enemy");
-      e->transform().setPosition({670.0f + static_cast<float>(i % 30) * 2.0f, 0, -8.0f + static_cast<float>(i / 30) * 4.0f});
+      e->transform().setPosition(
+          {670.0f + static_cast<float>(i % 30) * 2.0f, 0, -8.0f + static_cast<float>(i / 30) * 4.0f});
       auto* capsule = e->addComponent<CapsuleCollider>();
       capsule->center = {0, 0.9f, 0};
       capsule->radius = 0.3f;
       capsule->height = 1.8f;
       e->addComponent<Rigidbody>()->isKinematic = true;
-      SceneObject* spine = boxObject(world, {0, 1.2f, 0}, {0.4f, 0.4f, 0.3f}, Quat::identity(), &e->transform());
+      SceneObject* spine =
+          boxObject(world, {0, 1.2f, 0}, {0.4f, 0.4f, 0.3f}, Quat::identity(), &e->transform());
       spine->addComponent<Rigidbody>()->isKinematic = true;
-      SceneObject* head = boxObject(world, {0, 0.4f, 0}, {0.25f, 0.25f, 0.25f}, Quat::identity(), &spine->transform());
+      SceneObject* head =
+          boxObject(world, {0, 0.4f, 0}, {0.25f, 0.25f, 0.25f}, Quat::identity(), &spine->transform());
       head->addComponent<Rigidbody>()->isKinematic = true;
       if (navigation) agents.push_back(e->addComponent<NavMeshAgent>());
       enemies.push_back(e);
@@ -77,11 +82,14 @@ struct Level {
   }
 };
 
+// Arg: 1 physics, 2 navigation, 3 both.
 void BM_StreetFrame(benchmark::State& state) {
-  Level level(state.range(0) != 0);
+  const bool physics = state.range(0) & 1, navigation = state.range(0) & 2;
+  Level level(physics, navigation);
   for (auto _ : state) level.step();
-  state.SetLabel(state.range(0) ? "physics + crowd of 100" : "physics only");
+  state.SetLabel(physics && navigation ? "physics + crowd of 100"
+                                       : (physics ? "physics only" : "crowd of 100 only"));
 }
-BENCHMARK(BM_StreetFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StreetFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,7 +11,9 @@ namespace {
 // stored by an older bake read as out of date.
 constexpr std::uint32_t kBakeRevision = 1;
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+  return std::isfinite(v);
+}
 }  // namespace
 
 std::string NavBakeSettings::validate() const {

@@ -15,7 +15,9 @@ namespace {
 // Detour caps each crowd's agents; far beyond any scene of the game.
 constexpr int kMaxCapacity = 1 << 14;
 
-Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
+Vec3 toVec(const float* p) {
+  return {p[0], p[1], p[2]};
+}
 }  // namespace
 
 AgentSlot* NavCrowd::Impl::find(NavAgentId id) {
@@ -24,7 +26,9 @@ AgentSlot* NavCrowd::Impl::find(NavAgentId id) {
   return s.live && s.generation == id.generation ? &s : nullptr;
 }
 
-const AgentSlot* NavCrowd::Impl::find(NavAgentId id) const { return const_cast<Impl*>(this)->find(id); }
+const AgentSlot* NavCrowd::Impl::find(NavAgentId id) const {
+  return const_cast<Impl*>(this)->find(id);
+}
 
 dtCrowdAgent* NavCrowd::Impl::agent(const AgentSlot& s) const {
   return crowd && s.crowdIndex >= 0 ? crowd->getEditableAgent(s.crowdIndex) : nullptr;
@@ -80,13 +84,15 @@ bool NavCrowd::Impl::rebuild(int newCapacity) {
   return true;
 }
 
-NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity, float maxAgentRadius, NavRetargetPolicy policy)
+NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity, float maxAgentRadius,
+                   NavRetargetPolicy policy)
     : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.mesh = std::move(mesh);
   m.data = &m.mesh->data();
   m.policy = policy;
-  m.maxAgentRadius = maxAgentRadius > 0 ? maxAgentRadius : std::max(0.5f, 2.0f * m.data->settings.agentRadius);
+  m.maxAgentRadius =
+      maxAgentRadius > 0 ? maxAgentRadius : std::max(0.5f, 2.0f * m.data->settings.agentRadius);
   if (m.data->mesh) m.rebuild(std::clamp(capacity, 1, kMaxCapacity));
 }
 
@@ -131,8 +137,12 @@ void NavCrowd::remove(NavAgentId id) {
   --m.count;
 }
 
-bool NavCrowd::contains(NavAgentId id) const { return impl_->find(id) != nullptr; }
-int NavCrowd::size() const { return impl_->count; }
+bool NavCrowd::contains(NavAgentId id) const {
+  return impl_->find(id) != nullptr;
+}
+int NavCrowd::size() const {
+  return impl_->count;
+}
 
 void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
   AgentSlot* s = impl_->find(id);
@@ -154,7 +164,8 @@ bool NavCrowd::setDestination(NavAgentId id, Vec3 target) {
   dtPolyRef ref = 0;
   if (!m.data->nearestAnywhere(want, &ref, onMesh)) return false;
   // The same point again changes nothing (enemies renew their destination while standing still).
-  if (s->hasDestination && ref == s->destinationRef && dtVdistSqr(onMesh, s->destination) < 1e-8f) return true;
+  if (s->hasDestination && ref == s->destinationRef && dtVdistSqr(onMesh, s->destination) < 1e-8f)
+    return true;
   s->hasDestination = true;
   s->destinationRef = ref;
   dtVcopy(s->destination, onMesh);
@@ -259,7 +270,11 @@ void NavCrowd::update(float dt) {
   m.afterUpdate(dt);
 }
 
-const NavCrowdStats& NavCrowd::stats() const { return impl_->stats; }
-const NavMesh& NavCrowd::mesh() const { return *impl_->mesh; }
+const NavCrowdStats& NavCrowd::stats() const {
+  return impl_->stats;
+}
+const NavMesh& NavCrowd::mesh() const {
+  return *impl_->mesh;
+}
 
 }  // namespace engine

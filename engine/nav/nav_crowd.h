@@ -47,11 +47,11 @@ struct NavRetargetPolicy {
 
 /// Counters for tuning and for tests.
 struct NavCrowdStats {
-  std::uint64_t pathSearches = 0;    ///< destinations given to the path queue
-  std::uint64_t adjustments = 0;     ///< destinations followed by stretching the current path
-  std::uint64_t queuedUpdates = 0;   ///< destinations swapped in before the search started
-  std::uint64_t deferred = 0;        ///< destinations held back while a search was running
-  std::uint64_t stuckReplans = 0;    ///< searches started because an agent made no progress
+  std::uint64_t pathSearches = 0;   ///< destinations given to the path queue
+  std::uint64_t adjustments = 0;    ///< destinations followed by stretching the current path
+  std::uint64_t queuedUpdates = 0;  ///< destinations swapped in before the search started
+  std::uint64_t deferred = 0;       ///< destinations held back while a search was running
+  std::uint64_t stuckReplans = 0;   ///< searches started because an agent made no progress
 };
 
 /// A crowd of agents on one mesh. Positions are on the mesh, velocities in units per second;

@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 // Corner i of a unit box has x from bit 0, y from bit 1, z from bit 2 (clear = negative side).
-Vec3 cornerSign(int i) { return {(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f}; }
+Vec3 cornerSign(int i) {
+  return {(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
+}
 
 // Each face as a quad of corner indices, walked around its rim.
 constexpr int kFaces[6][4] = {
@@ -57,9 +59,12 @@ void NavGeometry::addCapsule(Vec3 center, float radius, float height, int axis, 
   float r = std::fabs(radius);
   float halfLength = std::max(std::fabs(height) * 0.5f, r);
   Vec3 h{r, r, r};
-  if (axis == 0) h.x = halfLength;
-  else if (axis == 2) h.z = halfLength;
-  else h.y = halfLength;
+  if (axis == 0)
+    h.x = halfLength;
+  else if (axis == 2)
+    h.z = halfLength;
+  else
+    h.y = halfLength;
   addBox(center, h, rotation);
 }
 

@@ -59,7 +59,9 @@ NavMesh::~NavMesh() = default;
 NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 
-bool NavMesh::empty() const { return polygonCount() == 0; }
+bool NavMesh::empty() const {
+  return polygonCount() == 0;
+}
 
 int NavMesh::tileCount() const {
   if (!data_->mesh) return 0;
@@ -79,8 +81,12 @@ int NavMesh::polygonCount() const {
   return n;
 }
 
-const NavBakeSettings& NavMesh::settings() const { return data_->settings; }
-std::uint64_t NavMesh::inputHash() const { return data_->inputHash; }
+const NavBakeSettings& NavMesh::settings() const {
+  return data_->settings;
+}
+std::uint64_t NavMesh::inputHash() const {
+  return data_->inputHash;
+}
 
 std::optional<Vec3> NavMesh::nearestPoint(Vec3 point, Vec3 halfExtents) const {
   float p[3] = {point.x, point.y, point.z}, e[3] = {halfExtents.x, halfExtents.y, halfExtents.z}, out[3];
@@ -99,10 +105,12 @@ std::optional<Vec3> NavMesh::nearestPoint(Vec3 point) const {
 std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to, int maxPolygons) const {
   float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z}, pa[3], pb[3];
   dtPolyRef ra, rb;
-  if (maxPolygons < 1 || !data_->nearestAnywhere(a, &ra, pa) || !data_->nearestAnywhere(b, &rb, pb)) return {};
+  if (maxPolygons < 1 || !data_->nearestAnywhere(a, &ra, pa) || !data_->nearestAnywhere(b, &rb, pb))
+    return {};
   std::vector<dtPolyRef> polys(static_cast<std::size_t>(maxPolygons));
   int count = 0;
-  if (dtStatusFailed(data_->query->findPath(ra, rb, pa, pb, &data_->filter, polys.data(), &count, maxPolygons)) ||
+  if (dtStatusFailed(
+          data_->query->findPath(ra, rb, pa, pb, &data_->filter, polys.data(), &count, maxPolygons)) ||
       count == 0)
     return {};
   // A path that stops short of the goal polygon ends at the point of its last polygon nearest to it.
@@ -113,11 +121,12 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to, int maxPolygons) const {
   }
   std::vector<float> corners(static_cast<std::size_t>(maxPolygons) * 3 + 6);
   int cornerCount = 0;
-  if (dtStatusFailed(data_->query->findStraightPath(pa, pb, polys.data(), count, corners.data(), nullptr, nullptr,
-                                                     &cornerCount, maxPolygons + 2)))
+  if (dtStatusFailed(data_->query->findStraightPath(pa, pb, polys.data(), count, corners.data(), nullptr,
+                                                    nullptr, &cornerCount, maxPolygons + 2)))
     return {};
   std::vector<Vec3> out;
-  for (int i = 0; i < cornerCount; ++i) out.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+  for (int i = 0; i < cornerCount; ++i)
+    out.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
   return out;
 }
 

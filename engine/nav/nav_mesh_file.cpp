@@ -65,9 +65,9 @@ void putSettings(Writer& w, const NavBakeSettings& s) {
 
 bool getSettings(Reader& r, NavBakeSettings* s) {
   bool ok = true;
-  for (float* v : {&s->cellSize, &s->cellHeight, &s->agentRadius, &s->agentHeight, &s->agentMaxClimb,
-                   &s->agentMaxSlope, &s->maxEdgeLength, &s->maxEdgeError, &s->detailSampleDistance,
-                   &s->detailSampleMaxError})
+  for (float* v :
+       {&s->cellSize, &s->cellHeight, &s->agentRadius, &s->agentHeight, &s->agentMaxClimb, &s->agentMaxSlope,
+        &s->maxEdgeLength, &s->maxEdgeError, &s->detailSampleDistance, &s->detailSampleMaxError})
     ok = ok && r.get(v);
   for (int* v : {&s->minRegionSize, &s->mergeRegionSize, &s->tileSize}) {
     std::int32_t i = 0;
@@ -163,7 +163,8 @@ NavMeshReadResult deserializeNavMesh(std::span<const std::uint8_t> bytes,
   if (std::string bad = settings.validate(); !bad.empty()) return refuse("bad bake settings: " + bad);
   if (tileCount > 0) {
     if (std::string bad = checkParams(params); !bad.empty()) return refuse(bad);
-    if (tileCount > static_cast<std::uint32_t>(params.maxTiles)) return refuse("more tiles than the mesh allows");
+    if (tileCount > static_cast<std::uint32_t>(params.maxTiles))
+      return refuse("more tiles than the mesh allows");
   }
 
   std::vector<nav_internal::TileBlob> tiles;
@@ -175,7 +176,8 @@ NavMeshReadResult deserializeNavMesh(std::span<const std::uint8_t> bytes,
       return refuse("tile " + std::to_string(i) + " is truncated");
     nav_internal::TileBlob blob = nav_internal::copyTileBlob(data, static_cast<int>(size));
     if (!blob.bytes) return refuse("out of memory for tile " + std::to_string(i));
-    if (std::string bad = nav_internal::checkTileData(blob.bytes.get(), blob.size, params.maxPolys); !bad.empty())
+    if (std::string bad = nav_internal::checkTileData(blob.bytes.get(), blob.size, params.maxPolys);
+        !bad.empty())
       return refuse("tile " + std::to_string(i) + ": " + bad);
     tiles.push_back(std::move(blob));
   }
@@ -212,7 +214,8 @@ std::string saveNavMesh(const NavMesh& mesh, const std::filesystem::path& path) 
   return {};
 }
 
-NavMeshReadResult loadNavMesh(const std::filesystem::path& path, std::optional<std::uint64_t> expectedInputHash) {
+NavMeshReadResult loadNavMesh(const std::filesystem::path& path,
+                              std::optional<std::uint64_t> expectedInputHash) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return refuse(path.string() + ": cannot be read");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

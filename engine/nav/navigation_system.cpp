@@ -19,7 +19,9 @@ constexpr float kTeleportDistance = 0.5f;
 // Slower than this (units per second) an agent keeps its heading.
 constexpr float kTurnSpeed = 0.05f;
 
-float horizontalDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float horizontalDistance(Vec3 a, Vec3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 void warn(World& world, const std::string& line) {
   if (App* app = world.app()) app->warn("navigation: " + line);
@@ -98,7 +100,9 @@ void NavigationSystem::sceneUnloading(World&) {
   origin_ = NavMeshOrigin::None;
 }
 
-void NavigationSystem::sceneLoaded(World& world) { prepare(world); }
+void NavigationSystem::sceneLoaded(World& world) {
+  prepare(world);
+}
 
 void NavigationSystem::afterUpdate(World& world) {
   // A world that never loads a scene (tools, tests) gets its mesh once it has agents.
@@ -116,8 +120,8 @@ void NavigationSystem::afterUpdate(World& world) {
       a.applied_ = p;
     }
     Vec3 at = a.transform().position();
-    if (crowd_->isOnMesh(a.id_) &&
-        (horizontalDistance(at, a.placed_) > kTeleportDistance || std::fabs(at.y - a.placed_.y) > 2 * a.height))
+    if (crowd_->isOnMesh(a.id_) && (horizontalDistance(at, a.placed_) > kTeleportDistance ||
+                                    std::fabs(at.y - a.placed_.y) > 2 * a.height))
       crowd_->warp(a.id_, at);
   }
   crowd_->update(dt);
@@ -145,6 +149,8 @@ NavigationSystem& installNavigation(World& world) {
   return *world.addSystem(std::make_unique<NavigationSystem>());
 }
 
-void registerNavigationTypes() { registerType<NavMeshAgent>(); }
+void registerNavigationTypes() {
+  registerType<NavMeshAgent>();
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 absolute(Vec3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 bool movesWithABody(const SceneObject& o) {
   for (const SceneObject* p = &o; p; p = p->parent()) {
@@ -76,7 +78,8 @@ SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObjec
   bool anyAgent = false;
   for (Component* c : world.findComponents(typeOf<NavMeshAgent>(), true)) {
     const auto& agent = static_cast<const NavMeshAgent&>(*c);
-    if (!(agent.radius > 0) || !(agent.height > 0) || !std::isfinite(agent.radius) || !std::isfinite(agent.height))
+    if (!(agent.radius > 0) || !(agent.height > 0) || !std::isfinite(agent.radius) ||
+        !std::isfinite(agent.height))
       continue;  // the scene checker reports these
     in.settings.agentRadius = anyAgent ? std::max(in.settings.agentRadius, agent.radius) : agent.radius;
     in.settings.agentHeight = anyAgent ? std::max(in.settings.agentHeight, agent.height) : agent.height;

@@ -38,8 +38,8 @@ struct AgentSlot {
   float stuckLimit = 0;
   float remaining = std::numeric_limits<float>::infinity();
   float closest = std::numeric_limits<float>::infinity();  // least `remaining` since the destination changed
-  float closestFor = 0;                                      // seconds since `closest` last improved
-  float arrivedAt = 0;                                       // `remaining` when it arrived
+  float closestFor = 0;                                    // seconds since `closest` last improved
+  float arrivedAt = 0;                                     // `remaining` when it arrived
 };
 }  // namespace nav_internal
 

@@ -36,7 +36,7 @@ float remainingAlongCorners(const dtCrowdAgent& ag) {
   }
   if (ag.ncorners == 0) return dtVdist2D(ag.npos, ag.targetPos);
   return (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) ? length
-                                                                  : std::numeric_limits<float>::infinity();
+                                                                 : std::numeric_limits<float>::infinity();
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ bool fail(BuildContext& ctx, const char* step, std::string* error) {
 
 }  // namespace
 
-bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles, const NavBakeSettings& settings,
-               const TileSpec& spec, TileBlob* out, std::string* error) {
+bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles,
+               const NavBakeSettings& settings, const TileSpec& spec, TileBlob* out, std::string* error) {
   *out = TileBlob{};
   if (triangles.empty()) return true;
   BuildContext ctx;
@@ -95,8 +95,8 @@ bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles, c
   std::vector<unsigned char> areas(triangles.size(), 0);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geometry.vertices().data(), geometry.vertexCount(),
                           tris.data(), nt, areas.data());
-  if (!rcRasterizeTriangles(&ctx, geometry.vertices().data(), geometry.vertexCount(), tris.data(), areas.data(),
-                            nt, *solid, cfg.walkableClimb))
+  if (!rcRasterizeTriangles(&ctx, geometry.vertices().data(), geometry.vertexCount(), tris.data(),
+                            areas.data(), nt, *solid, cfg.walkableClimb))
     return fail(ctx, "rasterisation", error);
 
   // Walkable surface: drop what an agent cannot stand on, then keep away from walls.
@@ -118,9 +118,11 @@ bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles, c
     return fail(ctx, "contours", error);
   if (cset->nconts == 0) return true;
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail(ctx, "polygons", error);
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+    return fail(ctx, "polygons", error);
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+  if (!dmesh ||
+      !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
     return fail(ctx, "detail mesh", error);
   if (pmesh->npolys == 0) return true;
   if (pmesh->nverts >= 0xffff) {
@@ -167,7 +169,8 @@ bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles, c
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) {
-    *error = "Detour refused the polygons of tile " + std::to_string(spec.tileX) + "," + std::to_string(spec.tileY);
+    *error = "Detour refused the polygons of tile " + std::to_string(spec.tileX) + "," +
+             std::to_string(spec.tileY);
     return false;
   }
   out->bytes.reset(data);

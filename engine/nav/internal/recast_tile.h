@@ -19,7 +19,7 @@ struct TileSpec {
 /// Builds one tile from the triangles `triangles` (indices into the geometry's triangle list).
 /// Returns false with `error` set when Recast fails; true with an empty blob when the tile
 /// has nothing walkable.
-bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles, const NavBakeSettings& settings,
-               const TileSpec& spec, TileBlob* out, std::string* error);
+bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles,
+               const NavBakeSettings& settings, const TileSpec& spec, TileBlob* out, std::string* error);
 
 }  // namespace engine::nav_internal

@@ -23,8 +23,8 @@ std::unique_ptr<NavMeshData> composeNavMesh(const dtNavMeshParams& params, std::
   if (tiles.empty()) return data;  // nothing walkable: an empty mesh
   data->mesh.reset(dtAllocNavMesh());
   if (!data->mesh || dtStatusFailed(data->mesh->init(&params))) {
-    *error = "the navigation mesh could not be set up (" + std::to_string(params.maxTiles) + " tiles of up to " +
-             std::to_string(params.maxPolys) + " polygons)";
+    *error = "the navigation mesh could not be set up (" + std::to_string(params.maxTiles) +
+             " tiles of up to " + std::to_string(params.maxPolys) + " polygons)";
     return nullptr;
   }
   for (std::size_t i = 0; i < tiles.size(); ++i) {

@@ -9,12 +9,15 @@ namespace engine::nav_internal {
 
 namespace {
 
-constexpr std::int64_t align4(std::int64_t n) { return (n + 3) & ~std::int64_t{3}; }
+constexpr std::int64_t align4(std::int64_t n) {
+  return (n + 3) & ~std::int64_t{3};
+}
 
 // Field layout of a tile, in the order dtNavMesh::addTile reads it.
 std::int64_t expectedSize(const dtMeshHeader& h) {
   return align4(sizeof(dtMeshHeader)) + align4(std::int64_t{12} * h.vertCount) +
-         align4(std::int64_t{sizeof(dtPoly)} * h.polyCount) + align4(std::int64_t{sizeof(dtLink)} * h.maxLinkCount) +
+         align4(std::int64_t{sizeof(dtPoly)} * h.polyCount) +
+         align4(std::int64_t{sizeof(dtLink)} * h.maxLinkCount) +
          align4(std::int64_t{sizeof(dtPolyDetail)} * h.detailMeshCount) +
          align4(std::int64_t{12} * h.detailVertCount) + align4(std::int64_t{4} * h.detailTriCount) +
          align4(std::int64_t{sizeof(dtBVNode)} * h.bvNodeCount) +
@@ -63,21 +66,24 @@ std::string checkTileData(const unsigned char* data, int size, int maxPolys) {
   dtMeshHeader h;
   std::memcpy(&h, data, sizeof h);
   if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "tile of another format";
-  if (h.polyCount < 0 || h.vertCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 || h.detailVertCount < 0 ||
-      h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0)
+  if (h.polyCount < 0 || h.vertCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 ||
+      h.detailVertCount < 0 || h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0)
     return "tile with a negative count";
   if (h.polyCount > maxPolys) return "tile with more polygons than the mesh allows";
   if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount || h.polyCount - h.offMeshBase != h.offMeshConCount)
     return "tile with inconsistent off-mesh connections";
-  if (h.detailMeshCount != 0 && h.detailMeshCount != h.offMeshBase) return "tile with a detail mesh per polygon missing";
+  if (h.detailMeshCount != 0 && h.detailMeshCount != h.offMeshBase)
+    return "tile with a detail mesh per polygon missing";
   if (h.layer < 0) return "tile with a negative layer";
   if (expectedSize(h) != size) return "tile size does not match its counts";
 
   std::int64_t offset = align4(sizeof(dtMeshHeader)) + align4(std::int64_t{12} * h.vertCount);
   const auto* polys = at<dtPoly>(data, offset);
-  offset += align4(std::int64_t{sizeof(dtPoly)} * h.polyCount) + align4(std::int64_t{sizeof(dtLink)} * h.maxLinkCount);
+  offset += align4(std::int64_t{sizeof(dtPoly)} * h.polyCount) +
+            align4(std::int64_t{sizeof(dtLink)} * h.maxLinkCount);
   const auto* details = at<dtPolyDetail>(data, offset);
-  offset += align4(std::int64_t{sizeof(dtPolyDetail)} * h.detailMeshCount) + align4(std::int64_t{12} * h.detailVertCount);
+  offset += align4(std::int64_t{sizeof(dtPolyDetail)} * h.detailMeshCount) +
+            align4(std::int64_t{12} * h.detailVertCount);
   const auto* detailTris = data + offset;
   offset += align4(std::int64_t{4} * h.detailTriCount);
   const auto* nodes = at<dtBVNode>(data, offset);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
@@ -19,7 +19,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flat(Vec3 a, Vec3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // A yard of 30 x 20 with a 4 x 2 x 4 block in its middle and one agent, built as a scene.
 struct Yard {

@@ -17,8 +17,8 @@ NavMesh bakeOrFail(const NavGeometry& g, const NavBakeSettings& s = {}) {
 
 NavGeometry groundWithBox() {
   NavGeometry g;
-  nav_test::addGround(g, 30, 20);           // x 0..30, z -10..10
-  g.addBox({15, 1, 0}, {2, 1, 2});          // 4 x 2 x 4 block in the middle
+  nav_test::addGround(g, 30, 20);   // x 0..30, z -10..10
+  g.addBox({15, 1, 0}, {2, 1, 2});  // 4 x 2 x 4 block in the middle
   return g;
 }
 
@@ -59,18 +59,58 @@ TEST(NavBake, ClearanceClimbAndSlopeDecideWhatIsWalkable) {
   };
   const Case cases[] = {
       // A slab 1 unit above the ground leaves no room for an agent 2 tall under it.
-      {"low ceiling", [](NavGeometry& g) { g.addBox({15, 1.5f, 0}, {4, 0.5f, 4}); }, {15, 0, 0}, false, false},
-      {"high ceiling", [](NavGeometry& g) { g.addBox({15, 3.5f, 0}, {4, 0.5f, 4}); }, {15, 0, 0}, true, true},
+      {"low ceiling",
+       [](NavGeometry& g) {
+         g.addBox({15, 1.5f, 0}, {4, 0.5f, 4});
+       },
+       {15, 0, 0},
+       false,
+       false},
+      {"high ceiling",
+       [](NavGeometry& g) {
+         g.addBox({15, 3.5f, 0}, {4, 0.5f, 4});
+       },
+       {15, 0, 0},
+       true,
+       true},
       // A 0.3 step is climbed onto; a 0.6 one is not.
-      {"low step", [](NavGeometry& g) { g.addBox({15, 0.15f, 0}, {4, 0.15f, 4}); }, {15, 0.3f, 0}, true, true},
-      {"high step", [](NavGeometry& g) { g.addBox({15, 0.3f, 0}, {4, 0.3f, 4}); }, {15, 0.6f, 0}, true, false},
+      {"low step",
+       [](NavGeometry& g) {
+         g.addBox({15, 0.15f, 0}, {4, 0.15f, 4});
+       },
+       {15, 0.3f, 0},
+       true,
+       true},
+      {"high step",
+       [](NavGeometry& g) {
+         g.addBox({15, 0.3f, 0}, {4, 0.3f, 4});
+       },
+       {15, 0.6f, 0},
+       true,
+       false},
       // The top of a wide platform is an island of its own; a path there ends on the ground.
-      {"platform", [](NavGeometry& g) { g.addBox({15, 0.5f, 0}, {4, 0.5f, 4}); }, {15, 1, 0}, true, false},
+      {"platform",
+       [](NavGeometry& g) {
+         g.addBox({15, 0.5f, 0}, {4, 0.5f, 4});
+       },
+       {15, 1, 0},
+       true,
+       false},
       // Free-standing tilted plates, high above the ground.
-      {"gentle slope", [](NavGeometry& g) { g.addBox({15, 5, 0}, {6, 0.1f, 6}, Quat::euler(0, 0, 30)); },
-       {15, 5.1f, 0}, true, false},
-      {"steep slope", [](NavGeometry& g) { g.addBox({15, 5, 0}, {6, 0.1f, 6}, Quat::euler(0, 0, 60)); },
-       {15, 5.2f, 0}, false, false},
+      {"gentle slope",
+       [](NavGeometry& g) {
+         g.addBox({15, 5, 0}, {6, 0.1f, 6}, Quat::euler(0, 0, 30));
+       },
+       {15, 5.1f, 0},
+       true,
+       false},
+      {"steep slope",
+       [](NavGeometry& g) {
+         g.addBox({15, 5, 0}, {6, 0.1f, 6}, Quat::euler(0, 0, 60));
+       },
+       {15, 5.2f, 0},
+       false,
+       false},
   };
   for (const Case& c : cases) {
     NavGeometry g;

@@ -28,8 +28,8 @@ TEST(NavCrowdLoad, FiveHundredAgentsRetargetedFiveTimesASecondAllKeepMoving) {
   params.stoppingDistance = 1.0f;
   std::vector<NavAgentId> ids;
   for (int i = 0; i < 500; ++i) {
-    ids.push_back(crowd.add({10.0f + static_cast<float>(i / 5) * 13.5f, 0, -8.0f + static_cast<float>(i % 5) * 4.0f},
-                            params));
+    ids.push_back(crowd.add(
+        {10.0f + static_cast<float>(i / 5) * 13.5f, 0, -8.0f + static_cast<float>(i % 5) * 4.0f}, params));
   }
 
   // The prey paces the middle of the street. Each agent thinks on its own 0.2 s tick, the ticks

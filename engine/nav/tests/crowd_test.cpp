@@ -26,7 +26,9 @@ std::shared_ptr<const NavMesh> yardWithBlock() {
   return bake(g);
 }
 
-float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flat(Vec3 a, Vec3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Runs frames until the agent is within `tol` of `where` (false after `seconds`).
 bool walkUntilNear(NavCrowd& crowd, NavAgentId id, Vec3 where, float tol, float seconds) {
@@ -139,7 +141,8 @@ TEST(NavCrowd, SpeedChangesTakeEffectAndNothingMovesWithoutTime) {
 TEST(NavCrowd, RemovedAgentsStayDeadAndTheCrowdGrowsPastItsCapacity) {
   NavCrowd crowd(yardWithBlock(), 4);
   std::vector<NavAgentId> ids;
-  for (int i = 0; i < 12; ++i) ids.push_back(crowd.add({2.0f + static_cast<float>(i % 4) * 1.5f, 0, -6.0f + (i / 4) * 1.5f}, {}));
+  for (int i = 0; i < 12; ++i)
+    ids.push_back(crowd.add({2.0f + static_cast<float>(i % 4) * 1.5f, 0, -6.0f + (i / 4) * 1.5f}, {}));
   EXPECT_EQ(crowd.size(), 12);
   for (NavAgentId id : ids) {
     EXPECT_TRUE(crowd.isOnMesh(id));

@@ -110,8 +110,8 @@ TEST_F(NavMeshFile, RefusesInconsistentTilesEvenWithAValidChecksum) {
   };
   const Edit edits[] = {
       {24, 1 << 23, "tile with more polygons than the mesh allows"},  // polyCount
-      {28, 5, "tile size does not match its counts"},                // vertCount
-      {48, -1, "tile with a negative count"},                        // bvNodeCount
+      {28, 5, "tile size does not match its counts"},                 // vertCount
+      {48, -1, "tile with a negative count"},                         // bvNodeCount
   };
   for (const Edit& e : edits) {
     auto bad = b;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
@@ -41,9 +41,21 @@ TEST(SceneNavigation, OnlyStaticSolidCollidersMakeTheMesh) {
     bool counted;
   };
   const Case cases[] = {
-      {"plain box", [](Scene& s, auto&) { s.box(s.object("Crate"), {1, 1, 1}); }, true},
-      {"trigger", [](Scene& s, auto&) { s.box(s.object("Zone"), {1, 1, 1})->isTrigger = true; }, false},
-      {"disabled", [](Scene& s, auto&) { s.box(s.object("Off"), {1, 1, 1})->setEnabled(false); }, false},
+      {"plain box",
+       [](Scene& s, auto&) {
+         s.box(s.object("Crate"), {1, 1, 1});
+       },
+       true},
+      {"trigger",
+       [](Scene& s, auto&) {
+         s.box(s.object("Zone"), {1, 1, 1})->isTrigger = true;
+       },
+       false},
+      {"disabled",
+       [](Scene& s, auto&) {
+         s.box(s.object("Off"), {1, 1, 1})->setEnabled(false);
+       },
+       false},
       {"inactive object",
        [](Scene& s, auto&) {
          SceneObject* o = s.object("Hidden");
@@ -51,9 +63,13 @@ TEST(SceneNavigation, OnlyStaticSolidCollidersMakeTheMesh) {
          o->setActive(false);
        },
        false},
-      {"dynamic body", [](Scene& s, auto&) { SceneObject* o = s.object("Barrel");
+      {"dynamic body",
+       [](Scene& s, auto&) {
+         SceneObject* o = s.object("Barrel");
          o->addComponent<Rigidbody>();
-         s.box(o, {1, 1, 1}); }, false},
+         s.box(o, {1, 1, 1});
+       },
+       false},
       {"under a kinematic body",
        [](Scene& s, auto&) {
          SceneObject* root = s.object("Zombie");
