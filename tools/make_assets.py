@@ -294,3 +294,119 @@ def make_pictures():
 if __name__ == "__main__":
     make_sounds()
     make_pictures()
+
+
+# ==== enemies, HUD and end-of-run screens ===========================================================
+# The growl of the enemies, the headshot sound, and the pictures of the level HUD (pop-ups, report
+# panel, its buttons, the loading screen). Same rules as above: fixed seeds, standard library only.
+
+def growl(seed, length, hz):
+    """A low, rough, wavering growl: a buzzy tone whose pitch sags, roughened by noise."""
+    rng = random.Random(seed)
+    out = []
+    phase = 0.0
+    low = 0.0
+    for i in range(int(length * RATE)):
+        t = i / RATE
+        f = hz * (1.15 - 0.3 * t / length) * (1 + 0.06 * math.sin(2 * math.pi * 5.5 * t))
+        phase += 2 * math.pi * f / RATE
+        buzz = sum(math.sin(phase * m) / m for m in (1, 2, 3, 5))
+        low += (rng.uniform(-1, 1) - low) * 0.15
+        swell = math.sin(math.pi * min(1.0, t / length)) ** 0.7
+        out.append((0.45 * buzz + 0.9 * low) * swell * 0.6)
+    return out
+
+
+def headshot_ding(seed, length):
+    """A wet crunch followed by a bright bell: the headshot pop-up's sound."""
+    rng = random.Random(seed)
+    out = []
+    for i in range(int(length * RATE)):
+        t = i / RATE
+        crunch = rng.uniform(-1, 1) * math.exp(-t / 0.03)
+        bell = (math.sin(2 * math.pi * 1320 * t) + 0.4 * math.sin(2 * math.pi * 1980 * t)) * math.exp(-t / 0.18)
+        out.append(0.5 * crunch + 0.4 * bell * min(1.0, t / 0.01))
+    return out
+
+
+def make_hud_sounds():
+    write_wav("Monster4Growl", growl(40, 1.3, 70))
+    write_wav("Headshot", headshot_ding(41, 0.6))
+
+
+def panel(w, h, fill, edge, border=3):
+    pic = Picture(w, h)
+    pic.rect(0, 0, w, h, edge)
+    pic.rect(border, border, w - border, h - border, fill)
+    return pic
+
+
+def make_hud_pictures():
+    # The headshot pop-up: a red badge with a white cross-hair over it.
+    badge = Picture(96, 96)
+    badge.disc(48, 48, 44, (170, 20, 20, 235))
+    badge.ring(48, 48, 18, 23, (250, 245, 240, 255))
+    for x0, y0, x1, y1 in ((48, 8, 48, 30), (48, 66, 48, 88), (8, 48, 30, 48), (66, 48, 88, 48)):
+        badge.line(x0, y0, x1, y1, 5, (250, 245, 240, 255))
+    badge.save("HeadshotPop")
+
+    # The mission-done pop-up: a green banner with a tick at its left end.
+    banner = panel(128, 32, (30, 120, 45, 230), (230, 240, 220, 255), 2)
+    banner.disc(16, 16, 11, (240, 250, 240, 255))
+    banner.line(10, 16, 15, 21, 3, (30, 120, 45, 255))
+    banner.line(15, 21, 23, 10, 3, (30, 120, 45, 255))
+    for k in range(4):
+        banner.rect(36 + k * 22, 13, 52 + k * 22, 19, (230, 240, 220, 200))
+    banner.save("MissionDone")
+
+    # The report panel behind the run's results, and its two buttons (no text: the report counts
+    # every label under it).
+    panel(64, 48, (20, 22, 26, 220), (150, 30, 25, 255), 2).save("ReportPanel")
+    home = panel(48, 48, (40, 44, 50, 240), (220, 220, 210, 255), 2)
+    for k in range(12):
+        home.line(24 - k, 12 + k, 24 + k, 12 + k, 1, (220, 220, 210, 255))
+    home.rect(15, 24, 33, 37, (220, 220, 210, 255))
+    home.rect(21, 29, 27, 37, (40, 44, 50, 255))
+    home.save("MenuButton")
+    retry = panel(48, 48, (40, 44, 50, 240), (220, 220, 210, 255), 2)
+    for k in range(300):
+        a = math.radians(40 + k)
+        retry.disc(24 + 12 * math.cos(a), 24 + 12 * math.sin(a), 2, (220, 220, 210, 255))
+    for k in range(6):
+        retry.line(33 - k, 13 - k, 33 + k, 13 - k, 1, (220, 220, 210, 255))
+    retry.save("RetryButton")
+
+    # The loading screen: dark, with a faint red band across the middle.
+    loading = Picture(32, 32, (8, 8, 10, 255))
+    loading.rect(0, 14, 32, 18, (90, 16, 14, 255))
+    loading.save("LoadingScreen")
+
+    # HUD icons for the kill and headshot counts and the distance.
+    skull = Picture(48, 48)
+    skull.disc(24, 20, 15, (235, 230, 220, 255))
+    skull.rect(15, 28, 33, 40, (235, 230, 220, 255))
+    skull.disc(18, 20, 4, (20, 20, 20, 255))
+    skull.disc(30, 20, 4, (20, 20, 20, 255))
+    for x in (19, 24, 29):
+        skull.rect(x - 1, 34, x + 1, 40, (20, 20, 20, 255))
+    skull.save("IconKills")
+    aim = Picture(48, 48)
+    aim.ring(24, 24, 13, 16, (230, 60, 40, 255))
+    for x0, y0, x1, y1 in ((24, 2, 24, 14), (24, 34, 24, 46), (2, 24, 14, 24), (34, 24, 46, 24)):
+        aim.line(x0, y0, x1, y1, 3, (230, 60, 40, 255))
+    aim.disc(24, 24, 3, (230, 60, 40, 255))
+    aim.save("IconHeadshots")
+    flag = Picture(48, 48)
+    flag.rect(10, 6, 13, 44, (220, 220, 210, 255))
+    for y in range(6, 24):
+        for x in range(13, 40):
+            if ((x - 13) // 6 + (y - 6) // 6) % 2 == 0:
+                flag.put(x, y, (235, 235, 235, 255))
+            else:
+                flag.put(x, y, (30, 30, 30, 255))
+    flag.save("IconDistance")
+
+
+if __name__ == "__main__":
+    make_hud_sounds()
+    make_hud_pictures()
