@@ -1,0 +1,113 @@
+#include "app/play/play.h"
+
+#include <SDL2/SDL.h>
+
+#include <iostream>
+
+#include "app/play/play_loop.h"
+#include "app/play/script_driver.h"
+#include "app/run/bridge.h"
+#include "engine/content/content.h"
+#include "engine/render/font_file.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kWho = "shamble play: ";
+
+// The scene named, else the first scene of the build list that the content has (the main menu).
+std::string chooseScene(engine::App& app, const std::string& asked) {
+  if (!asked.empty()) return asked;
+  const engine::content::Content* content = engine::content::installed(app.world());
+  for (const std::string& name : app.world().buildList())
+    if (!content || std::filesystem::exists(content->dir() / "scenes" / (name + ".json"))) return name;
+  return {};
+}
+
+int play(const PlayOptions& options) {
+  if (options.width <= 0 || options.height <= 0 || options.width > 16384 || options.height > 16384) {
+    std::cerr << kWho << "the window size must be positive\n";
+    return 2;
+  }
+  if (options.frames < 0) {
+    std::cerr << kWho << "the frame count must not be negative\n";
+    return 2;
+  }
+  std::string error;
+  std::unique_ptr<ScriptDriver> script;
+  if (!options.script.empty() && !(script = ScriptDriver::read(options.script, error))) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+
+  // Everything the game needs is loaded and checked before any window opens.
+  engine::AppConfig config;
+  config.dataDir = options.dataDir;
+  config.seed = script ? script->seed() : 1;
+  config.screenWidth = options.width, config.screenHeight = options.height;
+  std::unique_ptr<engine::App> app = run::makeApp(config, options.contentDir, &error);
+  if (!app) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  app->setLogSink([](const std::string& line) { std::cout << line << "\n"; });
+  if (script && !script->prepare(*app, error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  run::IdMap ids;
+  engine::Value scene =
+      options.scene.empty() && script ? script->scene() : engine::Value(chooseScene(*app, options.scene));
+  if (scene.is_string() && scene.get<std::string>().empty()) {
+    std::cerr << kWho << "the content has no scene to open\n";
+    return 1;
+  }
+  if (!run::loadScene(*app, scene, ids, &error)) {
+    std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "");
+    return 1;
+  }
+
+  std::unique_ptr<engine::render::Display> display = engine::render::Display::open(
+      {"Shamble", options.width, options.height, options.fullscreen, true}, error);
+  if (!display) {
+    std::cerr << kWho << error << "\n";
+    return 2;
+  }
+  std::unique_ptr<engine::render::Renderer> renderer =
+      engine::render::Renderer::create(engine::render::findFontFile("DejaVuSans.ttf"), error);
+  if (!renderer) {
+    std::cerr << kWho << error << "\n";
+    return 2;
+  }
+  if (!renderer->fontError().empty()) std::cerr << "warning: " << renderer->fontError() << "\n";
+  engine::render::AudioOut audio;
+  if (!options.mute) {
+    std::string warning;
+    audio.open(warning);
+    if (!warning.empty()) std::cerr << "warning: " << warning << "\n";
+  }
+
+  int status = 0;
+  {
+    PlayLoop loop(*app, ids, *display, *renderer, audio, script.get());
+    LoopSettings settings;
+    settings.frames = options.frames;
+    settings.fixedFrameTime = script ? script->frameTime() : 1.0 / 60;
+    settings.screenshot = options.screenshot;
+    status = loop.run(settings);
+    std::cout << kWho << loop.figures().text() << "\n";
+  }
+  // The scene ends with the app; sound and window go after it, as the game's last calls may still use them.
+  app.reset();
+  return status;
+}
+
+}  // namespace
+
+int runPlay(const PlayOptions& options) {
+  int status = play(options);
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,155 @@
+#include "app/play/play_loop.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "app/play/script_driver.h"
+#include "engine/audio/audio_system.h"
+#include "engine/render/letterbox.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+}  // namespace
+
+std::string PlayFigures::text() const {
+  char line[200];
+  double perFrame = frames > 0 ? 1000.0 / frames : 0;
+  std::snprintf(
+      line, sizeof line, "%d frames, %.1f frames a second; per frame %.2f ms simulation, %.2f ms drawing",
+      frames, seconds > 0 ? frames / seconds : 0.0, simulationSeconds * perFrame, drawingSeconds * perFrame);
+  return line;
+}
+
+PlayLoop::PlayLoop(engine::App& app, run::IdMap& ids, engine::render::Display& display,
+                   engine::render::Renderer& renderer, engine::render::AudioOut& audio, ScriptDriver* script)
+    : app_(app),
+      ids_(ids),
+      display_(display),
+      renderer_(renderer),
+      audio_(audio),
+      script_(script),
+      draw_(renderer) {
+  if (auto* system = app.world().system<engine::AudioSystem>())
+    sound_ = std::make_unique<SoundOut>(*system, audio);
+}
+
+PlayLoop::~PlayLoop() = default;
+
+PictureMapping PlayLoop::mapping() const {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  display_.windowSize(ww, wh);
+  display_.drawableSize(dw, dh);
+  PictureMapping m;
+  m.windowWidth = float(ww), m.windowHeight = float(wh), m.drawableWidth = float(dw),
+  m.drawableHeight = float(dh);
+  m.picture = engine::render::fitPicture(dw, dh);
+  return m;
+}
+
+// False when the window or the user asks to quit.
+bool PlayLoop::pumpEvents() {
+  input_.beginEvents(app_);
+  PictureMapping m = mapping();
+  SDL_Event e;
+  bool keepGoing = true;
+  while (SDL_PollEvent(&e)) {
+    switch (input_.handle(app_, e, m)) {
+      case HostAction::Quit:
+        keepGoing = false;
+        break;
+      case HostAction::ToggleFullscreen:
+        display_.setFullscreen(!display_.fullscreen());
+        break;
+      case HostAction::None:
+        break;
+    }
+  }
+  return keepGoing;
+}
+
+void PlayLoop::warnOnce() {
+  std::vector<std::string> lines = draw_.takeWarnings();
+  if (sound_)
+    for (auto& line : sound_->takeWarnings()) lines.push_back(line);
+  if (!controlsWarned_ && !input_.controls().problem().empty()) {
+    lines.push_back("keyboard help: " + input_.controls().problem());
+    controlsWarned_ = true;
+  }
+  for (const std::string& line : lines) std::cerr << "warning: " << line << "\n";
+}
+
+// One frame: the game's, then its picture. False when the run must end (`status` says how).
+bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& status) {
+  PictureMapping m = mapping();
+  app_.setScreenSize(int(m.picture.w), int(m.picture.h));
+
+  auto t0 = Clock::now();
+  if (script_) {
+    std::string error;
+    if (!script_->beforeFrame(app_, ids_, error)) {
+      std::cerr << error << "\n";
+      status = 2;
+      return false;
+    }
+  }
+  app_.world().step(dt);
+  auto t1 = Clock::now();
+  figures_.simulationSeconds += std::chrono::duration<double>(t1 - t0).count();
+
+  if (sound_) sound_->afterFrame();
+  draw_.build(app_.world(), list_);
+  renderer_.render(list_, m.picture, int(m.drawableWidth), int(m.drawableHeight));
+  if (last && !settings.screenshot.empty()) {
+    std::string error;
+    if (!engine::render::savePng(settings.screenshot,
+                                 renderer_.readPixels(int(m.drawableWidth), int(m.drawableHeight)), error)) {
+      std::cerr << "cannot write the screenshot: " << error << "\n";
+      status = 1;
+    }
+  }
+  display_.present();
+  figures_.drawingSeconds += since(t1);
+  ++figures_.frames;
+  warnOnce();
+  return !app_.quitRequested;
+}
+
+int PlayLoop::run(const LoopSettings& settings) {
+  const bool counted = settings.frames > 0;
+  int status = 0;
+  auto start = Clock::now();
+  double dt = counted ? settings.fixedFrameTime : 1.0 / pacedFrameRate(app_.targetFrameRate);
+  for (int n = 0; !counted || n < settings.frames; ++n) {
+    if (!pumpEvents()) break;
+    // Counted runs go as fast as they can, so no waiting for the screen.
+    int vsync = counted ? 0 : std::max(0, app_.vSyncCount);
+    if (vsync != vsync_) {
+      if (!display_.setVSync(vsync) && vsync > 1) display_.setVSync(1);
+      vsync_ = vsync;
+    }
+    bool last = counted && n + 1 == settings.frames;
+    if (!frame(dt, last, settings, status)) break;
+    if (script_ && script_->finished() && !counted) break;
+    if (!counted) dt = pacer_.finishFrame(app_.targetFrameRate);
+  }
+  figures_.seconds = since(start);
+  if (counted && figures_.frames < settings.frames && status == 0) {
+    std::cerr << "the run ended after " << figures_.frames << " of " << settings.frames << " frames"
+              << (settings.screenshot.empty() ? "" : ": no screenshot") << "\n";
+    status = 1;
+  }
+  if (script_ && script_->failed() > 0 && status == 0) status = 1;
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#pragma once
+// The frame loop of a window: events in, a frame of the world, the picture out, sound, pacing.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/play/frame_pacer.h"
+#include "app/play/scene_draw.h"
+#include "app/play/sdl_input.h"
+#include "app/play/sound_out.h"
+#include "app/run/bridge.h"
+#include "engine/render/audio_out.h"
+#include "engine/render/display.h"
+#include "engine/render/renderer.h"
+
+namespace app {
+
+class ScriptDriver;
+
+/// Where the time of a run went, for the closing line.
+struct PlayFigures {
+  int frames = 0;
+  double seconds = 0;            ///< wall clock from the first frame to the last
+  double simulationSeconds = 0;  ///< in the world's frames (and the script's steps)
+  double drawingSeconds = 0;     ///< making the draw list, drawing and presenting it
+  std::string text() const;
+};
+
+struct LoopSettings {
+  int frames = 0;  ///< > 0: stop after this many frames, unpaced, each `fixedFrameTime` long
+  double fixedFrameTime = 1.0 / 60;
+  std::filesystem::path screenshot;
+};
+
+class PlayLoop {
+ public:
+  PlayLoop(engine::App& app, run::IdMap& ids, engine::render::Display& display,
+           engine::render::Renderer& renderer, engine::render::AudioOut& audio, ScriptDriver* script);
+  ~PlayLoop();
+  /// Runs until the game or the window asks to quit (or the frame count is reached). Exit status.
+  int run(const LoopSettings& settings);
+  const PlayFigures& figures() const { return figures_; }
+
+ private:
+  bool pumpEvents();
+  PictureMapping mapping() const;
+  bool frame(double dt, bool last, const LoopSettings& settings, int& status);
+  void warnOnce();
+
+  engine::App& app_;
+  run::IdMap& ids_;
+  engine::render::Display& display_;
+  engine::render::Renderer& renderer_;
+  engine::render::AudioOut& audio_;
+  ScriptDriver* script_;
+  SdlInput input_;
+  SceneDraw draw_;
+  std::unique_ptr<SoundOut> sound_;
+  engine::render::DrawList list_;
+  FramePacer pacer_;
+  PlayFigures figures_;
+  int vsync_ = -1;
+  bool controlsWarned_ = false;
+};
+
+}  // namespace app

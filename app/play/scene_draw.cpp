@@ -1,0 +1,30 @@
+#include "app/play/scene_draw.h"
+
+#include "app/play/ui_draw.h"
+#include "app/play/world_draw.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/camera.h"
+
+namespace app {
+
+bool mainCameraView(engine::World& world, engine::render::CameraView& view) {
+  engine::Camera* camera = engine::Camera::main(world);
+  if (!camera) return false;
+  const engine::Transform& t = camera->object().transform();
+  view.position = t.position();
+  view.rotation = t.rotation();
+  view.fieldOfView = camera->fieldOfView;
+  view.nearPlane = camera->nearPlane;
+  view.farPlane = camera->farPlane;
+  view.viewport = {camera->viewport.x, camera->viewport.y, camera->viewport.width, camera->viewport.height};
+  return true;
+}
+
+void SceneDraw::build(engine::World& world, engine::render::DrawList& list) {
+  list.clear();
+  list.hasCamera = mainCameraView(world, list.camera);
+  if (list.hasCamera) addWorldItems(world, list);
+  addUiItems(world, pictures_, list);
+}
+
+}  // namespace app

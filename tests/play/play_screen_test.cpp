@@ -1,0 +1,162 @@
+// `shamble play --frames N --screenshot FILE` in a real window: the pictures are checked by colour
+// regions, not exact pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "app/play/play.h"
+#include "engine/render/png_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::render::RgbaImage;
+
+using Pixel = std::function<bool(int r, int g, int b)>;
+
+struct Region {
+  int x, y, w, h;
+};
+
+double share(const RgbaImage& image, Region a, const Pixel& test) {
+  int hits = 0, total = 0;
+  for (int y = a.y; y < a.y + a.h; ++y)
+    for (int x = a.x; x < a.x + a.w; ++x, ++total) {
+      const std::uint8_t* p = image.at(x, y);
+      hits += test(p[0], p[1], p[2]);
+    }
+  return total ? double(hits) / total : 0;
+}
+
+const Pixel reddish = [](int r, int g, int b) { return r > 100 && r > 2 * g && r > 2 * b; };
+const Pixel greenish = [](int r, int g, int b) { return g > 100 && g > 2 * r && g > 2 * b; };
+const Pixel yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; };
+const Pixel magenta = [](int r, int g, int b) { return r > 200 && g < 60 && b > 200; };
+const Pixel white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+const Pixel cyan = [](int r, int g, int b) { return r < 60 && g > 200 && b > 200; };
+
+class PlayScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    dir = fs::temp_directory_path() / ("shamble-play-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  int play(const fs::path& content, const std::string& scene, int frames, const fs::path& script = {}) {
+    app::PlayOptions o;
+    o.contentDir = content;
+    o.dataDir = dir / "data";
+    o.scene = scene;
+    o.frames = frames;
+    o.screenshot = dir / "shot.png";
+    o.script = script;
+    o.mute = true;
+    return app::runPlay(o);
+  }
+
+  RgbaImage shot() {
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(engine::render::loadPng(dir / "shot.png", image, error)) << error;
+    // To look at it: SHAMBLE_TEST_SHOTS=folder.
+    if (const char* keep = std::getenv("SHAMBLE_TEST_SHOTS"))
+      fs::copy_file(
+          dir / "shot.png",
+          fs::path(keep) /
+              (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"),
+          fs::copy_options::overwrite_existing);
+    return image;
+  }
+
+  // A content folder of one scene: a camera, a light, two shapes, a tracer and an interface with a
+  // sprite and a label.
+  fs::path knownContent() {
+    fs::path c = dir / "content";
+    fs::create_directories(c / "scenes");
+    fs::create_directories(c / "pictures");
+    std::ofstream(c / "build.json") << R"({"scenes": ["Known"]})";
+    RgbaImage cyanPicture;
+    cyanPicture.width = cyanPicture.height = 4;
+    for (int i = 0; i < 16; ++i) cyanPicture.pixels.insert(cyanPicture.pixels.end(), {0, 255, 255, 255});
+    std::string error;
+    EXPECT_TRUE(engine::render::savePng(c / "pictures" / "swatch.png", cyanPicture, error)) << error;
+    std::ofstream(c / "scenes" / "Known.json") << R"({"name": "Known", "objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
+      {"name": "Sun", "rotation": [20, 10, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1}]},
+      {"name": "RedBox", "position": [-3, 0, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 0, 0, 1]}]},
+      {"name": "GreenBall", "position": [3, 0, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "shape": "sphere", "color": [0, 1, 0, 1]}]},
+      {"name": "Hidden", "active": false, "position": [0, -3, 0], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 0, 1]}]},
+      {"name": "Tracer", "components": [{"type": "LineRenderer", "positions": [[-8, 3, -2], [8, 3, -2]], "width": 0.2, "color": [1, 1, 0, 1]}]},
+      {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "components": [{"type": "Image", "color": [1, 0, 1, 1], "anchorMin": [0, 0], "anchorMax": [0, 0],
+                                          "anchoredPosition": [70, 45], "size": [100, 50]}]},
+        {"name": "Swatch", "components": [{"type": "Image", "sprite": {"sprite": "swatch"}, "anchorMin": [1, 0], "anchorMax": [1, 0],
+                                           "anchoredPosition": [-70, 45], "size": [100, 50]}]},
+        {"name": "Label", "components": [{"type": "Text", "text": "HELLO", "fontSize": 80, "alignment": "middleCenter",
+                                          "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -70], "size": [680, 100]}]}
+      ]}
+    ]})";
+    return c;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(PlayScreenTest, AKnownSceneShowsItsShapesLinesAndInterface) {
+  ASSERT_EQ(play(knownContent(), "Known", 3), 0);
+  RgbaImage image = shot();
+  ASSERT_EQ(image.width, 1280);
+  ASSERT_EQ(image.height, 720);
+  // The camera 10 units before the origin with a 60-degree view: 3 units aside at 10 units away is
+  // 187 pixels from the middle; the box's front face is a unit nearer.
+  EXPECT_GT(share(image, {432 - 25, 360 - 25, 50, 50}, reddish), 0.95);
+  EXPECT_GT(share(image, {827 - 25, 360 - 25, 50, 50}, greenish), 0.95);
+  EXPECT_LT(share(image, {600, 520, 80, 80}, yellow), 0.01);  // the inactive box is not drawn
+  EXPECT_GT(share(image, {440, 122, 400, 4}, yellow), 0.9);   // the tracer, 3 up at 8 units away
+  EXPECT_GT(share(image, {25, 25, 90, 40}, magenta), 0.99);
+  EXPECT_GT(share(image, {1165, 25, 90, 40}, cyan), 0.99);
+  double inked = share(image, {300, 620, 680, 100}, white);
+  EXPECT_GT(inked, 0.03);
+  EXPECT_LT(inked, 0.5);
+}
+
+TEST_F(PlayScreenTest, AScriptDrivesTheRun) {
+  fs::path content = knownContent();
+  std::ofstream(dir / "move.json") << R"({"scene": "Known", "steps": [
+      {"set": "name:RedBox.position", "value": [0, 0, 0]},
+      {"frames": 2},
+      {"expect": "Time.frameCount", "eq": 2}
+  ]})";
+  ASSERT_EQ(play(content, "", 4, dir / "move.json"), 0);
+  RgbaImage image = shot();
+  EXPECT_GT(share(image, {615, 335, 50, 50}, reddish), 0.95);
+  EXPECT_LT(share(image, {432 - 25, 360 - 25, 50, 50}, reddish), 0.05);
+}
+
+TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
+  fs::path content = knownContent();
+  std::ofstream(content / "scenes" / "Broken.json") << R"({"name": "Broken", "objects": [
+      {"name": "Thing", "components": [{"type": "MeshRenderer", "shape": "teapot"}]}]})";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(play(content, "Broken", 1), 1);
+  std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("Broken.json"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("MeshRenderer.shape"), std::string::npos) << printed;
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+
+  std::ofstream(dir / "bad.json") << "{";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(play(content, "Known", 1, dir / "bad.json"), 2);
+  printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("bad.json"), std::string::npos) << printed;
+  EXPECT_EQ(play(content, "NoSuchScene", 1), 1);
+}
+
+}  // namespace
