@@ -19,6 +19,12 @@
 #ifdef SHAMBLE_WITH_AUDIO
 #include "engine/audio/audio_system.h"
 #endif
+#ifdef SHAMBLE_WITH_UI
+#include "engine/ui/ui_system.h"
+#endif
+#ifdef SHAMBLE_WITH_VISUAL
+#include "engine/visual/visual_system.h"
+#endif
 
 namespace engine {
 
@@ -35,6 +41,12 @@ void registerAllTypes() {
 #endif
 #ifdef SHAMBLE_WITH_AUDIO
     registerAudioTypes();
+#endif
+#ifdef SHAMBLE_WITH_UI
+    registerUiTypes();
+#endif
+#ifdef SHAMBLE_WITH_VISUAL
+    registerVisualTypes();
 #endif
     content::registerContentTypes();
     game::registerGameTypes();
@@ -63,6 +75,12 @@ std::unique_ptr<App> makeApp(const AppConfig& config, const std::filesystem::pat
 #endif
 #ifdef SHAMBLE_WITH_AUDIO
   installAudio(world);
+#endif
+#ifdef SHAMBLE_WITH_UI
+  installUi(world);
+#endif
+#ifdef SHAMBLE_WITH_VISUAL
+  installVisual(world);
 #endif
   content::ProblemList problems;
   if (!content::install(*app, contentDir, problems)) {

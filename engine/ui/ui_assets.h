@@ -1,9 +1,8 @@
 #pragma once
-// Pictures for the interface: sprites (Image) and textures (RawImage), both read from
-// content/pictures/NAME.png and named by file name. The engine keeps the file and its size; hosts
-// that draw load the pixels themselves.
+// Pictures for the interface: sprites (Image) and textures (RawImage), content assets read from
+// content/pictures/NAME.png by the content layer's loaders and named by file name. The asset carries
+// the file and its size; whoever draws reads the pixels from the file. Kept for the life of the app.
 #include <filesystem>
-#include <string>
 
 #include "engine/core/asset.h"
 
@@ -11,8 +10,9 @@ namespace engine {
 
 class Picture : public Asset {
  public:
-  std::filesystem::path file;  ///< empty for a picture made in code
-  int width = 0, height = 0;   ///< pixels, from the file's header
+  std::filesystem::path file;  ///< the PNG it was read from; empty for a picture made in code
+  int width = 0;               ///< pixels, >= 0
+  int height = 0;
 };
 
 class Sprite : public Picture {
@@ -24,12 +24,5 @@ class Texture : public Picture {
  public:
   static constexpr const char* kAssetKind = "texture";
 };
-
-/// Reads a PNG file's size from its header; false with `error` ("FILE: reason") when it is no PNG.
-bool readPngSize(const std::filesystem::path& file, int& width, int& height, std::string& error);
-
-/// Asset-store loaders: NAME from `picturesDir`/NAME.png.
-AssetStore::Loader spriteLoader(std::filesystem::path picturesDir);
-AssetStore::Loader textureLoader(std::filesystem::path picturesDir);
 
 }  // namespace engine

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
 #include "ui_fixture.h"
 
 namespace engine {
@@ -120,30 +116,6 @@ TEST(Widgets, ContentFieldsReadAndRefuseWhatDoesNotFit) {
   EXPECT_EQ(type.field("raycastTarget")->set(t, false), "");
   EXPECT_FALSE(t->raycastTarget);
   EXPECT_NE(type.field("color")->set(t, "red"), "");
-}
-
-TEST(Widgets, PicturesLoadFromPngFiles) {
-  auto dir = std::filesystem::temp_directory_path() / ("pictures_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                               0,    0,   1,   0,   0,    0,    0,    64,   8, 6, 0, 0,  0};
-  std::ofstream(dir / "Icon.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
-  std::ofstream(dir / "Fake.png") << "GIF89a and more bytes to fill a header";
-  AssetStore store;
-  store.setLoader("sprite", spriteLoader(dir));
-  store.setLoader("texture", textureLoader(dir));
-  std::string error;
-  auto sprite = store.get<Sprite>("Icon", &error);
-  ASSERT_TRUE(sprite) << error;
-  EXPECT_EQ(sprite->width, 256);
-  EXPECT_EQ(sprite->height, 64);
-  EXPECT_EQ(sprite->file, dir / "Icon.png");
-  EXPECT_TRUE(store.get<Texture>("Icon", &error));
-  EXPECT_FALSE(store.get<Sprite>("Fake", &error));
-  EXPECT_NE(error.find("Fake.png: not a PNG file"), std::string::npos) << error;
-  EXPECT_FALSE(store.get<Texture>("Missing", &error));
-  EXPECT_NE(error.find("Missing.png: cannot be read"), std::string::npos) << error;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
