@@ -19,7 +19,7 @@ class ButtonHandler : public engine::Component {
   SHAMBLE_COMPONENT(ButtonHandler)
 
  public:
-  engine::Ref<engine::SceneObject> player;     ///< carries PlayerControll
+  engine::Ref<engine::SceneObject> player;  ///< carries PlayerControll
   engine::Ref<engine::SceneObject> pauseMenu;
   float move = 0;           ///< -1 toward -x, 0 standing, 1 toward +x
   int indexScene = 0;       ///< build index of the level: its save slot and its missions

@@ -14,9 +14,9 @@ class ExplosionTimer : public engine::Component {
   SHAMBLE_COMPONENT(ExplosionTimer)
 
  public:
-  float radius = 15;    ///< of the damage sphere and of the push, world units
-  float power = 5;      ///< strength of the push
-  int damage = 2000;    ///< taken by each struck target, per collider
+  float radius = 15;  ///< of the damage sphere and of the push, world units
+  float power = 5;    ///< strength of the push
+  int damage = 2000;  ///< taken by each struck target, per collider
 
   /// How long an explosion stays in the scene after its first frame.
   static constexpr double kLifetime = 6;

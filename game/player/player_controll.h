@@ -39,14 +39,15 @@ class UIHandler;
 /// (m4a1Damage, sg2GunLineRight, throughPower, ...; see WeaponFieldNames).
 struct WeaponBlock {
   int damage = 0;
-  int16_t throughPower = 0;                                 ///< pierce count of the piercing weapons
-  engine::Ref<engine::Light> flashLight;                    ///< found on start
-  std::array<engine::Ref<engine::ParticleSystem>, 2> gunParticle;  ///< found on start (launcher: designer-set)
+  int16_t throughPower = 0;               ///< pierce count of the piercing weapons
+  engine::Ref<engine::Light> flashLight;  ///< found on start
+  std::array<engine::Ref<engine::ParticleSystem>, 2>
+      gunParticle;  ///< found on start (launcher: designer-set)
   std::array<engine::Ref<engine::LineRenderer>, 2> gunLine;
-  std::shared_ptr<const engine::AudioClip> hasAmunition;    ///< fire sound
-  int16_t totalAmunition = 0;                               ///< reserve outside the magazine
-  int16_t currentAmunition = 0;                             ///< magazine count
-  int16_t bulletPack = 0;                                   ///< magazine size
+  std::shared_ptr<const engine::AudioClip> hasAmunition;  ///< fire sound
+  int16_t totalAmunition = 0;                             ///< reserve outside the magazine
+  int16_t currentAmunition = 0;                           ///< magazine count
+  int16_t bulletPack = 0;                                 ///< magazine size
 };
 
 class PlayerControll : public engine::Component {
@@ -176,7 +177,7 @@ class PlayerControll : public engine::Component {
   engine::Ref<engine::Animator> anim;
   engine::Ref<engine::Transform> objectTouchedPosition;  ///< the target; defaultTarget while none
   engine::Ref<engine::Transform> myTransform;
-  engine::Ref<engine::Transform> ak47Transform;    ///< aim origin of the rifle-class weapons
+  engine::Ref<engine::Transform> ak47Transform;     ///< aim origin of the rifle-class weapons
   engine::Ref<engine::Transform> pistol1Transform;  ///< aim origin of the pistol-class weapons
   engine::Vec3 eulerAngles;
   engine::Vec3 movement;

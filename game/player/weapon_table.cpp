@@ -55,20 +55,30 @@ constexpr std::array<WeaponSpec, kWeaponCount> kWeapons = {{
 }};
 // clang-format on
 
-static_assert([] {
-  for (int i = 0; i < kWeaponCount; ++i)
-    if (kWeapons[i].id != i) return false;
-  return true;
-}(), "rows are indexed by WeaponId");
+static_assert(
+    [] {
+      for (int i = 0; i < kWeaponCount; ++i)
+        if (kWeapons[i].id != i) return false;
+      return true;
+    }(),
+    "rows are indexed by WeaponId");
 
 }  // namespace
 
-const std::array<WeaponId, kWeaponCount> kBlockOrder = {kPistol1, kM4A1, kAK47,   kSG1,  kSkorpion, kUmp45,   kSG2,
-                                                        kAWP,     kSG553, kDeagle, kG36C, kSG3,      kLauncher};
+const std::array<WeaponId, kWeaponCount> kBlockOrder = {
+    kPistol1, kM4A1, kAK47, kSG1, kSkorpion, kUmp45, kSG2, kAWP, kSG553, kDeagle, kG36C, kSG3, kLauncher};
 
-bool isWeaponId(int id) { return id >= 0 && id < kWeaponCount; }
-const WeaponSpec& weaponSpec(int id) { return kWeapons[isWeaponId(id) ? id : 0]; }
-bool isPistolClass(int id) { return isWeaponId(id) && kWeapons[id].pistolClass; }
-bool isReleaseFired(int id) { return isWeaponId(id) && kWeapons[id].firing == Firing::ReleaseFired; }
+bool isWeaponId(int id) {
+  return id >= 0 && id < kWeaponCount;
+}
+const WeaponSpec& weaponSpec(int id) {
+  return kWeapons[isWeaponId(id) ? id : 0];
+}
+bool isPistolClass(int id) {
+  return isWeaponId(id) && kWeapons[id].pistolClass;
+}
+bool isReleaseFired(int id) {
+  return isWeaponId(id) && kWeapons[id].firing == Firing::ReleaseFired;
+}
 
 }  // namespace game

@@ -68,9 +68,9 @@ struct WeaponSpec {
   const char* name;
   Firing firing;
   Tracing tracing;
-  bool pistolClass;   ///< pistol pose, pistol reload on layer 2, aims from the pistol's muzzle
-  float interval;     ///< length of the flash phase and of the rest phase, seconds
-  float tracerLead;   ///< the tracer hides once game time passes nextFire - lead; 0: at the flash end
+  bool pistolClass;  ///< pistol pose, pistol reload on layer 2, aims from the pistol's muzzle
+  float interval;    ///< length of the flash phase and of the rest phase, seconds
+  float tracerLead;  ///< the tracer hides once game time passes nextFire - lead; 0: at the flash end
   LatchRelease latch;
   int initialDamage;
   int16_t initialThroughPower;

@@ -1,0 +1,143 @@
+// Touch selection, the body turn and the spine aim.
+#include <array>
+#include <string_view>
+
+#include "engine/anim/animator.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/camera.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/image.h"
+#include "game/player/button_handler.h"
+#include "game/player/player_controll.h"
+
+namespace game {
+namespace {
+
+// Touching these never selects a target (the street, the player's own colliders, a gift to collect).
+constexpr std::array<std::string_view, 4> kNeverSelected = {"PlayerFoot", "Ground", "Gift", "PlayerBody"};
+
+bool selectable(std::string_view tag) {
+  for (std::string_view t : kNeverSelected)
+    if (t == tag) return false;
+  return true;
+}
+
+constexpr float kMarkerHeight = 3.5f;
+constexpr float kTurnRate = 25;         // body slerp factor per second of physics time
+constexpr float kSpineAimDistance = 4;  // closer targets turn the body only
+constexpr float kPistolPitch = 11, kPistolYaw = 41, kPistolGiveUpPitch = 60;
+constexpr float kRiflePitch = 14, kRifleMinPitch = 10, kRifleMaxPitch = 40;
+
+engine::Image* markerImage(engine::SceneObject* marker) {
+  if (!marker) return nullptr;
+  if (auto* image = marker->getComponent<engine::Image>()) return image;
+  return marker->getComponentInChildren<engine::Image>(true);
+}
+
+}  // namespace
+
+void PlayerControll::TouchToWorldPoint() {
+  ButtonHandler& buttons = *buttonHandler;
+  if (buttons.move != 0 || buttons.changeWeapon || buttons.isReloading) {
+    buttons.isShooting = false;
+    return;
+  }
+  // The primary pointer: the first touch, or the left mouse button.
+  if (engine::Input::getMouseButton(0)) {
+    if (engine::Camera* camera = engine::Camera::main(world())) {
+      engine::RaycastHit hit;
+      if (engine::Physics::raycast(world(), camera->screenPointToRay(engine::Input::mousePosition()), &hit,
+                                   touchRange))
+        if (engine::Collider* touchedCollider = hit.collider.get()) {
+          touchColliderTag = touchedCollider->tag();
+          if (selectable(touchColliderTag)) objectTouchedPosition = &touchedCollider->transform();
+        }
+    }
+    buttons.isShooting = releaseFiredInHand() ? false : touchColliderTag != "Gift";
+    touched = true;
+  }
+  // A release after touching a gift changes nothing: the gift collects itself.
+  if (engine::Input::getMouseButtonUp(0) && touched && touchColliderTag != "Gift") {
+    buttons.isShooting = releaseFiredInHand();
+    touched = false;
+  }
+}
+
+void PlayerControll::LookAtTouchPosition() {
+  if (buttonHandler->move != 0) {
+    ReleaseSelected();
+    objectTouchedPosition = defaultTarget;
+  }
+  if (!objectTouchedPosition) objectTouchedPosition = defaultTarget;  // the target's object was removed
+  if (isSelected())
+    WhatIsSelected();
+  else
+    ReleaseSelected();
+
+  engine::Transform* aim = objectTouchedPosition.get();
+  if (!aim || !myTransform) return;
+  engine::Quat look = engine::Quat::lookRotation(aim->position() - myTransform->position());
+  look.x = 0;
+  look.z = 0;
+  look = look.normalized();
+  float step = kTurnRate * static_cast<float>(world().time().fixedDeltaTime);
+  myTransform->setRotation(engine::slerp(myTransform->rotation(), look, step));
+
+  eulerAngles = {};
+  if (engine::distance(aim->position(), myTransform->position()) > kSpineAimDistance) aimSpine();
+}
+
+void PlayerControll::aimSpine() {
+  engine::Transform* aim = objectTouchedPosition.get();
+  if (!spine || !aim) return;
+  engine::Vec3 current = spine->eulerAngles();
+  if (pistolInHand()) {
+    if (!pistol1Transform) return;
+    engine::Vec3 a = engine::Quat::lookRotation(aim->position() - pistol1Transform->position()).eulerAngles();
+    engine::Vec3 goal{a.x + kPistolPitch, a.y + kPistolYaw, current.z};
+    if (current.x < kPistolGiveUpPitch) {
+      eulerAngles = goal;
+      spine->setEulerAngles(eulerAngles);
+    } else {
+      // Bent too far (an upward pitch reads 300 to 360): give the target up; the marker goes next step.
+      objectTouchedPosition = defaultTarget;
+      if (anim) {
+        anim->setEnabled(true);
+        anim->setBool("IsIdleShoot", false);
+      }
+    }
+    return;
+  }
+  if (!ak47Transform) return;
+  engine::Vec3 a = engine::Quat::lookRotation(aim->position() - ak47Transform->position()).eulerAngles();
+  engine::Vec3 goal{a.x + kRiflePitch, current.y, current.z};
+  if (current.x > kRifleMinPitch && current.x < kRifleMaxPitch) {
+    eulerAngles = goal;
+    spine->setEulerAngles(eulerAngles);
+  }
+}
+
+void PlayerControll::WhatIsSelected() {
+  engine::SceneObject* marker = circleSelected.get();
+  if (!selected) {
+    if (engine::Image* image = markerImage(marker)) image->setEnabled(true);
+    selected = true;
+  }
+  engine::Transform* aim = objectTouchedPosition.get();
+  if (!marker || !aim) return;
+  // Above the selected collider's parent (the enemy itself); a parentless collider marks itself.
+  engine::Transform* over = aim->parent() ? aim->parent() : aim;
+  engine::Vec3 p = over->position();
+  marker->transform().setPosition({p.x, kMarkerHeight, p.z});
+}
+
+void PlayerControll::ReleaseSelected() {
+  if (!selected) return;
+  if (engine::Image* image = markerImage(circleSelected.get())) image->setEnabled(false);
+  selected = false;
+}
+
+}  // namespace game

@@ -1,0 +1,171 @@
+// One fire cycle for all thirteen weapons. Each alternates a flash phase (flash light on, from the shot
+// until nextFire passes) and a rest phase of the same length; the weapon table says how long, when
+// the tracer hides, and what lets the one-shot latch go.
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/visual/light.h"
+#include "engine/visual/line_renderer.h"
+#include "engine/visual/particle_system.h"
+#include "game/player/button_handler.h"
+#include "game/player/player_controll.h"
+#include "game/player/player_internal.h"
+#include "game/progress/player_health.h"
+
+namespace game {
+
+void PlayerControll::Pistol1Shooting() {
+  fireCycle(kPistol1);
+}
+void PlayerControll::M4A1Shooting() {
+  fireCycle(kM4A1);
+}
+void PlayerControll::SG1Shooting() {
+  fireCycle(kSG1);
+}
+void PlayerControll::AK47Shooting() {
+  fireCycle(kAK47);
+}
+void PlayerControll::SkorpionShooting() {
+  fireCycle(kSkorpion);
+}
+void PlayerControll::Ump45Shooting() {
+  fireCycle(kUmp45);
+}
+void PlayerControll::SG2Shooting() {
+  fireCycle(kSG2);
+}
+void PlayerControll::AWPShooting() {
+  fireCycle(kAWP);
+}
+void PlayerControll::SG553Shooting() {
+  fireCycle(kSG553);
+}
+void PlayerControll::DeagleShooting() {
+  fireCycle(kDeagle);
+}
+void PlayerControll::G36CShooting() {
+  fireCycle(kG36C);
+}
+void PlayerControll::SG3Shooting() {
+  fireCycle(kSG3);
+}
+void PlayerControll::LauncherShooting() {
+  fireCycle(kLauncher);
+}
+
+bool PlayerControll::flashOn(const WeaponBlock& w) const {
+  return w.flashLight && w.flashLight->enabled();
+}
+
+void PlayerControll::setFlash(WeaponBlock& w, bool on) {
+  if (w.flashLight) w.flashLight->setEnabled(on);
+}
+
+void PlayerControll::setLinesShown(const WeaponSpec& spec, WeaponBlock& w, bool shown) {
+  if (!spec.hasLine()) return;
+  for (int i = 0; i < (spec.twoLines() ? 2 : 1); ++i)
+    if (w.gunLine[i]) w.gunLine[i]->setEnabled(shown);
+}
+
+void PlayerControll::setParticlesPlaying(const WeaponSpec& spec, WeaponBlock& w, bool playing) {
+  for (int i = 0; i < (spec.twoLines() ? 2 : 1); ++i) {
+    engine::ParticleSystem* p = w.gunParticle[i].get();
+    if (!p) continue;
+    if (playing)
+      p->play();
+    else
+      p->stop();
+  }
+}
+
+void PlayerControll::fireCycle(WeaponId id) {
+  const WeaponSpec& spec = weaponSpec(id);
+  WeaponBlock& w = weapons[id];
+  ButtonHandler& buttons = *buttonHandler;
+  const float t = now();
+
+  if (playerHealth) {
+    playerHealth->ShowAmunition(true);
+    playerHealth->UpdateAmunition(w.totalAmunition, w.currentAmunition);
+  }
+  // Standing still with a target, the controller freezes the pose shortly after the selection (or
+  // after a switch or reload ended) so that the spine aim holds; walking or reloading animates again.
+  const bool aiming = isSelected() && buttons.move == 0;
+  if (engine::Animator* a = anim.get()) a->setBool("IsIdleShoot", aiming);
+  if (!isSelected()) delayAnim = t + kAnimSettle;
+  if (engine::Animator* a = anim.get()) a->setEnabled(!(aiming && delayAnim < t && !isReload));
+
+  if (!buttons.isShooting || isReload) {
+    restWeapon(spec, w);
+  } else {
+    if (!flashOn(w) && nextFire < t && !(spec.latched() && clicked)) shoot(spec, w);
+    if (flashOn(w) && nextFire < t && !(spec.latched() && !clicked)) endFlash(spec, w);
+    if (spec.tracerLead > 0 && flashOn(w) && t > nextFire - spec.tracerLead) setLinesShown(spec, w, false);
+    if (spec.latched() && spec.tracing != Tracing::Impact) clicked = true;
+  }
+  // The launcher's round is traced in the frame of its shot, once flash, particles and sound started.
+  if (spec.tracing == Tracing::Impact && flashOn(w) && !clicked) {
+    launcherLineInitialize();
+    clicked = true;
+  }
+  if (spec.latched() && latchReleased(spec)) {
+    clicked = false;
+    if (spec.latch == LatchRelease::GunSoundPast) buttons.isShooting = false;
+  }
+
+  // An empty magazine reloads itself; with the reserve empty too the next frame's skip moves on.
+  if (w.currentAmunition == 0 && w.totalAmunition != 0) isReload = true;
+  totalAmunition = w.totalAmunition;
+  needAmunition = static_cast<int16_t>(w.bulletPack - w.currentAmunition);
+}
+
+void PlayerControll::restWeapon(const WeaponSpec& spec, WeaponBlock& w) {
+  setFlash(w, false);
+  setLinesShown(spec, w, false);
+  setParticlesPlaying(spec, w, false);
+}
+
+void PlayerControll::shoot(const WeaponSpec& spec, WeaponBlock& w) {
+  if (spec.tracing != Tracing::Impact) {
+    enemyDamage = w.damage;
+    traceShot(spec.id);
+  }
+  w.currentAmunition = static_cast<int16_t>(w.currentAmunition - 1);
+  setFlash(w, true);
+  setLinesShown(spec, w, true);
+  if (engine::AudioSource* audio = gunAudio.get()) audio->setClip(w.hasAmunition);
+  setParticlesPlaying(spec, w, true);
+  if (engine::AudioSource* audio = gunAudio.get()) audio->play();
+  nextFire = now() + spec.interval;
+}
+
+void PlayerControll::endFlash(const WeaponSpec& spec, WeaponBlock& w) {
+  setFlash(w, false);
+  setParticlesPlaying(spec, w, false);
+  nextFire = now() + spec.interval;
+  // Weapons without a tracer lead hide their tracer with the flash.
+  if (spec.tracerLead <= 0) setLinesShown(spec, w, false);
+  if (spec.id == kAWP && bulletAudio) bulletAudio->play();
+}
+
+bool PlayerControll::latchReleased(const WeaponSpec& spec) const {
+  const bool shooting = buttonHandler->isShooting;
+  const engine::AudioSource* gun = gunAudio.get();
+  switch (spec.latch) {
+    case LatchRelease::None:
+      return false;
+    case LatchRelease::NotShooting:
+      return !shooting;
+    case LatchRelease::GunSoundPast:
+      return gun && gun->time() > kSoundLatchSeconds;
+    case LatchRelease::NotShootingAndGunSilent:
+      return !shooting && !(gun && gun->isPlaying());
+    case LatchRelease::NotShootingAndBulletSilent:
+      return !shooting && !(bulletAudio && bulletAudio->isPlaying());
+  }
+  return false;
+}
+
+}  // namespace game
