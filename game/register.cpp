@@ -1,6 +1,8 @@
 #include "game/register.h"
 
+#include "game/ambience/register_ambience.h"
 #include "game/enemies/register_enemies.h"
+#include "game/player/register_player.h"
 #include "game/progress/register_hud.h"
 #include "game/progress/save_load_game.h"
 
@@ -11,6 +13,8 @@ void registerGameTypes() {
   registerSaveTypes();
   registerHudTypes();
   registerEnemyTypes();
+  registerPlayerTypes();
+  registerAmbienceTypes();
 }
 
 }  // namespace game
