@@ -1,9 +1,9 @@
 #pragma once
-// Asset-store loaders for sprites and textures: NAME is read from `picturesDir`/NAME.png. The file's
-// header is checked (a PNG of a sane size); errors name the file.
+// Asset-store loaders for sprites and textures (engine/ui's picture assets): NAME is read from
+// `picturesDir`/NAME.png. The file's header is checked (a PNG of a sane size); errors name the file.
 #include <filesystem>
 
-#include "engine/content/picture.h"
+#include "engine/ui/ui_assets.h"
 
 namespace engine::content {
 

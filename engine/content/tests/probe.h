@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/content/content.h"
-#include "engine/content/picture.h"
+#include "engine/ui/ui_assets.h"
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
 

@@ -1,0 +1,192 @@
+#include "app/cli/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/cli/commands.h"
+
+#if defined(SHAMBLE_WITH_RUN) && __has_include("app/run/run.h")
+#include "app/run/run.h"
+#define SHAMBLE_CLI_RUN 1
+#endif
+#if defined(SHAMBLE_WITH_PLAY) && __has_include("app/play/play.h")
+#include "app/play/play.h"
+#define SHAMBLE_CLI_PLAY 1
+#endif
+
+namespace app {
+namespace {
+
+struct Common {
+  std::string dataDir, content;
+};
+
+void addCommon(CLI::App* sub, Common& c) {
+  sub->add_option("--data-dir", c.dataDir,
+                  "Persistent data folder: save file and settings (default $SHAMBLE_DATA_DIR, else "
+                  "$XDG_DATA_HOME/shamble, else ~/.local/share/shamble)");
+  sub->add_option("--content", c.content, "Content folder (default: the installed content, else the repository's content/)")
+      ->check(CLI::ExistingDirectory);
+}
+
+struct Resolved {
+  bool ok = true;
+  std::filesystem::path dataDir, content;
+};
+
+// Defaults are looked up only when a command needs them, so that a missing home folder does not
+// stop `check` from running.
+bool resolveContent(const Common& c, const cli::Environment& env, std::filesystem::path& out, std::ostream& err) {
+  if (!c.content.empty()) {
+    out = c.content;
+    return true;
+  }
+  std::string error;
+  auto dir = cli::defaultContentDir(env, &error);
+  if (!dir) err << "shamble: " << error << "\n";
+  else out = *dir;
+  return bool(dir);
+}
+
+bool resolveDataDir(const Common& c, const cli::Environment& env, std::filesystem::path& out, std::ostream& err) {
+  if (!c.dataDir.empty()) {
+    out = c.dataDir;
+    return true;
+  }
+  std::string error;
+  auto dir = cli::defaultDataDir(env, &error);
+  if (!dir) err << "shamble: " << error << "\n";
+  else out = *dir;
+  return bool(dir);
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const cli::Environment& env) {
+  CLI::App cmd{"Shamble: a zombie shooter on a side-scrolling street, for touch screens.", "shamble"};
+  cmd.require_subcommand(1);
+
+  Common playCommon, runCommon, checkCommon, bakeCommon, saveCommon;
+
+  CLI::App* play = cmd.add_subcommand("play", "Open the game window at the main menu, or at SCENE by name");
+  std::string playScene, screenshot, script;
+  int frames = 0, width = 1280, height = 720;
+  bool fullscreen = false, mute = false;
+  play->add_option("scene", playScene, "A scene by name (of the build list, or any scene file)");
+  play->add_option("--frames", frames, "Run this many frames, write --screenshot, and exit")->check(CLI::PositiveNumber);
+  play->add_option("--screenshot", screenshot, "PNG file of the last frame (with --frames)");
+  play->add_option("--script", script, "A scenario file whose steps drive the input (with --frames)")
+      ->check(CLI::ExistingFile);
+  play->add_option("--width", width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
+  play->add_option("--height", height, "Window height in pixels (default 720)")->check(CLI::Range(64, 16384));
+  play->add_flag("--fullscreen", fullscreen, "Fill the screen");
+  play->add_flag("--mute", mute, "No sound");
+  addCommon(play, playCommon);
+
+  CLI::App* run = cmd.add_subcommand("run", "Run scenario files headless and check their expectations");
+  std::vector<std::string> scenarios;
+  bool trace = false;
+  run->add_option("scenarios", scenarios, "Scenario files (SCENARIO.json...)")->required()->check(CLI::ExistingFile);
+  run->add_flag("--trace", trace, "Print engine events one a line with the game time");
+  addCommon(run, runCommon);
+
+  CLI::App* check = cmd.add_subcommand(
+      "check", "Check every scene and template of the content; print each problem as FILE: OBJECT-PATH: "
+               "COMPONENT.FIELD: reason");
+  std::string checkDir;
+  check->add_option("content_dir", checkDir, "Content folder to check (default: --content)")
+      ->check(CLI::ExistingDirectory);
+  addCommon(check, checkCommon);
+
+  CLI::App* bake = cmd.add_subcommand("bake", "Bake each scene's navigation mesh and store it beside the scene");
+  std::vector<std::string> bakeScenes;
+  bake->add_option("scenes", bakeScenes, "Scenes by name (default: every scene file)");
+  addCommon(bake, bakeCommon);
+
+  CLI::App* save = cmd.add_subcommand("save", "The save file");
+  save->require_subcommand(1);
+  CLI::App* show = save->add_subcommand("show", "Print the save file as JSON: {\"path\": P, \"slots\": [S0..S5]}");
+  std::string saveFile;
+  show->add_option("--file", saveFile, "Read this file instead of DATA-DIR/savedData.gd");
+  addCommon(show, saveCommon);
+
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+    cmd.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << cmd.help();
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    out << cmd.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::string reason = e.what();
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    err << "shamble: " << reason << "\n" << cmd.help();
+    return 2;
+  }
+
+  if (check->parsed()) {
+    std::filesystem::path dir;
+    if (!checkDir.empty()) dir = checkDir;
+    else if (!resolveContent(checkCommon, env, dir, err)) return 2;
+    return cli::checkCommand(dir, out, err);
+  }
+  if (bake->parsed()) {
+    std::filesystem::path dir;
+    if (!resolveContent(bakeCommon, env, dir, err)) return 2;
+    return cli::bakeCommand(dir, bakeScenes, out, err);
+  }
+  if (show->parsed()) {
+    std::filesystem::path file = saveFile;
+    if (file.empty()) {
+      std::filesystem::path data;
+      if (!resolveDataDir(saveCommon, env, data, err)) return 2;
+      file = data / "savedData.gd";
+    }
+    return cli::saveShowCommand(file, out, err);
+  }
+  if (run->parsed()) {
+#ifdef SHAMBLE_CLI_RUN
+    RunOptions o;
+    for (const std::string& f : scenarios) o.files.push_back(f);
+    if (!resolveContent(runCommon, env, o.contentDir, err)) return 2;
+    o.dataDir = runCommon.dataDir;  // none given: each file gets a fresh folder, never the player's own
+    o.trace = trace;
+    return runScenarios(o);
+#else
+    err << "shamble run: the scenario runner is not part of this build\n";
+    return 2;
+#endif
+  }
+  if (play->parsed()) {
+#ifdef SHAMBLE_CLI_PLAY
+    PlayOptions o;
+    o.scene = playScene;
+    if (!resolveContent(playCommon, env, o.contentDir, err)) return 2;
+    if (!resolveDataDir(playCommon, env, o.dataDir, err)) return 2;
+    o.frames = frames;
+    o.screenshot = screenshot;
+    o.script = script;
+    o.width = width;
+    o.height = height;
+    o.fullscreen = fullscreen;
+    o.mute = mute;
+    return runPlay(o);
+#else
+    err << "shamble play: the desktop player is not part of this build\n";
+    return 2;
+#endif
+  }
+  return 2;
+}
+
+int runCommandLine(int argc, const char* const* argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return runCommandLine(args, std::cout, std::cerr, cli::Environment::current());
+}
+
+}  // namespace app

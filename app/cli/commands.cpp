@@ -1,0 +1,63 @@
+#include "app/cli/commands.h"
+
+#include "engine/content/content_check.h"
+#include "engine/runtime/runtime.h"
+#include "game/progress/save_show.h"
+
+namespace app::cli {
+namespace {
+
+// The checker and the bake need the app's asset loaders, not its data folder: none is made.
+std::unique_ptr<engine::App> contentApp(const std::filesystem::path& contentDir, std::ostream& err) {
+  std::string error;
+  auto app = engine::makeApp(engine::AppConfig{}, contentDir, &error);
+  if (!app) err << error << "\n";
+  return app;
+}
+
+}  // namespace
+
+int checkCommand(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err) {
+  auto app = contentApp(contentDir, err);
+  if (!app) return 1;
+  engine::content::Content* content = engine::content::installed(app->world());
+  engine::content::CheckResult r = engine::content::checkContent(*content);
+  for (const std::string& w : r.warnings) err << "warning: " << w << "\n";
+  out << r.problems.text(contentDir) << r.summary() << "\n";
+  return r.problems.empty() ? 0 : 1;
+}
+
+int bakeCommand(const std::filesystem::path& contentDir, const std::vector<std::string>& scenes, std::ostream& out,
+                std::ostream& err) {
+  auto app = contentApp(contentDir, err);
+  if (!app) return 1;
+  engine::content::Content* content = engine::content::installed(app->world());
+  std::vector<std::string> names = scenes.empty() ? engine::content::sceneFileNames(*content) : scenes;
+  int failed = 0;
+  for (const std::string& name : names) {
+    engine::content::ProblemList problems;
+    std::string stored = engine::content::bakeScene(*content, name, problems);
+    if (stored.empty()) {
+      err << problems.text(contentDir);
+      ++failed;
+    } else {
+      out << "baked " << name << ": " << stored << "\n";
+    }
+  }
+  if (failed) err << failed << (failed == 1 ? " scene was" : " scenes were") << " not baked\n";
+  return failed ? 1 : 0;
+}
+
+int saveShowCommand(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+  std::string error;
+  auto text = game::saveShowJson(file, &error);
+  if (!text) {
+    err << "shamble save show: " << error << "\n";
+    return 1;
+  }
+  out << *text;
+  if (!text->empty() && text->back() != '\n') out << "\n";
+  return 0;
+}
+
+}  // namespace app::cli
