@@ -8,6 +8,7 @@
 #include "app/play/script_driver.h"
 #include "app/run/bridge.h"
 #include "engine/content/content.h"
+#include "engine/content/content_check.h"
 #include "engine/render/font_file.h"
 
 namespace app {
@@ -61,6 +62,16 @@ int play(const PlayOptions& options) {
   if (scene.is_string() && scene.get<std::string>().empty()) {
     std::cerr << kWho << "the content has no scene to open\n";
     return 1;
+  }
+  // A named scene goes through the checker first, as `shamble check` would see it.
+  if (scene.is_string()) {
+    if (engine::content::Content* content = engine::content::installed(app->world())) {
+      engine::content::ProblemList problems = engine::content::checkScene(*content, scene.get<std::string>());
+      if (!problems.empty()) {
+        std::cerr << problems.text(content->dir());
+        return 1;
+      }
+    }
   }
   if (!run::loadScene(*app, scene, ids, &error)) {
     std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "");
