@@ -62,8 +62,10 @@ TEST(NavCrowdLoad, FiveHundredAgentsRetargetedFiveTimesASecondAllKeepMoving) {
     if (windowEnds) nextWindow += kWindow;
   }
 
-  int starved = 0, idle = 0, waiting = 0;
+  int starved = 0, idle = 0, waiting = 0, lost = 0;
   for (std::size_t i = 0; i < ids.size(); ++i) {
+    Vec3 p = crowd.position(ids[i]), v = crowd.velocity(ids[i]);
+    lost += !(std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z) && crowd.isOnMesh(ids[i]));
     starved += longestPending[i] > 2.0f;
     idle += idleWindows[i] > 0;
     waiting += crowd.pathPending(ids[i]);
@@ -72,6 +74,7 @@ TEST(NavCrowdLoad, FiveHundredAgentsRetargetedFiveTimesASecondAllKeepMoving) {
                         << *std::max_element(longestPending.begin(), longestPending.end()) << " s";
   EXPECT_EQ(idle, 0) << "agents that stood still for 5 s away from the prey";
   EXPECT_EQ(waiting, 0) << "agents still waiting for a path at the end";
+  EXPECT_EQ(lost, 0) << "agents off the mesh or at no finite place (halted agents among moving ones)";
   // Most renewed destinations were followed by stretching paths, not by new searches.
   const NavCrowdStats& s = crowd.stats();
   EXPECT_GT(s.adjustments, 10 * s.pathSearches) << s.pathSearches << " searches";
