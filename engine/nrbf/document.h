@@ -75,8 +75,10 @@ struct ClassMetadata {
   std::string name;                      ///< full class name, "Namespace.Class" or a generic's long name
   std::string library;                   ///< the library's name; empty for a class of the core library
   std::vector<std::string> memberNames;  ///< in stream order
-  bool hasTypes = false;                 ///< whether the stream gave member types
-  std::vector<MemberType> memberTypes;   ///< one per member when hasTypes
+  /// Whether the member types are known: given by the stream, or by the reader's caller for a class
+  /// the stream names without them.
+  bool hasTypes = false;
+  std::vector<MemberType> memberTypes;  ///< one per member when hasTypes
 
   bool isSystem() const { return library.empty(); }
   /// Index of a member by name, or -1.

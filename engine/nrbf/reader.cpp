@@ -45,7 +45,7 @@ constexpr std::int32_t kMaxRank = 32;
 
 class Parser {
  public:
-  Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+  Parser(std::span<const std::uint8_t> bytes, const ReadOptions& options) : in_(bytes), options_(options) {}
 
   Result<Document> run() {
     if (!header() || !body() || !checkReferences()) return in_.error();
@@ -57,7 +57,7 @@ class Parser {
   enum class Slot { Member, Element };
 
   Cursor in_;
-  ReadLimits limits_;
+  const ReadOptions& options_;
   Document doc_;
   std::map<std::int32_t, std::shared_ptr<const ClassMetadata>> metadata_;  // by defining object id
   std::vector<std::pair<std::size_t, std::int32_t>> references_;           // offset, target id
@@ -169,8 +169,8 @@ class Parser {
   }
 
   bool object(RecordType type, std::size_t at, std::int32_t& id) {
-    if (depth_ >= limits_.maxDepth)
-      return fail(at, "objects nested more than " + str(limits_.maxDepth) + " levels deep");
+    if (depth_ >= options_.maxDepth)
+      return fail(at, "objects nested more than " + str(options_.maxDepth) + " levels deep");
     ++depth_;
     bool ok = false;
     switch (type) {
@@ -228,6 +228,7 @@ class Parser {
       if (!classInfo(at, *m, id) || (withTypes && !memberTypes(*m)) ||
           (withLibrary && !libraryRef(m->library)))
         return false;
+      if (!withTypes && !knownTypes(at, *m)) return false;
       meta = m;
       metadata_[id] = meta;
       note(type, at, id);
@@ -254,6 +255,20 @@ class Parser {
     m.memberNames.resize(static_cast<std::size_t>(count));
     for (auto& name : m.memberNames)
       if (!in_.lengthPrefixed(name, "a member name")) return false;
+    return true;
+  }
+
+  // The member types the caller knows for a class the stream names without them.
+  bool knownTypes(std::size_t at, ClassMetadata& m) {
+    if (!options_.memberTypesOf) return true;
+    std::vector<MemberType> types;
+    if (!options_.memberTypesOf(m, types)) return true;
+    if (types.size() != m.memberNames.size())
+      return fail(at, "class " + m.name + " has " + str(static_cast<std::int64_t>(m.memberNames.size())) +
+                          " members, not the " + str(static_cast<std::int64_t>(types.size())) +
+                          " its definition gives");
+    m.hasTypes = true;
+    m.memberTypes = std::move(types);
     return true;
   }
 
@@ -547,12 +562,26 @@ class Parser {
 
 }  // namespace
 
-Result<Document> read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+Result<Document> read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
   try {
-    return Parser(bytes, limits).run();
+    return Parser(bytes, options).run();
   } catch (const std::bad_alloc&) {
     return Error{0, "not enough memory to hold the stream's objects"};
   }
+}
+
+MemberTypesOf memberTypesFrom(const Document& doc) {
+  auto known = std::make_shared<std::vector<std::shared_ptr<const ClassMetadata>>>();
+  for (const auto& [id, o] : doc.objects)
+    if (auto* c = std::get_if<ClassObject>(&o); c && c->meta && c->meta->hasTypes) known->push_back(c->meta);
+  return [known](const ClassMetadata& named, std::vector<MemberType>& types) {
+    for (const auto& m : *known)
+      if (m->name == named.name && m->library == named.library && m->memberNames == named.memberNames) {
+        types = m->memberTypes;
+        return true;
+      }
+    return false;
+  };
 }
 
 }  // namespace engine::nrbf

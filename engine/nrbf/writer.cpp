@@ -138,7 +138,7 @@ class GraphWriter {
       metadataIds_[key] = {&m, id};
     }
     for (std::size_t i = 0; i < c.values.size() && !failed_; ++i)
-      member(c.values[i], typed ? &m.memberTypes[i] : nullptr, m.name + "." + m.memberNames[i]);
+      member(c.values[i], m.hasTypes ? &m.memberTypes[i] : nullptr, m.name + "." + m.memberNames[i]);
   }
 
   void member(const Value& v, const MemberType* type, const std::string& where) {

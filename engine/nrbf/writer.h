@@ -25,7 +25,12 @@ namespace engine::nrbf {
 
 /// Departures from the platform's layout, for producing other valid streams.
 struct WriteOptions {
-  bool memberTypes = true;    ///< false: ClassWithMembers records, primitives as MemberPrimitiveTyped
+  /// false: class records without member types (ClassWithMembers, SystemClassWithMembers), as the
+  /// platform writes them when told to give types only when needed. Members of a primitive type then
+  /// carry their values bare (a reader needs the class's member types to read them, see
+  /// ReadOptions::memberTypesOf); a primitive in a member of type Object, or of a class whose member
+  /// types the document does not know, comes as a MemberPrimitiveTyped record.
+  bool memberTypes = true;
   bool reuseMetadata = true;  ///< false: full class metadata for every object
   bool nullRuns = true;       ///< false: one ObjectNull per null element
 };

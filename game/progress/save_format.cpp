@@ -276,6 +276,22 @@ class Decoder {
   }
 };
 
+// Files that name the classes without member types carry the primitive members bare: the member
+// types are those of the game's own definitions.
+bool definedMemberTypes(const nrbf::ClassMetadata& named, std::vector<MemberType>& types) {
+  std::shared_ptr<const nrbf::ClassMetadata> def;
+  if (named.name == kGameData && !named.isSystem()) def = gameDataClass();
+  if (named.name.rfind(kListPrefix, 0) == 0) def = listClass();
+  if (!def) return false;
+  types.clear();
+  for (const auto& member : named.memberNames) {
+    int i = def->indexOf(member);
+    if (i < 0) return false;  // not the class the game knows: read its values as records
+    types.push_back(def->memberTypes[static_cast<std::size_t>(i)]);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> encodeSave(const SaveSlots& slots) {
@@ -283,7 +299,9 @@ std::vector<std::uint8_t> encodeSave(const SaveSlots& slots) {
 }
 
 std::optional<SaveSlots> decodeSave(std::span<const std::uint8_t> bytes, std::string* error) {
-  auto doc = nrbf::read(bytes);
+  nrbf::ReadOptions options;
+  options.memberTypesOf = definedMemberTypes;
+  auto doc = nrbf::read(bytes, options);
   if (!doc) {
     if (error) *error = doc.error().message();
     return std::nullopt;

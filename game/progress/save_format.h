@@ -9,9 +9,11 @@
 // object per record, metadata once per class, null slots in runs, and one empty buffer shared by
 // every list that never grew (the platform's lists share a single empty array).
 //
-// Reading takes any valid layout of that graph: with or without member types, metadata repeated or
-// reused, nulls one by one or in runs, objects inline or referenced, any library name for GameData,
-// any version of the core library in the list's class name, members in any order.
+// Reading takes any valid layout of that graph: with or without member types (without them, the
+// primitive members are bare, as the platform writes them, and their types are the game's own
+// definitions), metadata repeated or reused, nulls one by one or in runs, objects inline or
+// referenced, any library name for GameData, any version of the core library in the list's class
+// name, members in any order, a list buffer longer than the count.
 #include <array>
 #include <cstdint>
 #include <memory>

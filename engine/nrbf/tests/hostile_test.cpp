@@ -305,7 +305,7 @@ TEST(Hostile, NestingIsBounded) {
   auto doc = read(w.bytes());
   ASSERT_FALSE(doc);
   EXPECT_NE(doc.error().reason.find("nested more than 64 levels"), std::string::npos) << doc.error().reason;
-  ReadLimits deeper;
+  ReadOptions deeper;
   deeper.maxDepth = 128;
   EXPECT_TRUE(read(w.bytes(), deeper));
 }

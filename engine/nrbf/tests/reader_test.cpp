@@ -129,5 +129,45 @@ TEST(Reader, MembersWithoutTypesCarryTypedPrimitives) {
   EXPECT_EQ(doc->stringAt(p->member("tag")->id)->value, "b");
 }
 
+// The platform, told to give types only when needed, writes primitive members bare: a reader must know
+// the class's member types to read them.
+TEST(Reader, BarePrimitivesOfAClassNamedWithoutTypesNeedItsDefinition) {
+  RecordWriter w;
+  w.header(1);
+  w.library(2, kLib);
+  ClassMetadata untyped = pointClass();
+  untyped.hasTypes = false;
+  untyped.memberTypes.clear();
+  w.classRecord(1, untyped, false);
+  std::size_t valueAt = w.size();
+  w.i32(300);  // x, bare
+  w.string(2, "c");
+  w.messageEnd();
+
+  auto guess = read(w.bytes());
+  ASSERT_FALSE(guess);  // 300's first byte, 0x2c, is no record kind
+  EXPECT_EQ(guess.error().offset, valueAt);
+  EXPECT_NE(guess.error().reason.find("unknown record kind 44"), std::string::npos) << guess.error().reason;
+
+  ReadOptions knowing;
+  knowing.memberTypesOf = [](const ClassMetadata& named, std::vector<MemberType>& types) {
+    if (named.name != "Point") return false;
+    types = pointClass().memberTypes;
+    return true;
+  };
+  auto doc = read(w.bytes(), knowing);
+  ASSERT_TRUE(doc) << doc.error().message();
+  EXPECT_EQ(doc->classAt(1)->member("x")->primitive, Primitive::int32(300));
+  EXPECT_TRUE(doc->classAt(1)->meta->hasTypes);
+
+  knowing.memberTypesOf = [](const ClassMetadata&, std::vector<MemberType>& types) {
+    types = {MemberType{}};
+    return true;
+  };
+  auto mismatch = read(w.bytes(), knowing);
+  ASSERT_FALSE(mismatch);
+  EXPECT_NE(mismatch.error().reason.find("has 2 members, not the 1 its definition gives"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace engine::nrbf

@@ -49,7 +49,9 @@ std::vector<RecordInfo> layout(const Document& doc, const WriteOptions& options 
   auto bytes = write(doc, options);
   EXPECT_TRUE(bytes) << bytes.error().message();
   if (!bytes) return {};
-  auto back = read(bytes.value());
+  ReadOptions knowing;  // records without member types need the classes' own
+  knowing.memberTypesOf = memberTypesFrom(doc);
+  auto back = read(bytes.value(), knowing);
   EXPECT_TRUE(back) << back.error().message();
   if (!back) return {};
   EXPECT_EQ(graphDifference(doc, back.value()), "");
@@ -106,11 +108,11 @@ TEST(Writer, OtherLayoutsOfTheSameGraphOnRequest) {
   plain.nullRuns = false;
   std::vector<RecordType> kinds;
   for (const auto& r : layout(g.doc, plain)) kinds.push_back(r.type);
-  EXPECT_EQ(kinds, (std::vector<RecordType>{
-                       R::SerializedStreamHeader, R::BinaryLibrary, R::BinaryArray, R::MemberReference,
-                       R::ObjectNull, R::ObjectNull, R::MemberReference, R::MemberReference,
-                       R::ClassWithMembers, R::MemberPrimitiveTyped, R::BinaryObjectString,
-                       R::ClassWithMembers, R::MemberPrimitiveTyped, R::MemberReference, R::MessageEnd}));
+  EXPECT_EQ(kinds, (std::vector<RecordType>{R::SerializedStreamHeader, R::BinaryLibrary, R::BinaryArray,
+                                            R::MemberReference, R::ObjectNull, R::ObjectNull,
+                                            R::MemberReference, R::MemberReference, R::ClassWithMembers,
+                                            R::BinaryObjectString,  // the Int32 member bare
+                                            R::ClassWithMembers, R::MemberReference, R::MessageEnd}));
 }
 
 TEST(Writer, StructsGoInlineUnderNegativeIds) {

@@ -121,9 +121,7 @@ TEST(SaveGraph, WhatIsNotTheGameDataGraphIsRefusedWithAReason) {
     SCOPED_TRACE(reason);
     nrbf::Document d = sampleDoc();
     edit(d);
-    nrbf::WriteOptions untyped;  // member types would no longer match some edits
-    untyped.memberTypes = false;
-    auto bytes = nrbf::write(d, untyped);
+    auto bytes = nrbf::write(d);
     ASSERT_TRUE(bytes) << bytes.error().message();
     std::string why;
     EXPECT_FALSE(decodeSave(bytes.value(), &why));

@@ -195,15 +195,15 @@ TEST(SaveFormat, HandLaidOutFileReads) {
   {
     w.reference(30);
     w.classRecord(21, list, false);
-    w.memberPrimitiveTyped(nrbf::Primitive::int32(9));
-    w.memberPrimitiveTyped(nrbf::Primitive::int32(3));
+    w.i32(9);  // bare: the class is named without member types
+    w.i32(3);
     w.arraySinglePrimitive(22, nrbf::PrimitiveType::Int32,
                            std::vector<nrbf::Primitive>{nrbf::Primitive::int32(4), nrbf::Primitive::int32(8),
                                                         nrbf::Primitive::int32(4), nrbf::Primitive::int32(-6),
                                                         nrbf::Primitive::int32(0)});
-    w.memberPrimitiveTyped(nrbf::Primitive::int32(11));  // headshot
-    w.memberPrimitiveTyped(nrbf::Primitive::int32(22));  // kill
-    w.memberPrimitiveTyped(nrbf::Primitive::int32(33));  // distance
+    w.i32(11);  // headshot
+    w.i32(22);  // kill
+    w.i32(33);  // distance
   }
   for (int i = 0; i < 4; ++i) w.null();
   std::vector<nrbf::Primitive> bools(10, nrbf::Primitive::boolean(false));
