@@ -35,6 +35,12 @@ const Pixel greenish = [](int r, int g, int b) { return g > 100 && g > 2 * r && 
 const Pixel yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; };
 const Pixel magenta = [](int r, int g, int b) { return r > 200 && g < 60 && b > 200; };
 const Pixel white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+const Pixel sky = [](int r, int g, int b) { return b > r + 30 && b > g + 10; };
+const Pixel grey = [](int r, int g, int b) {
+  return r > 50 && r < 210 && std::abs(r - g) < 25 && std::abs(g - b) < 25;
+};
+const Pixel blue = [](int r, int g, int b) { return b > 100 && b > r + 40; };
+const Pixel orange = [](int r, int g, int b) { return r > 100 && r > g + 20 && g > b + 20; };
 const Pixel cyan = [](int r, int g, int b) { return r < 60 && g > 200 && b > 200; };
 
 class PlayScreenTest : public ::testing::Test {
@@ -138,6 +144,20 @@ TEST_F(PlayScreenTest, AScriptDrivesTheRun) {
   RgbaImage image = shot();
   EXPECT_GT(share(image, {615, 335, 50, 50}, reddish), 0.95);
   EXPECT_LT(share(image, {432 - 25, 360 - 25, 50, 50}, reddish), 0.05);
+}
+
+// The engine's grey-box street: its ground, its walls, the falling crate and the walker.
+TEST_F(PlayScreenTest, TheGreyBoxStreet) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "scenes" / "GreyBox.json")) GTEST_SKIP() << "no grey-box street in the content";
+  ASSERT_EQ(play(content, "GreyBox", 120), 0);
+  RgbaImage image = shot();
+  EXPECT_GT(share(image, {0, 0, 1280, 200}, sky), 0.99);
+  EXPECT_GT(share(image, {0, 560, 1280, 40}, grey), 0.99);       // the street in front
+  EXPECT_GT(share(image, {150, 470, 80, 20}, blue), 0.9);        // the lift
+  EXPECT_GT(share(image, {380, 360, 200, 160}, orange), 0.05);   // the crate, fallen to the ground
+  EXPECT_LT(share(image, {380, 100, 200, 160}, orange), 0.001);  // and not still up in the air
+  EXPECT_GT(share(image, {0, 250, 1280, 400}, reddish), 0.001);  // the walker
 }
 
 TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
