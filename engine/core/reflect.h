@@ -307,6 +307,17 @@ struct Codec<std::shared_ptr<R>> {
   }
 };
 
+namespace detail {
+// "[i]: err", built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+inline std::string atIndex(size_t i, const std::string& err) {
+  std::string s = "[";
+  s += std::to_string(i);
+  s += "]: ";
+  s += err;
+  return s;
+}
+}  // namespace detail
+
 template <class E>
 struct Codec<std::vector<E>> {
   static std::string typeName() { return "list of " + Codec<E>::typeName(); }
@@ -321,7 +332,7 @@ struct Codec<std::vector<E>> {
     std::vector<E> tmp(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
       std::string err = Codec<E>::set(v[i], tmp[i]);
-      if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+      if (!err.empty()) return detail::atIndex(i, err);
     }
     out = std::move(tmp);
     return {};
@@ -342,7 +353,7 @@ struct Codec<std::array<E, N>> {
     std::array<E, N> tmp = out;
     for (size_t i = 0; i < N; ++i) {
       std::string err = Codec<E>::set(v[i], tmp[i]);
-      if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+      if (!err.empty()) return detail::atIndex(i, err);
     }
     out = tmp;
     return {};

@@ -6,6 +6,14 @@
 namespace engine {
 
 namespace {
+// "[i]: ", built by appending (GCC 12 at -O3 warns falsely on "literal" + std::string).
+std::string indexed(size_t i) {
+  std::string s = "[";
+  s += std::to_string(i);
+  s += "]: ";
+  return s;
+}
+
 // The component that answers to the operation: the target itself, or the first on its object.
 Component* receiver(const Binding& b, const OpInfo** op, std::string* why) {
   Object* o = Object::lookup(b.target);
@@ -79,17 +87,17 @@ std::string Codec<Binding>::set(const Value& v, Binding& out) {
 
 void reportBindings(const std::vector<Binding>& list, const char* field, const Problems& report) {
   for (size_t i = 0; i < list.size(); ++i)
-    if (std::string why = list[i].check(); !why.empty()) report(field, "[" + std::to_string(i) + "]: " + why);
+    if (std::string why = list[i].check(); !why.empty()) report(field, indexed(i) + why);
 }
 
 void invokeBindings(const std::vector<Binding>& list, const std::string& who, World* world) {
   // A call may change the list (a button that rebinds itself); work on a copy.
   std::vector<Binding> calls = list;
   for (size_t i = 0; i < calls.size(); ++i) {
-    if (world) world->trace("ui " + who + "[" + std::to_string(i) + "] " + calls[i].call);
+    if (world) world->trace("ui " + who + indexed(i) + calls[i].call);
     std::string err = calls[i].invoke();
     if (!err.empty())
-      if (App* app = world ? world->app() : nullptr) app->warn(who + "[" + std::to_string(i) + "]: " + err);
+      if (App* app = world ? world->app() : nullptr) app->warn(who + indexed(i) + err);
   }
 }
 

@@ -19,9 +19,12 @@ std::string Codec<TextAnchor>::set(const Value& v, TextAnchor& out) {
         out = static_cast<TextAnchor>(i);
         return {};
       }
-  return "expected one of upperLeft, upperCenter, upperRight, middleLeft, middleCenter, middleRight, lowerLeft, "
-         "lowerCenter, lowerRight; got " +
-         (v.is_string() ? "\"" + v.get<std::string>() + "\"" : value::describe(v));
+  std::string why =
+      "expected one of upperLeft, upperCenter, upperRight, middleLeft, middleCenter, middleRight, lowerLeft, "
+      "lowerCenter, lowerRight; got ";
+  if (v.is_string()) why.append("\"").append(v.get<std::string>()).append("\"");
+  else why += value::describe(v);
+  return why;
 }
 
 void Text::reflect(TypeBuilder<Text>& t) {

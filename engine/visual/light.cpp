@@ -16,7 +16,12 @@ std::string Codec<LightType>::set(const Value& v, LightType& out) {
   if (s == "point") out = LightType::Point;
   else if (s == "directional") out = LightType::Directional;
   else if (s == "spot") out = LightType::Spot;
-  else return "expected \"point\", \"directional\" or \"spot\", got " + (v.is_string() ? "\"" + s + "\"" : value::describe(v));
+  else {
+    std::string why = "expected \"point\", \"directional\" or \"spot\", got ";
+    if (v.is_string()) why.append("\"").append(s).append("\"");
+    else why += value::describe(v);
+    return why;
+  }
   return {};
 }
 

@@ -17,8 +17,10 @@ std::string Codec<MeshShape>::set(const Value& v, MeshShape& out) {
         out = static_cast<MeshShape>(i);
         return {};
       }
-  return "expected box, sphere, capsule, cylinder, plane or quad; got " +
-         (v.is_string() ? "\"" + v.get<std::string>() + "\"" : value::describe(v));
+  std::string why = "expected box, sphere, capsule, cylinder, plane or quad; got ";
+  if (v.is_string()) why.append("\"").append(v.get<std::string>()).append("\"");
+  else why += value::describe(v);
+  return why;
 }
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
