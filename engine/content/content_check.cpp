@@ -36,9 +36,12 @@ void checkStoredMeshOf(Content& content, const std::string& name, const World& w
     problems.add({meshLabel(name), 0, 0, "", "", "",
                   "the stored navigation mesh no longer matches the scene's static geometry; run `shamble bake " +
                       name + "`"});
-  else if (status.state == StoredMeshState::Unreadable)
-    problems.add({meshLabel(name), 0, 0, "", "", "", "unusable stored navigation mesh (" + status.reason +
-                                                         "); run `shamble bake " + name + "`"});
+  else if (status.state == StoredMeshState::Unreadable) {
+    std::string why = status.reason;
+    if (why.rfind(file->string() + ": ", 0) == 0) why.erase(0, file->string().size() + 2);
+    problems.add({meshLabel(name), 0, 0, "", "", "",
+                  "unusable stored navigation mesh (" + why + "); run `shamble bake " + name + "`"});
+  }
 }
 
 }  // namespace

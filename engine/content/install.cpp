@@ -17,14 +17,19 @@ class ContentHolder : public WorldSystem {
   std::shared_ptr<Content> content;
 };
 
-// Asset names come from content files: none may reach outside its folder.
-AssetStore::Loader checkedName(const char* kind, AssetStore::Loader inner) {
-  return [kind, inner = std::move(inner)](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+// Asset names come from content files: none may reach outside its folder. Files are named in
+// problems as the content folder holds them ("sounds/x.wav"), like every other content file.
+AssetStore::Loader checkedName(const char* kind, const std::filesystem::path& dir, AssetStore::Loader inner) {
+  std::string prefix = (dir / "").string();
+  return [kind, prefix, inner = std::move(inner)](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
     if (std::string why = checkContentName(name); !why.empty()) {
       if (error) *error = std::string(kind) + " name " + why;
       return nullptr;
     }
-    return inner(name, error);
+    auto asset = inner(name, error);
+    if (!asset && error)
+      for (std::size_t at; (at = error->find(prefix)) != std::string::npos;) error->erase(at, prefix.size());
+    return asset;
   };
 }
 
@@ -47,10 +52,10 @@ std::shared_ptr<Content> install(App& app, const std::filesystem::path& dir, Pro
   assets.setLoader("template", [content](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
     return content->loadTemplate(name, error);
   });
-  assets.setLoader("clip", checkedName("clip", clipLoader(dir / "sounds")));
+  assets.setLoader("clip", checkedName("clip", dir, clipLoader(dir / "sounds")));
   assets.setLoader("sprite", spriteLoader(dir / "pictures"));
   assets.setLoader("texture", textureLoader(dir / "pictures"));
-  assets.setLoader("controller", checkedName("controller", controllerLoader(dir / "controllers")));
+  assets.setLoader("controller", checkedName("controller", dir, controllerLoader(dir / "controllers")));
 
   World& world = app.world();
   world.setBuildList(std::move(scenes));
