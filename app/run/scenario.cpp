@@ -55,6 +55,12 @@ class Player {
 
   std::string stepName(const Value& s) const {
     if (!s.is_object() || s.empty()) malformed("a step is an object whose first key names it");
+    // Parsed objects keep their keys sorted, not in file order: look for the step's own key.
+    static constexpr const char* kSteps[] = {"frames", "seconds", "realSeconds", "expect", "until",
+                                             "print",  "call",    "set",         "spawn",  "create",
+                                             "destroy", "pointer", "touch",      "key"};
+    for (const char* k : kSteps)
+      if (s.contains(k)) return k;
     return s.begin().key();
   }
 
