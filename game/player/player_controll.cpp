@@ -68,6 +68,7 @@ void PlayerControll::start() {
   objectTouchedPosition = defaultTarget;
 }
 
+// Models of the weapons not in hand are inactive at the start; their parts are found all the same.
 void PlayerControll::fetchWeaponParts() {
   for (int id = 0; id < kWeaponCount; ++id) {
     const WeaponSpec& spec = weaponSpec(id);
@@ -75,14 +76,14 @@ void PlayerControll::fetchWeaponParts() {
     // The launcher's muzzle particles are set by the scene; its flash light sits with them.
     if (spec.tracing == Tracing::Impact) {
       if (auto* particles = w.gunParticle[0].get())
-        w.flashLight = particles->object().getComponentInChildren<engine::Light>();
+        w.flashLight = particles->object().getComponentInChildren<engine::Light>(true);
       continue;
     }
     for (int i = 0; i < (spec.twoLines() ? 2 : 1); ++i)
       if (auto* line = w.gunLine[i].get())
         w.gunParticle[i] = line->object().getComponent<engine::ParticleSystem>();
     if (auto* line = w.gunLine[0].get())
-      w.flashLight = line->object().getComponentInChildren<engine::Light>();
+      w.flashLight = line->object().getComponentInChildren<engine::Light>(true);
   }
   if (auto* line = weapons[kAWP].gunLine[0].get())
     bulletAudio = line->object().getComponent<engine::AudioSource>();
