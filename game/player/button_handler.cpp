@@ -50,7 +50,10 @@ engine::Routine ButtonHandler::loadScene(std::string scene) {
   co_await engine::WaitSeconds{4};
   std::shared_ptr<engine::SceneLoad> load = world().loadSceneAsync(scene);
   if (!load) co_return;  // not a scene of the build: the engine has said so in the log
-  co_await engine::WaitUntil{[load] { return load->isDone(); }};
+  // A named wait: GCC 12 destroys the temporaries of a co_await expression twice when the routine is
+  // ended at that point, and the scene change ends this routine right there.
+  engine::WaitUntil loaded{[load] { return load->isDone(); }};
+  co_await loaded;
 }
 
 void ButtonHandler::DestroyAllEnemy() {
