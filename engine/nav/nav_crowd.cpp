@@ -163,8 +163,11 @@ bool NavCrowd::setDestination(NavAgentId id, Vec3 target) {
   float want[3] = {target.x, target.y, target.z}, onMesh[3];
   dtPolyRef ref = 0;
   if (!m.data->nearestAnywhere(want, &ref, onMesh)) return false;
-  // The same point again changes nothing (enemies renew their destination while standing still).
-  if (s->hasDestination && ref == s->destinationRef && dtVdistSqr(onMesh, s->destination) < 1e-8f)
+  // The same point again changes nothing (enemies renew their destination while standing still),
+  // unless the last search for it failed.
+  const dtCrowdAgent* ag = m.agent(*s);
+  bool lost = ag->targetState == DT_CROWDAGENT_TARGET_FAILED || ag->targetState == DT_CROWDAGENT_TARGET_NONE;
+  if (!lost && s->hasDestination && ref == s->destinationRef && dtVdistSqr(onMesh, s->destination) < 1e-8f)
     return true;
   s->hasDestination = true;
   s->destinationRef = ref;

@@ -156,14 +156,17 @@ void NavCrowd::Impl::afterUpdate(float dt) {
     updateArrival(s, ag, valid, dt);
 
     // An agent that should be walking but has not got anywhere for a while searches again,
-    // less and less often while that does not help (a crowd pressing round its prey).
-    if (!valid || s.stopped || s.arrived || s.params.speed <= 0) {
+    // less and less often while that does not help (a crowd pressing round its prey). So does
+    // one whose search failed or whose destination Detour dropped.
+    bool lost =
+        ag->targetState == DT_CROWDAGENT_TARGET_FAILED || ag->targetState == DT_CROWDAGENT_TARGET_NONE;
+    if (!lost && (!valid || s.stopped || s.arrived || s.params.speed <= 0)) {
       s.stuckTimer = 0;
       dtVcopy(s.stuckOrigin, ag->npos);
       continue;
     }
     if (s.stuckLimit <= 0) s.stuckLimit = policy.stuckTime;
-    if (dtVdist2D(ag->npos, s.stuckOrigin) > 0.5f) {
+    if (!lost && dtVdist2D(ag->npos, s.stuckOrigin) > 0.5f) {
       dtVcopy(s.stuckOrigin, ag->npos);
       s.stuckTimer = 0;
       s.stuckLimit = policy.stuckTime;
