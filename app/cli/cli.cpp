@@ -113,6 +113,15 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   show->add_option("--file", saveFile, "Read this file instead of DATA-DIR/savedData.gd");
   addCommon(show, saveCommon);
 
+  // A misspelt subcommand would otherwise read as no subcommand at all.
+  if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
+    try {
+      cmd.get_subcommand(args[0]);
+    } catch (const CLI::OptionNotFound&) {
+      err << "shamble: unknown subcommand \"" << args[0] << "\"\n" << cmd.help();
+      return 2;
+    }
+  }
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     cmd.parse(reversed);
