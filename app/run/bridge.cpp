@@ -17,6 +17,9 @@ engine::content::Content& contentOf(engine::App& app) {
   return *c;
 }
 
+// How problems name a scene given inside the scenario file.
+constexpr const char* kInlineLabel = "inline scene";
+
 engine::InputState& inputOf(engine::App& app) { return engine::installInput(app.world()).state(); }
 
 engine::TouchPhase touchPhase(Phase p) {
@@ -47,7 +50,7 @@ bool loadScene(engine::App& app, const engine::Value& scene, IdMap& ids, std::st
     buildIndex = it == list.end() ? -1 : int(it - list.begin());
   } else if (scene.is_object()) {
     engine::content::ProblemList problems;
-    name = content.addInlineScene(scene, "inline scene", problems);
+    name = content.addInlineScene(scene, kInlineLabel, problems);
     if (name.empty()) {
       *error = problems.text();
       return false;
@@ -60,6 +63,9 @@ bool loadScene(engine::App& app, const engine::Value& scene, IdMap& ids, std::st
   std::string why;
   if (!world.loadSceneNow(name, buildIndex, &why)) {
     *error = why.empty() ? "scene \"" + name + "\" could not be built" : why;
+    // The builder puts the content folder in front of every file; an inline scene has none.
+    const std::string inlineLabel = (content.dir() / kInlineLabel).string();
+    for (size_t at; (at = error->find(inlineLabel)) != std::string::npos;) error->replace(at, inlineLabel.size(), kInlineLabel);
     return false;
   }
   for (auto& [id, obj] : content.sceneIds()) ids[id] = obj;
@@ -136,6 +142,11 @@ bool writeSave(engine::App& app, const engine::Value& slots, std::string* error)
 engine::Value readSave(engine::App& app, std::string* error) {
   auto slots = game::readSaveSlotsJson(game::saveFilePath(app.persistentDataPath()), error);
   return slots ? *slots : engine::Value();
+}
+
+bool saveExists(engine::App& app) {
+  std::error_code ec;
+  return std::filesystem::exists(game::saveFilePath(app.persistentDataPath()), ec);
 }
 
 }  // namespace app::run

@@ -39,5 +39,7 @@ std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject&
 bool writeSave(engine::App& app, const engine::Value& slots, std::string* error);
 /// The save file's slots as `save show` prints them; null when there is no file.
 engine::Value readSave(engine::App& app, std::string* error);
+/// Whether there is a save file in the app's data folder (a damaged one counts).
+bool saveExists(engine::App& app);
 
 }  // namespace app::run

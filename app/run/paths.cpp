@@ -1,6 +1,7 @@
 #include "app/run/paths.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/run/bridge.h"
@@ -34,20 +35,42 @@ bool nextToken(std::string_view& chain, Token& out, std::string* why) {
     long index = 0;
     auto digits = chain.substr(i + 1, close - i - 1);
     auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    if (ec != std::errc() || p != digits.data() + digits.size()) {
+    if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size()) {
       *why = "bad index [" + std::string(digits) + "]";
       return false;
     }
     out.indices.push_back(index);
     i = close + 1;
   }
-  if (i < chain.size() && chain[i] == '.') ++i;
+  if (i < chain.size() && chain[i] != '.') {
+    *why = "unexpected \"" + std::string(chain.substr(i)) + "\" after ]";
+    return false;
+  }
+  if (i < chain.size()) {
+    ++i;
+    if (i == chain.size()) {
+      *why = "a member chain cannot end with \".\"";
+      return false;
+    }
+  }
+  if (out.name.empty() && out.indices.empty()) {
+    *why = "empty member name";
+    return false;
+  }
   chain = chain.substr(i);
   return true;
 }
 
-Read fail(std::string why) { return Read{false, Value(), std::move(why)}; }
-Read ok(Value v) { return Read{true, std::move(v), {}}; }
+Read fail(std::string why) { return Read{false, Value(), std::move(why), false}; }
+Read bad(std::string why) { return Read{false, Value(), std::move(why), true}; }
+Read ok(Value v) { return Read{true, std::move(v), {}, false}; }
+
+Target badTarget(std::string why) {
+  Target t;
+  t.why = std::move(why);
+  t.badPath = true;
+  return t;
+}
 
 const TypeInfo& objectType() { return engine::typeOf<SceneObject>(); }
 
@@ -60,7 +83,8 @@ SceneObject* ownerOf(Object* o) {
 Read index(Value v, const std::vector<long>& indices) {
   for (long i : indices) {
     if (!v.is_array()) return fail("[" + std::to_string(i) + "] on " + engine::value::describe(v));
-    if (i < 0 || size_t(i) >= v.size()) return fail("index " + std::to_string(i) + " out of range (" + std::to_string(v.size()) + ")");
+    if (i < 0 || size_t(i) >= v.size())
+      return fail("index " + std::to_string(i) + " out of range (" + std::to_string(v.size()) + " elements)");
     Value e = v[size_t(i)];
     v = std::move(e);
   }
@@ -75,6 +99,34 @@ int componentIndexPart(std::string_view part) {
   return -1;
 }
 
+bool hasStatics(const TypeInfo& type) {
+  for (auto& f : type.fields)
+    if (f.isStatic) return true;
+  for (auto& o : type.ops)
+    if (o.isStatic) return true;
+  return type.base && hasStatics(*type.base);
+}
+
+// Whether the first name of a member chain is a static field or operation of `type`.
+bool namesStatic(const TypeInfo& type, std::string_view member) {
+  if (member.empty()) return false;
+  std::string_view name = member.substr(0, member.find_first_of(".["));
+  const engine::FieldInfo* f = type.field(name);
+  const engine::OpInfo* op = type.op(name);
+  return (f && f->isStatic) || (op && op->isStatic);
+}
+
+bool writable(const engine::FieldInfo& f) { return f.set && f.access != engine::Access::ReadOnly; }
+
+// Splits "Name:Type" at the last colon (names may hold "(Clone)" but not colons).
+std::pair<std::string_view, std::string_view> splitType(std::string_view rest) {
+  size_t colon = rest.rfind(':');
+  if (colon == std::string_view::npos) return {rest, {}};
+  return {rest.substr(0, colon), rest.substr(colon + 1)};
+}
+
+const char* const kAssetKinds[] = {"template", "clip", "sprite", "texture", "controller"};
+
 }  // namespace
 
 std::pair<std::string, std::string> Paths::split(std::string_view full) {
@@ -88,24 +140,16 @@ std::pair<std::string, std::string> Paths::split(std::string_view full) {
   return {std::string(full), {}};
 }
 
-Target Paths::resolve(std::string_view path) const {
+Target Paths::resolve(std::string_view path, std::string_view member) const {
   engine::World& world = app_.world();
-  Target t;
   auto withType = [&](SceneObject* o, std::string_view typeName) -> Target {
     Target r;
-    if (!o) {
-      r.why = "nothing at \"" + std::string(path) + "\"";
-      return r;
-    }
     if (typeName.empty()) {
       r.object = o;
       return r;
     }
     const TypeInfo* type = engine::TypeRegistry::instance().find(typeName);
-    if (!type || !type->isComponent) {
-      r.why = "unknown component type \"" + std::string(typeName) + "\"";
-      return r;
-    }
+    if (!type || !type->isComponent) return badTarget("unknown component class \"" + std::string(typeName) + "\"");
     if (type == &engine::typeOf<engine::Transform>()) {
       r.object = &o->transform();
       return r;
@@ -114,31 +158,29 @@ Target Paths::resolve(std::string_view path) const {
     if (!r.object) r.why = "\"" + o->name() + "\" has no " + type->name;
     return r;
   };
-  auto splitType = [](std::string_view rest) -> std::pair<std::string_view, std::string_view> {
-    size_t colon = rest.rfind(':');
-    // Names may hold "(Clone)" but not colons; a type follows the last colon.
-    if (colon == std::string_view::npos) return {rest, {}};
-    return {rest.substr(0, colon), rest.substr(colon + 1)};
-  };
+  if (path.empty()) return badTarget("empty path");
 
   if (path.starts_with("#")) {
     auto [where, type] = splitType(path.substr(1));
     size_t slash = where.find('/');
     std::string id(where.substr(0, slash));
+    if (id.empty()) return badTarget("\"#\" needs an id");
     auto it = ids_.find(id);
-    if (it == ids_.end()) {
-      t.why = "no object with id \"" + id + "\"";
-      return t;
-    }
+    if (it == ids_.end()) return badTarget("no object has the id \"" + id + "\"");
+    if (!type.empty() && !engine::TypeRegistry::instance().find(type))
+      return badTarget("unknown component class \"" + std::string(type) + "\"");
+    Target t;
     SceneObject* o = it->second.get();
     if (!o) {
       t.why = "the object \"#" + id + "\" has been removed";
       return t;
     }
     if (slash != std::string_view::npos) {
-      engine::Transform* child = o->transform().find(where.substr(slash + 1));
+      std::string_view childPath = where.substr(slash + 1);
+      if (childPath.empty()) return badTarget("\"" + std::string(path) + "\" ends with \"/\"");
+      engine::Transform* child = o->transform().find(childPath);
       if (!child) {
-        t.why = "\"#" + id + "\" has no child \"" + std::string(where.substr(slash + 1)) + "\"";
+        t.why = "\"#" + id + "\" has no child \"" + std::string(childPath) + "\"";
         return t;
       }
       o = &child->object();
@@ -148,42 +190,45 @@ Target Paths::resolve(std::string_view path) const {
   if (path.starts_with("tag:") || path.starts_with("name:")) {
     bool byTag = path.starts_with("tag:");
     auto [name, type] = splitType(path.substr(byTag ? 4 : 5));
+    if (name.empty()) return badTarget("\"" + std::string(path) + "\" needs a " + (byTag ? "tag" : "name"));
+    if (!type.empty() && !engine::TypeRegistry::instance().find(type))
+      return badTarget("unknown component class \"" + std::string(type) + "\"");
     SceneObject* o = byTag ? world.findWithTag(name) : world.find(name);
     if (!o) {
+      Target t;
       t.why = std::string("no active object ") + (byTag ? "tagged \"" : "named \"") + std::string(name) + "\"";
       return t;
     }
     return withType(o, type);
   }
   const TypeInfo* type = engine::TypeRegistry::instance().find(path);
-  if (!type) {
-    t.why = "unknown type or path \"" + std::string(path) + "\"";
+  if (!type) return badTarget("unknown class or path \"" + std::string(path) + "\"");
+  Target t;
+  if (!type->isComponent || namesStatic(*type, member)) {
+    t.statics = type;
     return t;
   }
-  if (type->isComponent) {
-    auto all = world.findComponents(*type, true);
-    if (all.size() == 1) {
-      t.object = all.front();
-      return t;
-    }
-    bool hasStatics = false;
-    for (auto& f : type->fields) hasStatics |= f.isStatic;
-    for (auto& o : type->ops) hasStatics |= o.isStatic;
-    if (all.empty() && hasStatics) {
-      t.statics = type;
-      return t;
-    }
-    t.why = all.empty() ? "no " + type->name + " in the scene"
-                        : std::to_string(all.size()) + " " + type->name + " components in the scene (need one)";
+  auto all = world.findComponents(*type, true);
+  if (all.size() == 1) {
+    t.object = all.front();
     return t;
   }
-  t.statics = type;
+  if (all.empty() && hasStatics(*type)) {
+    t.statics = type;
+    return t;
+  }
+  t.why = all.empty() ? "no " + type->name + " in the scene"
+                      : std::to_string(all.size()) + " " + type->name + " components in the scene (need one)";
   return t;
 }
 
 Read Paths::find(std::string_view path) const {
   Target t = resolve(path);
-  if (!t.object) return fail(t.why.empty() ? "\"" + std::string(path) + "\" is not an object" : t.why);
+  if (!t.object) {
+    Read r = fail(t.why.empty() ? "\"" + std::string(path) + "\" names a class's statics, not an object" : t.why);
+    r.badPath = t.badPath || t.statics;
+    return r;
+  }
   return ok(engine::value::ref(t.object->id()));
 }
 
@@ -196,15 +241,15 @@ Read Paths::readValueChain(Value v, std::string_view chain) const {
     }
     Token tok;
     std::string why;
-    if (!nextToken(chain, tok, &why)) return fail(why);
-    if (v.is_null()) return ok(Value());
+    if (!nextToken(chain, tok, &why)) return bad(why);
+    if (v.is_null()) return ok(Value());  // a record or reference that is none: none all the way
     if (v.is_array() && componentIndexPart(tok.name) >= 0 && size_t(componentIndexPart(tok.name)) < v.size()) {
       Value e = v[size_t(componentIndexPart(tok.name))];
       v = std::move(e);
     } else if (v.is_object() && v.contains(tok.name)) {
       Value e = v[tok.name];
       v = std::move(e);
-    } else {
+    } else if (!tok.name.empty()) {
       return fail("no member \"" + tok.name + "\" on " + engine::value::describe(v));
     }
     Read r = index(std::move(v), tok.indices);
@@ -219,23 +264,30 @@ Read Paths::readChain(Object* obj, const TypeInfo* type, void* ptr, std::string_
   std::string_view rest = chain;
   Token tok;
   std::string why;
-  if (!nextToken(rest, tok, &why)) return fail(why);
+  if (!nextToken(rest, tok, &why)) return bad(why);
 
   if (obj) {
     auto* comp = dynamic_cast<Component*>(obj);
-    if (tok.name == "exists") return ok(comp ? !comp->isBeingDestroyed() : !static_cast<SceneObject*>(obj)->isBeingDestroyed());
-    if (comp && tok.name == "invoking") {
+    if (tok.name == "exists") {
+      bool alive = comp ? !comp->isBeingDestroyed() : !static_cast<SceneObject*>(obj)->isBeingDestroyed();
+      return rest.empty() && tok.indices.empty() ? ok(alive) : bad("\"exists\" has no members");
+    }
+    if (tok.name == "invoking") {
+      if (!comp) return bad("\"invoking\" is a member of components, not of objects");
       Token name;
-      if (!nextToken(rest, name, &why) || name.name.empty()) return fail("invoking needs an operation name");
+      if (rest.empty() || !nextToken(rest, name, &why) || !rest.empty() || !name.indices.empty())
+        return bad("\"invoking\" is followed by one operation name: invoking.NAME");
       return ok(app_.world().invokingCount(*comp, name.name));
     }
     if (tok.name.starts_with("count:") || tok.name.starts_with("all:")) {
       bool all = tok.name.starts_with("all:");
       std::string typeName = tok.name.substr(all ? 4 : 6);
       const TypeInfo* t = engine::TypeRegistry::instance().find(typeName);
-      if (!t) return fail("unknown type \"" + typeName + "\"");
+      if (!t || !t->isComponent) return bad("unknown component class \"" + typeName + "\"");
+      if (!all && (!rest.empty() || !tok.indices.empty())) return bad("\"count:" + typeName + "\" has no members");
       std::vector<Component*> found;
       ownerOf(obj)->getComponentsInChildren(*t, false, found);
+      std::erase_if(found, [](Component* c) { return c->isBeingDestroyed(); });
       if (!all) return ok(int64_t(found.size()));
       Value arr = Value::array();
       for (Component* c : found) {
@@ -251,24 +303,55 @@ Read Paths::readChain(Object* obj, const TypeInfo* type, void* ptr, std::string_
   if (!f && obj && dynamic_cast<Component*>(obj)) {
     // A component also answers for its object's members.
     SceneObject* o = ownerOf(obj);
-    return readChain(o, &objectType(), o, chain);
+    if (objectType().field(tok.name)) return readChain(o, &objectType(), o, chain);
   }
-  if (!f) return fail("no member \"" + tok.name + "\" on " + (type ? type->name : std::string("this")));
-  if (f->isStatic == false && ptr == nullptr) return fail("\"" + tok.name + "\" is not a static member");
+  if (!f) return bad("no member \"" + tok.name + "\" on " + (type ? type->name : std::string("this")));
+  if (!f->isStatic && ptr == nullptr) return bad("\"" + tok.name + "\" is not a static member of " + type->name);
 
-  if (f->node && (!rest.empty() || !tok.indices.empty())) {
-    // Walk into a record (or a list of records) without copying it.
-    engine::Node n = tok.indices.empty() ? f->node(ptr, -1) : f->node(ptr, int(tok.indices.front()));
-    if (n) {
-      std::vector<long> more(tok.indices.begin() + (tok.indices.empty() ? 0 : 1), tok.indices.end());
-      if (more.empty()) return readChain(nullptr, n.type, n.ptr, rest);
-    } else if (tok.indices.size() <= 1) {
-      return ok(Value());  // a record that is none reads as null
+  if (f->node && !rest.empty() && tok.indices.size() <= 1) {
+    // Walk into a record (or one of a list of records) without copying it.
+    if (!tok.indices.empty()) {
+      Read whole = index(f->get(ptr), tok.indices);
+      if (!whole.ok) return whole;
     }
+    engine::Node n = f->node(ptr, tok.indices.empty() ? -1 : int(tok.indices.front()));
+    if (!n) return ok(Value());  // a record that is none reads as null
+    return readChain(nullptr, n.type, n.ptr, rest);
   }
   Read r = index(f->get(ptr), tok.indices);
   if (!r.ok) return r;
   return readValueChain(std::move(r.value), rest);
+}
+
+Read Paths::readCollection(std::string_view head, std::string_view member) const {
+  engine::World& w = app_.world();
+  bool all = head.starts_with("All(");
+  if (head.back() != ')') return bad("unclosed ( in \"" + std::string(head) + "\"");
+  std::string inner(head.substr(all ? 4 : 6, head.size() - (all ? 5 : 7)));
+  std::vector<Object*> found;
+  if (inner.starts_with("tag:") || inner.starts_with("name:")) {
+    bool byTag = inner.starts_with("tag:");
+    std::string name = inner.substr(byTag ? 4 : 5);
+    if (name.empty()) return bad("\"" + std::string(head) + "\" needs a " + (byTag ? "tag" : "name"));
+    w.forEachObject([&](SceneObject& o) {
+      if (o.activeInHierarchy() && !o.isBeingDestroyed() && (byTag ? o.tag() : o.name()) == name) found.push_back(&o);
+    });
+  } else {
+    const TypeInfo* type = engine::TypeRegistry::instance().find(inner);
+    if (!type || !type->isComponent) return bad("unknown component class \"" + inner + "\"");
+    for (Component* c : w.findComponents(*type, false)) found.push_back(c);
+  }
+  if (!all) {
+    if (!member.empty()) return bad("Count(...) has no members");
+    return ok(int64_t(found.size()));
+  }
+  Value arr = Value::array();
+  for (Object* o : found) {
+    Read r = readChain(o, &o->typeInfo(), o, member);
+    if (!r.ok) return r;
+    arr.push_back(std::move(r.value));
+  }
+  return ok(arr);
 }
 
 Read Paths::readGlobal(std::string_view full, bool* handled) const {
@@ -276,17 +359,17 @@ Read Paths::readGlobal(std::string_view full, bool* handled) const {
   engine::World& w = app_.world();
   const engine::Time& t = w.time();
   auto [head, member] = split(full);
-  auto num = [](double d) { return Value(d); };
+  auto noMember = [&](const char* what) { return bad("no member \"" + member + "\" on " + what); };
   if (head == "Time") {
-    if (member == "time") return ok(num(t.time));
-    if (member == "unscaledTime") return ok(num(t.unscaledTime));
-    if (member == "timeScale") return ok(num(t.timeScale));
+    if (member == "time") return ok(t.time);
+    if (member == "unscaledTime") return ok(t.unscaledTime);
+    if (member == "timeScale") return ok(t.timeScale);
     if (member == "frameCount") return ok(t.frameCount);
-    if (member == "realtimeSinceStartup") return ok(num(t.realtimeSinceStartup));
-    if (member == "timeSinceLevelLoad") return ok(num(t.timeSinceLevelLoad));
-    if (member == "deltaTime") return ok(num(t.deltaTime));
-    if (member == "fixedDeltaTime") return ok(num(t.fixedDeltaTime));
-    return fail("no member \"" + member + "\" on Time");
+    if (member == "realtimeSinceStartup") return ok(t.realtimeSinceStartup);
+    if (member == "timeSinceLevelLoad") return ok(t.timeSinceLevelLoad);
+    if (member == "deltaTime") return ok(t.deltaTime);
+    if (member == "fixedDeltaTime") return ok(t.fixedDeltaTime);
+    return noMember("Time");
   }
   if (head == "App") {
     if (member == "quitRequested") return ok(app_.quitRequested);
@@ -295,56 +378,33 @@ Read Paths::readGlobal(std::string_view full, bool* handled) const {
     if (member == "antiAliasing") return ok(app_.antiAliasing);
     if (member == "sleepTimeout") return ok(app_.sleepTimeout);
     if (member == "platform") return ok(app_.platform);
-    return fail("no member \"" + member + "\" on App");
+    return noMember("App");
   }
   if (head == "Scene") {
     if (member == "name") return ok(w.activeScene().name);
     if (member == "buildIndex") return ok(w.activeScene().buildIndex);
-    return fail("no member \"" + member + "\" on Scene");
+    return noMember("Scene");
   }
   if (head == "Save") {
+    if (member == "exists") return ok(saveExists(app_));
+    if (member != "slots" && !member.starts_with("slots.") && !member.starts_with("slots[")) return noMember("Save");
     std::string why;
     Value slots = readSave(app_, &why);
-    if (member == "exists") return ok(!slots.is_null());
     if (!why.empty()) return fail(why);
-    if (slots.is_null()) return ok(Value());
-    if (member.starts_with("slots")) return readValueChain(Value{{"slots", slots}}, member);
-    return fail("no member \"" + member + "\" on Save");
+    if (slots.is_null()) return fail("there is no save file");
+    return readValueChain(Value{{"slots", slots}}, member);
   }
-  if (head == "Log" && member.empty()) {
+  if (head == "Log") {
+    if (!member.empty()) return bad("Log has no members");
     Value lines = Value::array();
     for (auto& l : app_.logLines()) lines.push_back(l);
     return ok(lines);
   }
-  if (head == "Settings") return ok(app_.settings().hasKey(member) ? Value(app_.settings().getInt(member)) : Value());
-  if (head.starts_with("Count(") || head.starts_with("All(")) {
-    bool all = head.starts_with("All(");
-    if (head.back() != ')') return fail("unclosed ( in \"" + head + "\"");
-    std::string inner = head.substr(all ? 4 : 6, head.size() - (all ? 5 : 7));
-    std::vector<Object*> found;
-    if (inner.starts_with("tag:") || inner.starts_with("name:")) {
-      bool byTag = inner.starts_with("tag:");
-      std::string name = inner.substr(byTag ? 4 : 5);
-      w.forEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy() && !o.isBeingDestroyed() && (byTag ? o.tag() : o.name()) == name) found.push_back(&o);
-      });
-    } else {
-      const engine::TypeInfo* type = engine::TypeRegistry::instance().find(inner);
-      if (!type) return fail("unknown type \"" + inner + "\"");
-      for (Component* c : w.findComponents(*type, false)) found.push_back(c);
-    }
-    if (!all) {
-      if (!member.empty()) return fail("Count(...) has no members");
-      return ok(int64_t(found.size()));
-    }
-    Value arr = Value::array();
-    for (Object* o : found) {
-      Read r = readChain(o, &o->typeInfo(), o, member);
-      if (!r.ok) return r;
-      arr.push_back(std::move(r.value));
-    }
-    return ok(arr);
+  if (head == "Settings") {
+    if (member.empty() || member.find_first_of(".[") != std::string::npos) return bad("Settings is read as Settings.KEY");
+    return ok(app_.settings().hasKey(member) ? Value(app_.settings().getInt(member)) : Value());
   }
+  if (head.starts_with("Count(") || head.starts_with("All(")) return readCollection(head, member);
   *handled = false;
   return {};
 }
@@ -354,39 +414,70 @@ Read Paths::read(std::string_view full) const {
   Read g = readGlobal(full, &handled);
   if (handled) return g;
   auto [path, member] = split(full);
-  Target t = resolve(path);
+  Target t = resolve(path, member);
   if (!t) {
+    if (t.badPath) return bad(t.why);
     // A removed or missing object simply does not exist.
     if (member == "exists") return ok(false);
     return fail(t.why);
   }
-  if (t.statics) return readChain(nullptr, t.statics, nullptr, member);
+  if (t.statics) {
+    if (member.empty()) return bad("\"" + path + "\" names a class; read one of its static members");
+    return readChain(nullptr, t.statics, nullptr, member);
+  }
   return readChain(t.object, &t.object->typeInfo(), t.object, member);
 }
 
+std::string Paths::writeGlobal(std::string_view full, const Value& v, bool* handled) const {
+  *handled = true;
+  auto [head, member] = split(full);
+  if (head == "Time" && member == "timeScale") {
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 100) return "Time.timeScale takes a number from 0 to 100";
+    app_.world().time().timeScale = v.get<double>();
+    return {};
+  }
+  if (head == "Settings") {
+    if (member.empty() || member.find_first_of(".[") != std::string::npos) return "Settings is written as Settings.KEY";
+    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+      return "a setting is an integer";
+    app_.settings().setInt(member, v.get<int>());
+    return {};
+  }
+  if (head == "Time" || head == "App" || head == "Scene" || head == "Save" || head == "Log" ||
+      head.starts_with("Count(") || head.starts_with("All("))
+    return "\"" + std::string(full) + "\" is read-only";
+  *handled = false;
+  return {};
+}
+
 std::string Paths::write(std::string_view full, const Value& v) const {
+  bool handled = false;
+  std::string g = writeGlobal(full, v, &handled);
+  if (handled) return g;
   auto [path, member] = split(full);
-  Target t = resolve(path);
+  if (member.empty()) return "set needs PATH.member";
+  Target t = resolve(path, member);
   if (!t) return t.why;
   // Walk to the owner of the last member, then set it (or one element or part of it).
   std::string_view chain = member;
   Object* obj = t.object;
   const TypeInfo* type = t.statics ? t.statics : &obj->typeInfo();
-  void* ptr = obj;
+  void* ptr = t.statics ? nullptr : obj;
   for (;;) {
     Token tok;
     std::string why;
     if (!nextToken(chain, tok, &why)) return why;
     const engine::FieldInfo* f = type->field(tok.name);
-    if (!f && obj && dynamic_cast<Component*>(obj)) {
+    if (!f && obj && dynamic_cast<Component*>(obj) && objectType().field(tok.name)) {
       obj = ownerOf(obj);
       type = &objectType();
       ptr = obj;
       f = type->field(tok.name);
     }
     if (!f) return "no member \"" + tok.name + "\" on " + type->name;
-    if (!chain.empty() || tok.indices.size() > 1) {
-      if (f->node) {
+    if (!f->isStatic && !ptr) return "\"" + tok.name + "\" is not a static member of " + type->name;
+    if (!chain.empty()) {
+      if (f->node && tok.indices.size() <= 1) {
         engine::Node n = f->node(ptr, tok.indices.empty() ? -1 : int(tok.indices.front()));
         if (!n) return "\"" + tok.name + "\" is none";
         obj = nullptr;
@@ -395,8 +486,13 @@ std::string Paths::write(std::string_view full, const Value& v) const {
         continue;
       }
       Value cur = f->get(ptr);
-      if (engine::value::isRef(cur) && tok.indices.empty()) {
-        Object* o = Object::lookup(engine::value::refId(cur));
+      Value* slot = &cur;
+      for (long ix : tok.indices) {
+        if (!slot->is_array() || ix < 0 || size_t(ix) >= slot->size()) return "index " + std::to_string(ix) + " out of range";
+        slot = &(*slot)[size_t(ix)];
+      }
+      if (engine::value::isRef(*slot)) {
+        Object* o = Object::lookup(engine::value::refId(*slot));
         if (!o) return "\"" + tok.name + "\" is none";
         obj = o;
         type = &o->typeInfo();
@@ -405,32 +501,43 @@ std::string Paths::write(std::string_view full, const Value& v) const {
       }
       // A part of a vector or colour: "position.x".
       Token part;
-      std::string_view rest = chain;
-      if (!nextToken(rest, part, &why)) return why;
+      if (!nextToken(chain, part, &why)) return why;
       int i = componentIndexPart(part.name);
-      Value* slot = &cur;
-      for (long ix : tok.indices) {
-        if (!slot->is_array() || ix < 0 || size_t(ix) >= slot->size()) return "index out of range";
-        slot = &(*slot)[size_t(ix)];
-      }
-      if (i < 0 || !rest.empty() || !slot->is_array() || size_t(i) >= slot->size()) return "cannot write \"" + std::string(member) + "\"";
+      if (i < 0 || !chain.empty() || !part.indices.empty() || !slot->is_array() || size_t(i) >= slot->size())
+        return "cannot write \"" + std::string(member) + "\"";
+      if (!v.is_number()) return "a part of a vector or colour is a number";
+      if (!writable(*f)) return "\"" + tok.name + "\" is read-only";
       (*slot)[size_t(i)] = v;
-      if (!f->set || f->access == engine::Access::ReadOnly) return "\"" + tok.name + "\" is read-only";
       return f->set(ptr, cur);
     }
-    if (!f->set || f->access == engine::Access::ReadOnly) return "\"" + tok.name + "\" is read-only";
+    if (!writable(*f)) return "\"" + tok.name + "\" is read-only";
     if (tok.indices.empty()) return f->set(ptr, v);
     Value cur = f->get(ptr);
-    long ix = tok.indices.front();
-    if (!cur.is_array() || ix < 0 || size_t(ix) >= cur.size()) return "index " + std::to_string(ix) + " out of range";
-    cur[size_t(ix)] = v;
+    Value* slot = &cur;
+    for (long ix : tok.indices) {
+      if (!slot->is_array() || ix < 0 || size_t(ix) >= slot->size()) return "index " + std::to_string(ix) + " out of range";
+      slot = &(*slot)[size_t(ix)];
+    }
+    *slot = v;
     return f->set(ptr, cur);
   }
 }
 
 Read Paths::substitute(const Value& v) const {
-  if (v.is_object() && v.size() == 1 && v.contains("path") && v["path"].is_string()) return read(v["path"].get<std::string>());
-  if (v.is_object() && v.size() == 1 && v.contains("find") && v["find"].is_string()) return find(v["find"].get<std::string>());
+  if (v.is_object() && v.size() == 1 && v.contains("path")) {
+    if (!v["path"].is_string()) return bad("{\"path\": ...} takes a string");
+    return read(v["path"].get<std::string>());
+  }
+  if (v.is_object() && v.size() == 1 && v.contains("find")) {
+    if (!v["find"].is_string()) return bad("{\"find\": ...} takes a string");
+    return find(v["find"].get<std::string>());
+  }
+  if (v.is_object() && v.size() == 1)
+    for (const char* kind : kAssetKinds)
+      if (v.contains(kind)) {
+        if (!v[kind].is_string()) return bad(std::string("{\"") + kind + "\": ...} takes a name");
+        return ok(engine::value::asset(kind, v[kind].get<std::string>()));
+      }
   if (v.is_array()) {
     Value out = Value::array();
     for (auto& e : v) {
@@ -477,7 +584,8 @@ std::string Paths::show(const Value& v) {
       return "<" + name + ":" + c->typeInfo().name + ">";
     return "<" + name + ">";
   }
-  if (engine::value::isAsset(v)) return "<" + v["$asset"].get<std::string>() + " " + v["name"].get<std::string>() + ">";
+  if (engine::value::isAsset(v) && v["$asset"].is_string() && v["name"].is_string())
+    return "<" + v["$asset"].get<std::string>() + " " + v["name"].get<std::string>() + ">";
   if (v.is_number_float()) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6g", v.get<double>());
@@ -487,6 +595,15 @@ std::string Paths::show(const Value& v) {
     std::string s = "[";
     for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + show(v[i]);
     return s + "]";
+  }
+  if (v.is_object()) {
+    std::string s = "{";
+    bool first = true;
+    for (auto& [k, e] : v.items()) {
+      s += (first ? "" : ", ") + Value(k).dump() + ": " + show(e);
+      first = false;
+    }
+    return s + "}";
   }
   return v.dump();
 }

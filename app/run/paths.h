@@ -2,6 +2,11 @@
 // Paths of scenario files: what `Type`, `#id/Child:Type`, `tag:Name`, `name:Name:Type`, a class's
 // statics and the globals name, and how a member chain (`field[2].x`, `param.IsMove`,
 // `weaponData.weaponList`, `all:Rigidbody.isKinematic`) reads and writes.
+//
+// Two kinds of failure are told apart: a path that is wrong in itself (an unknown class or member,
+// an id no step has given, bad brackets) is a fault of the file, `badPath`; a path that is sound but
+// finds nothing in the scene as it is now (no active object with that tag, a removed object, an
+// index past the end) is a fact about the game that an expectation can fail on.
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,6 +22,7 @@ struct Target {
   engine::Object* object = nullptr;             ///< a scene object or a component
   const engine::TypeInfo* statics = nullptr;    ///< a class's static members
   std::string why;                              ///< why nothing was found
+  bool badPath = false;                         ///< the path itself is wrong, not the scene
   explicit operator bool() const { return object || statics; }
 };
 
@@ -25,23 +31,28 @@ struct Read {
   bool ok = false;
   Value value;
   std::string why;
+  bool badPath = false;  ///< the path or member itself is wrong, not the scene
 };
 
 class Paths {
  public:
   Paths(engine::App& app, std::map<std::string, engine::Ref<engine::SceneObject>>& ids) : app_(app), ids_(ids) {}
 
-  /// Splits "PATH.member.chain" into the path and the member chain.
+  /// Splits "PATH.member.chain" into the path and the member chain (dots inside parentheses, as in
+  /// "name:Explosion(Clone)" or "Count(tag:Player)", do not split).
   static std::pair<std::string, std::string> split(std::string_view full);
 
-  Target resolve(std::string_view path) const;
+  /// What PATH names. `member` (the member or operation about to be used) lets a class that has
+  /// both instances and statics answer for its statics: `AudioListener.volume`.
+  Target resolve(std::string_view path, std::string_view member = {}) const;
   /// Reads "PATH.member" (or a global such as "Time.time", "Count(tag:Player)", "Log").
   Read read(std::string_view full) const;
-  /// Writes a field or property; returns why it failed, or "".
+  /// Writes a field or property (or `Time.timeScale`, `Settings.KEY`); returns why it failed, or "".
   std::string write(std::string_view full, const Value& v) const;
   /// The live object or component a PATH names, as a reference value.
   Read find(std::string_view path) const;
-  /// Replaces {"path": ...} and {"find": ...} inside a step's value with what they stand for.
+  /// Replaces {"path": ...} and {"find": ...} inside a step's value with what they stand for, and
+  /// assets written as in scene files ({"clip": "Reload"}) with asset values.
   Read substitute(const Value& v) const;
 
   /// A short text for a value in messages (objects by name).
@@ -49,8 +60,10 @@ class Paths {
 
  private:
   Read readGlobal(std::string_view full, bool* handled) const;
+  std::string writeGlobal(std::string_view full, const Value& v, bool* handled) const;
   Read readChain(engine::Object* obj, const engine::TypeInfo* type, void* ptr, std::string_view chain) const;
   Read readValueChain(Value v, std::string_view chain) const;
+  Read readCollection(std::string_view head, std::string_view member) const;
 
   engine::App& app_;
   std::map<std::string, engine::Ref<engine::SceneObject>>& ids_;

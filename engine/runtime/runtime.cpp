@@ -2,6 +2,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/register.h"
+#include "engine/probe/pointer_probe.h"
 #include "game/register.h"
 
 #ifdef SHAMBLE_WITH_INPUT
@@ -48,6 +49,7 @@ void registerAllTypes() {
 #ifdef SHAMBLE_WITH_VISUAL
     registerVisualTypes();
 #endif
+    registerProbeTypes();
     content::registerContentTypes();
     game::registerGameTypes();
     return true;

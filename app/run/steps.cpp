@@ -1,0 +1,505 @@
+#include "app/run/steps.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <sstream>
+
+#include "app/run/compare.h"
+#include "engine/core/scene_object.h"
+
+namespace app::run {
+namespace {
+
+using engine::Value;
+
+// Each step's name and the other keys it takes ("note" goes with every step).
+struct StepForm {
+  const char* name;
+  const char* keys;  // space-separated
+};
+constexpr const char* kOps = "eq ne lt le gt ge near contains excludes";
+const StepForm kForms[] = {
+    {"frames", ""},
+    {"seconds", ""},
+    {"realSeconds", ""},
+    {"call", "args"},
+    {"set", "value"},
+    {"expect", "eq ne lt le gt ge near contains excludes tol"},
+    {"until", "eq ne lt le gt ge near contains excludes tol timeout"},
+    {"print", ""},
+    {"spawn", "id position rotation parent relativeTo override"},
+    {"create", "parent relativeTo"},
+    {"destroy", ""},
+    {"pointer", "at over"},
+    {"touch", "finger at over"},
+    {"key", ""},
+};
+
+bool inList(const char* list, const std::string& key) {
+  std::istringstream words(list);
+  std::string w;
+  while (words >> w)
+    if (w == key) return true;
+  return false;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+bool isPathForm(const Value& v) { return v.is_object() && v.size() == 1 && v.contains("path"); }
+
+// Limits that keep a mistyped number from running for hours.
+constexpr double kMaxSeconds = 100000;
+constexpr int kMaxFrames = 10'000'000;
+
+}  // namespace
+
+StepPlayer::StepPlayer(std::string label, engine::App& app, double frameTime)
+    : label_(std::move(label)), app_(app), paths_(app, ids_), frameTime_(frameTime) {}
+
+void StepPlayer::run(const Value& steps, Tally& tally) {
+  tally_ = &tally;
+  for (size_t k = 0; k < steps.size(); ++k) {
+    step_ = k;
+    try {
+      play(steps[k]);
+    } catch (const Malformed&) {
+      throw;
+    } catch (const std::exception& e) {
+      // Whatever a step sets off must not bring the run down; it is reported at its step.
+      malformed(std::string("cannot be played: ") + e.what());
+    }
+  }
+}
+
+void StepPlayer::malformed(const std::string& reason) const { throw Malformed{"step " + std::to_string(step_), reason}; }
+
+// ---- reading the step -------------------------------------------------------------------------------
+
+void StepPlayer::checkKeys(const Value& s, const std::string& name) const {
+  const StepForm* form = nullptr;
+  for (const StepForm& f : kForms)
+    if (name == f.name) form = &f;
+  if (!form) malformed("unknown step \"" + name + "\"");
+  for (auto& [key, v] : s.items())
+    if (key != name && key != "note" && !inList(form->keys, key))
+      malformed("\"" + name + "\" step has no key \"" + key + "\"");
+  if (s.contains("note") && !s["note"].is_string()) malformed("\"note\" is a string");
+}
+
+std::string StepPlayer::text(const Value& s, const char* key) const {
+  if (!s.contains(key)) malformed(std::string("missing \"") + key + "\"");
+  if (!s[key].is_string() || s[key].get<std::string>().empty())
+    malformed(std::string("\"") + key + "\" is a non-empty string");
+  return s[key].get<std::string>();
+}
+
+double StepPlayer::number(const Value& s, const char* key, double lo, double hi) const {
+  if (!s.contains(key)) malformed(std::string("missing \"") + key + "\"");
+  const Value& v = s[key];
+  if (!v.is_number()) malformed(std::string("\"") + key + "\" is a number");
+  double d = v.get<double>();
+  if (d < lo || d > hi)
+    malformed(std::string("\"") + key + "\" is out of range (" + Paths::show(lo) + " to " + Paths::show(hi) + ")");
+  return d;
+}
+
+std::optional<engine::Vec3> StepPlayer::vec3(const Value& s, const char* key) const {
+  if (!s.contains(key)) return std::nullopt;
+  const Value& v = s[key];
+  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+    malformed(std::string("\"") + key + "\" is [x, y, z] of numbers");
+  return engine::Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+Value StepPlayer::substitute(const Value& v) const {
+  Read r = paths_.substitute(v);
+  if (!r.ok) malformed(r.why);
+  return r.value;
+}
+
+// Values inside an object or template overrides given in the scene format: {"path": ...} reads now;
+// {"find": ...} becomes the object it names when the scene has it, and otherwise stays for the
+// content loader, which resolves it once the new objects exist (a find of one of them); the
+// scene format's own forms ({"ref": ...}, {"clip": ...}) are the loader's.
+Value StepPlayer::substituteForContent(const Value& v) const {
+  if (isPathForm(v)) return substitute(v);
+  if (v.is_object() && v.size() == 1 && v.contains("find") && v["find"].is_string()) {
+    Read r = paths_.find(v["find"].get<std::string>());
+    return r.ok ? r.value : v;
+  }
+  if (v.is_array()) {
+    Value out = Value::array();
+    for (auto& e : v) out.push_back(substituteForContent(e));
+    return out;
+  }
+  if (v.is_object()) {
+    Value out = Value::object();
+    for (auto& [k, e] : v.items()) out[k] = substituteForContent(e);
+    return out;
+  }
+  return v;
+}
+
+engine::Object& StepPlayer::targetAt(const std::string& path) const {
+  Target t = paths_.resolve(path);
+  if (t.statics) malformed("\"" + path + "\" names a class's statics, not an object");
+  if (!t.object) malformed(t.why);
+  return *t.object;
+}
+
+engine::SceneObject& StepPlayer::objectAt(const std::string& path) const {
+  engine::Object& o = targetAt(path);
+  if (auto* so = dynamic_cast<engine::SceneObject*>(&o)) return *so;
+  return static_cast<engine::Component&>(o).object();
+}
+
+std::optional<engine::Vec3> StepPlayer::relativeBase(const Value& s) const {
+  if (!s.contains("relativeTo")) return std::nullopt;
+  return objectAt(text(s, "relativeTo")).transform().position();
+}
+
+void StepPlayer::addIds(const IdMap& made) {
+  for (auto& [id, obj] : made) ids_[id] = obj;
+}
+
+// ---- time -------------------------------------------------------------------------------------------
+
+void StepPlayer::frame() {
+  // Keys that went down in the last frame go up in this one; a press of a key that is going up
+  // waits a frame, so that every press is seen.
+  std::vector<std::string> released;
+  released.swap(keysDown_);
+  for (const std::string& k : released) feedKey(app_, k, false);
+  std::deque<std::string> later;
+  for (const std::string& k : keyQueue_) {
+    bool busy = std::count(released.begin(), released.end(), k) || std::count(keysDown_.begin(), keysDown_.end(), k);
+    if (busy) {
+      later.push_back(k);
+      continue;
+    }
+    feedKey(app_, k, true);
+    keysDown_.push_back(k);
+  }
+  keyQueue_.swap(later);
+  // A pointer held "over" an object follows it.
+  if (pointerOver_ && fingerHeld_[0]) {
+    if (engine::SceneObject* o = pointerOver_->get()) {
+      std::string why;
+      if (auto at = screenPointOf(app_, *o, &why)) {
+        feedPointer(app_, Phase::Move, *at);
+        fingerAt_[0] = *at;
+      }
+    }
+  }
+  app_.world().step(frameTime_);
+}
+
+void StepPlayer::waitSeconds(const Value& s, bool unscaled) {
+  const char* key = unscaled ? "realSeconds" : "seconds";
+  double seconds = number(s, key, 0, kMaxSeconds);
+  const engine::Time& t = app_.world().time();
+  double start = unscaled ? t.unscaledTime : t.time, realStart = t.unscaledTime;
+  while ((unscaled ? t.unscaledTime : t.time) - start < seconds - 1e-9) {
+    if (!unscaled && t.unscaledTime - realStart >= 10 * seconds) {
+      failure("seconds",
+              "game time advanced " + Paths::show(t.time - start) + " of " + Paths::show(seconds) + " s in " +
+                  Paths::show(t.unscaledTime - realStart) + " s of unscaled time (time scale " +
+                  Paths::show(t.timeScale) + ")",
+              s);
+      return;
+    }
+    frame();
+  }
+}
+
+// ---- expectations -----------------------------------------------------------------------------------
+
+void StepPlayer::failure(const std::string& member, const std::string& what, const Value& s) {
+  ++tally_->failed;
+  std::string line = label_ + ": step " + std::to_string(step_) + ": " + member + ": " + what;
+  if (s.contains("note")) line += " (" + s["note"].get<std::string>() + ")";
+  std::cout << line << "\n";
+}
+
+// Whether the expectation holds now; `seen` tells what was seen, for the message.
+bool StepPlayer::holds(const Value& s, const std::string& member, const std::string& op, std::string* seen) {
+  Read got = paths_.read(member);
+  if (got.badPath) malformed(member + ": " + got.why);
+  Read want = paths_.substitute(s[op]);
+  if (want.badPath) malformed(want.why);
+  if (!got.ok) {
+    *seen = "nothing: " + got.why;
+    return false;
+  }
+  *seen = Paths::show(got.value);
+  if (!want.ok) {
+    *seen += ", and nothing to compare with: " + want.why;
+    return false;
+  }
+  double tol = s.contains("tol") ? s["tol"].get<double>() : 1e-4;
+  std::string error;
+  bool ok = compare(op, got.value, want.value, tol, &error);
+  if (!error.empty()) *seen += ": " + error;
+  return ok && error.empty();
+}
+
+void StepPlayer::expect(const Value& s, bool waitUntil) {
+  std::string member = text(s, waitUntil ? "until" : "expect");
+  std::string op;
+  for (auto& [k, v] : s.items())
+    if (isComparison(k)) {
+      if (!op.empty()) malformed("one comparison a step: both \"" + op + "\" and \"" + k + "\"");
+      op = k;
+    }
+  if (op.empty()) malformed(std::string("an expectation needs one of ") + kOps);
+  // A literal that the comparison can never take is a fault of the file, not of the game.
+  const Value& lit = s[op];
+  bool ordering = op == "lt" || op == "le" || op == "gt" || op == "ge";
+  if (ordering && !lit.is_number() && !isPathForm(lit)) malformed(op + " compares with a number");
+  if (op == "near" && !isPathForm(lit)) {
+    bool numbers = lit.is_number() || (lit.is_array() && !lit.empty());
+    if (lit.is_array())
+      for (auto& e : lit) numbers = numbers && e.is_number();
+    if (!numbers) malformed("near compares with a number or an array of numbers");
+  }
+  if (s.contains("tol")) {
+    if (op != "near") malformed("\"tol\" goes with near");
+    number(s, "tol", 0, 1e30);
+  }
+  std::string seen;
+  if (!waitUntil) {
+    if (holds(s, member, op, &seen))
+      ++tally_->passed;
+    else
+      failure(member, "expected " + op + " " + Paths::show(substitute(s[op])) + ", got " + seen, s);
+    return;
+  }
+  double timeout = s.contains("timeout") ? number(s, "timeout", 0, kMaxSeconds) : 10.0;
+  const engine::Time& t = app_.world().time();
+  double gameEnd = t.time + timeout, realEnd = t.unscaledTime + 10 * timeout;
+  while (!holds(s, member, op, &seen)) {
+    if (t.time >= gameEnd - 1e-9 || t.unscaledTime >= realEnd - 1e-9) {
+      Read want = paths_.substitute(s[op]);
+      failure(member, "expected " + op + " " + (want.ok ? Paths::show(want.value) : "nothing") + ", got " + seen, s);
+      return;
+    }
+    frame();
+  }
+  ++tally_->passed;
+}
+
+// ---- acting -----------------------------------------------------------------------------------------
+
+void StepPlayer::call(const Value& s) {
+  std::string full = text(s, "call");
+  auto [path, op] = Paths::split(full);
+  if (op.empty() || op.find_first_of(".[") != std::string::npos) malformed("call names PATH.Operation");
+  Target t = paths_.resolve(path, op);
+  if (!t) malformed(t.why);
+  if (t.object && dynamic_cast<engine::SceneObject*>(t.object))
+    malformed("\"" + path + "\" is an object; operations belong to components (PATH:Type." + op + ")");
+  const engine::TypeInfo* type = t.statics ? t.statics : &t.object->typeInfo();
+  const engine::OpInfo* info = type->op(op);
+  if (!info) malformed(type->name + " has no operation \"" + op + "\"");
+  if (t.statics && !info->isStatic) malformed(type->name + "." + op + " is not a static operation");
+  std::vector<Value> args;
+  if (s.contains("args")) {
+    Value a = substitute(s["args"]);
+    if (!a.is_array()) malformed("\"args\" is an array");
+    args.assign(a.begin(), a.end());
+  }
+  std::string err = info->call(info->isStatic ? nullptr : t.object, args, nullptr);
+  if (!err.empty()) malformed(type->name + "." + op + ": " + err);
+}
+
+void StepPlayer::spawn(const Value& s) {
+  std::string tmpl = text(s, "spawn");
+  std::optional<std::string> id;
+  if (s.contains("id")) {
+    id = text(s, "id");
+    if (auto it = ids_.find(*id); it != ids_.end() && it->second.get())
+      malformed("the id \"" + *id + "\" already names a live object");
+  }
+  Value overrides = s.contains("override") ? substituteForContent(s["override"]) : Value::object();
+  if (!overrides.is_object()) malformed("\"override\" is an object");
+  auto position = vec3(s, "position");
+  auto rotation = vec3(s, "rotation");
+  engine::Transform* parent = s.contains("parent") ? &objectAt(text(s, "parent")).transform() : nullptr;
+  // With relativeTo, the copy comes to life where it belongs, not first at the position and then moved.
+  if (auto base = relativeBase(s)) position = *base + position.value_or(engine::Vec3{});
+  std::string err;
+  engine::SceneObject* o = spawnTemplate(app_, tmpl, overrides, position,
+                                         rotation ? std::optional(engine::Quat::euler(*rotation)) : std::nullopt,
+                                         parent, &err);
+  if (!o) malformed("spawn " + tmpl + ": " + trimmed(err));
+  if (id) ids_[*id] = o;
+}
+
+void StepPlayer::create(const Value& s) {
+  if (!s["create"].is_object()) malformed("\"create\" is an object (or a template instance) in the scene format");
+  Value object = substituteForContent(s["create"]);
+  engine::Transform* parent = s.contains("parent") ? &objectAt(text(s, "parent")).transform() : nullptr;
+  if (auto base = relativeBase(s)) {
+    engine::Vec3 local{};
+    if (object.contains("position")) {
+      const Value& p = object["position"];
+      if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+        malformed("create: \"position\" is [x, y, z] of numbers");
+      local = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    }
+    engine::Vec3 world = *base + local;
+    engine::Vec3 at = parent ? parent->inverseTransformPoint(world) : world;
+    object["position"] = Value::array({at.x, at.y, at.z});
+  }
+  IdMap made;
+  std::string err;
+  engine::SceneObject* o = createObject(app_, object, parent, made, &err);
+  if (!o) malformed("create: " + trimmed(err));
+  for (auto& [id, obj] : made)
+    if (auto it = ids_.find(id); it != ids_.end() && it->second.get()) {
+      app_.world().destroy(o);
+      malformed("create: the id \"" + id + "\" already names a live object");
+    }
+  addIds(made);
+}
+
+void StepPlayer::destroy(const Value& s) {
+  engine::Object& o = targetAt(text(s, "destroy"));
+  // A component path removes that component only; a transform goes with its object.
+  if (auto* c = dynamic_cast<engine::Component*>(&o))
+    app_.world().destroy(c);
+  else
+    app_.world().destroy(static_cast<engine::SceneObject*>(&o));
+}
+
+Phase StepPlayer::phaseOf(const std::string& name) const {
+  if (name == "down") return Phase::Down;
+  if (name == "up") return Phase::Up;
+  if (name == "move") return Phase::Move;
+  malformed("a pointer or touch goes \"down\", \"move\" or \"up\", not \"" + name + "\"");
+}
+
+std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required) {
+  if (s.contains("at") && s.contains("over")) malformed("a point is \"at\" or \"over\", not both");
+  if (s.contains("at")) {
+    const Value& at = s["at"];
+    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number())
+      malformed("\"at\" is a screen point [x, y]");
+    return engine::Vec2{at[0].get<float>(), at[1].get<float>()};
+  }
+  if (s.contains("over")) {
+    std::string path = text(s, "over");
+    engine::SceneObject& o = objectAt(path);
+    std::string why;
+    auto p = screenPointOf(app_, o, &why);
+    if (!p) malformed("cannot find \"" + path + "\" on the screen: " + why);
+    return p;
+  }
+  if (required) malformed("a pointer or touch goes down or moves \"at\" a point or \"over\" an object");
+  return std::nullopt;
+}
+
+void StepPlayer::pointer(const Value& s) {
+  Phase phase = phaseOf(text(s, "pointer"));
+  auto at = pointFor(s, phase != Phase::Up);
+  engine::Vec2 where = at.value_or(fingerAt_[0]);
+  if (phase == Phase::Up) {
+    fingerHeld_[0] = false;
+    pointerOver_.reset();
+  } else {
+    if (phase == Phase::Down) fingerHeld_[0] = true;
+    if (s.contains("over"))
+      pointerOver_ = engine::Ref<engine::SceneObject>(&objectAt(s["over"].get<std::string>()));
+    else
+      pointerOver_.reset();
+  }
+  fingerAt_[0] = where;
+  feedPointer(app_, phase, where);
+}
+
+void StepPlayer::touch(const Value& s) {
+  Phase phase = phaseOf(text(s, "touch"));
+  int finger = 0;
+  if (s.contains("finger")) {
+    if (!s["finger"].is_number_integer() || s["finger"].get<int>() < 0 || s["finger"].get<int>() > 9)
+      malformed("\"finger\" is 0 to 9");
+    finger = s["finger"].get<int>();
+  }
+  auto at = pointFor(s, phase != Phase::Up);
+  engine::Vec2 where = at.value_or(fingerAt_[finger]);
+  fingerAt_[finger] = where;
+  fingerHeld_[finger] = phase != Phase::Up;
+  if (finger == 0) pointerOver_.reset();  // a touch of finger 0 takes the primary pointer over
+  feedTouch(app_, finger, phase, where);
+}
+
+void StepPlayer::play(const Value& s) {
+  if (!s.is_object() || s.empty()) malformed("a step is an object whose first key names it");
+  // The step is the one key that names a step, wherever it stands among the others.
+  std::string name;
+  for (auto& [k, v] : s.items())
+    for (const StepForm& f : kForms)
+      if (k == f.name) {
+        if (!name.empty()) malformed("one step an object: both \"" + name + "\" and \"" + k + "\"");
+        name = k;
+      }
+  if (name.empty()) {
+    // Name the key that is no step's companion: that is the misspelt step.
+    std::string unknown = s.begin().key();
+    for (auto& [k, v] : s.items()) {
+      bool companion = k == "note";
+      for (const StepForm& f : kForms) companion = companion || inList(f.keys, k);
+      if (!companion) {
+        unknown = k;
+        break;
+      }
+    }
+    malformed("unknown step \"" + unknown + "\"");
+  }
+  checkKeys(s, name);
+  if (name == "frames") {
+    if (!s["frames"].is_number_integer()) malformed("\"frames\" is a whole number");
+    int n = static_cast<int>(number(s, "frames", 0, kMaxFrames));
+    for (int i = 0; i < n; ++i) frame();
+  } else if (name == "seconds" || name == "realSeconds") {
+    waitSeconds(s, name == "realSeconds");
+  } else if (name == "expect" || name == "until") {
+    expect(s, name == "until");
+  } else if (name == "print") {
+    std::string member = text(s, "print");
+    Read r = paths_.read(member);
+    if (r.badPath) malformed(member + ": " + r.why);
+    std::cout << label_ << ": step " << step_ << ": " << member << " = "
+              << (r.ok ? Paths::show(r.value) : "nothing: " + r.why) << "\n";
+  } else if (name == "call") {
+    call(s);
+  } else if (name == "set") {
+    std::string member = text(s, "set");
+    if (!s.contains("value")) malformed("set needs a \"value\"");
+    std::string err = paths_.write(member, substitute(s["value"]));
+    if (!err.empty()) malformed(member + ": " + err);
+  } else if (name == "spawn") {
+    spawn(s);
+  } else if (name == "create") {
+    create(s);
+  } else if (name == "destroy") {
+    destroy(s);
+  } else if (name == "pointer") {
+    pointer(s);
+  } else if (name == "touch") {
+    touch(s);
+  } else if (name == "key") {
+    keyQueue_.push_back(lower(text(s, "key")));
+  }
+}
+
+}  // namespace app::run
