@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -96,7 +97,8 @@ void readParams(const json& doc, ControllerDef& c) {
         case ParamType::Trigger: fail(dw, "a trigger has no default: it always starts clear");
         case ParamType::Float: def.defaultFloat = numberOf(*d, dw); break;
         case ParamType::Int:
-          if (!d->is_number_integer()) fail(dw, "must be a whole number");
+          if (!d->is_number_integer() || *d < std::numeric_limits<int>::min() || *d > std::numeric_limits<int>::max())
+            fail(dw, "must be a whole number that fits an int");
           def.defaultInt = d->get<int>();
           break;
       }
@@ -307,7 +309,7 @@ ControllerLoad parseControllerText(const std::string& text, const std::string& n
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // syntax errors, and numbers too large to hold
     ControllerLoad out;
     out.error = file + ": " + stripJsonPrefix(e.what());
     return out;

@@ -78,6 +78,7 @@ TEST(ControllerParse, ReportsFileAndPlaceOfEachProblem) {
        "parameters[0].type: unknown parameter type \"boolean\""},
       {"trigger default", [](json& j) { j["parameters"][1]["default"] = true; }, "parameters[1].default: a trigger has no"},
       {"int default 1.5", [](json& j) { j["parameters"][2]["default"] = 1.5; }, "parameters[2].default: must be a whole"},
+      {"int default too big", [](json& j) { j["parameters"][2]["default"] = 1LL << 40; }, "parameters[2].default: must be a whole"},
       {"unknown target state", [](json& j) { j["layers"][0]["transitions"][0]["to"] = "C"; },
        "layers[0].transitions[0].to: the layer has no state \"C\""},
       {"unknown default state", [](json& j) { j["layers"][0]["defaultState"] = "Z"; }, "layers[0].defaultState: the layer"},
@@ -128,6 +129,9 @@ TEST(ControllerParse, FileErrorsNameTheFile) {
   EXPECT_FALSE(syntax);
   EXPECT_NE(syntax.error.find("Broken.json: "), std::string::npos) << syntax.error;
   EXPECT_NE(syntax.error.find("line 3"), std::string::npos) << syntax.error;
+
+  ControllerLoad huge = parseControllerText(R"({"layers": [{"name": "Base", "weight": 4E420, "states": []}]})", "H", "H.json");
+  EXPECT_NE(huge.error.find("H.json: number overflow"), std::string::npos) << huge.error;
 
   ControllerLoad missing = loadControllerFile(dir / "Nowhere.json");
   EXPECT_NE(missing.error.find("Nowhere.json: cannot be read"), std::string::npos) << missing.error;

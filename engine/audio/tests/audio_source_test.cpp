@@ -87,6 +87,7 @@ TEST(AudioSource, PositionAdvancesWhileTheGameIsPaused) {
 }
 
 TEST(AudioSource, PlayOnAwakeDisableAndRemoval) {
+  std::vector<SoundEvent::Kind> events;
   AudioFixture f;
   AudioSource* s = f.source(/*playOnAwake=*/true);
   EXPECT_TRUE(s->isPlaying());
@@ -103,7 +104,6 @@ TEST(AudioSource, PlayOnAwakeDisableAndRemoval) {
   EXPECT_FALSE(s->isPlaying());
   s->setEnabled(true);
   Ref<AudioSource> ref = s;
-  std::vector<SoundEvent::Kind> events;
   f.audio.setEventSink([&](const SoundEvent& e) { events.push_back(e.kind); });
   f.world.step(kFrame);
   EXPECT_EQ(f.audio.voices().size(), 1u);
@@ -130,8 +130,8 @@ TEST(AudioSource, AnotherClipStopsWhatPlays) {
 }
 
 TEST(AudioSource, HostsSeeStartsStopsAndVoices) {
+  std::vector<std::string> trace, events;  // outlive the app, whose last calls still reach the sinks
   AudioFixture f;
-  std::vector<std::string> trace, events;
   f.app.setTraceSink([&](const std::string& line) { trace.push_back(line); });
   f.audio.setEventSink([&](const SoundEvent& e) {
     events.push_back((e.kind == SoundEvent::Kind::Start ? "start " : "stop ") + e.clip->name() + " at " +
