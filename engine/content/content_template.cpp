@@ -26,7 +26,7 @@ std::string resolve(Value& v, World& world, const std::unordered_map<uint64_t, O
   }
   if (v.is_array()) {
     for (size_t i = 0; i < v.size(); ++i)
-      if (std::string why = resolve(v[i], world, map); !why.empty()) return "[" + std::to_string(i) + "]: " + why;
+      if (std::string why = resolve(v[i], world, map); !why.empty()) return indexed(i) + ": " + why;
     return {};
   }
   if (!v.is_object()) return {};

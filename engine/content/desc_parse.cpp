@@ -43,23 +43,27 @@ class Parser {
         report(fallbackPath, "", "", "more than " + std::to_string(kMaxObjectsPerFile) + " objects in one file");
       return std::nullopt;
     }
-    ObjectDesc d;
     const bool instance = v.contains("template");
+    std::string templateName;
     if (instance) {
       const Value& t = v["template"];
       if (!t.is_string()) {
         report(fallbackPath, "", "template", "expected a template name (a string), got " + value::describe(t));
         return std::nullopt;
       }
-      d.templateName = t.get<std::string>();
-      if (std::string e = checkContentName(d.templateName); !e.empty()) {
+      templateName = t.get<std::string>();
+      if (std::string e = checkContentName(templateName); !e.empty()) {
         report(fallbackPath, "", "template", "template name " + e);
         return std::nullopt;
       }
     }
-    d.name = optionalString(v, "name", fallbackPath);
-    if (d.name && !nameOk(*d.name, fallbackPath)) d.name.reset();
-    std::string shown = d.name ? *d.name : instance ? d.templateName : "";
+    ObjectDesc d;
+    d.templateName = std::move(templateName);
+    std::string shown = instance ? d.templateName : "";
+    if (auto name = optionalString(v, "name", fallbackPath); name && nameOk(*name, fallbackPath)) {
+      shown = *name;
+      d.name = std::move(name);
+    }
     d.path = shown.empty() ? fallbackPath : parentPath.empty() ? shown : parentPath + "/" + shown;
     if (!instance && !v.contains("name")) report(d.path, "", "name", "an object needs a name");
 
@@ -204,9 +208,9 @@ class Parser {
     else if (!t)
       why = "unknown component \"" + name + "\"";
     else if (!t->isComponent)
-      why = "\"" + name + "\" is not a component";
+      why = inQuotes(name) + " is not a component";
     else if (t->isAbstract || !t->create)
-      why = "\"" + name + "\" is an abstract class; name a concrete one";
+      why = inQuotes(name) + " is an abstract class; name a concrete one";
     if (why.empty()) return t;
     report(path, shown, "", why);
     return nullptr;

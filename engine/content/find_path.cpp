@@ -1,4 +1,5 @@
 #include "engine/content/find_path.h"
+#include "engine/content/value_forms.h"
 
 namespace engine::content {
 namespace {
@@ -10,7 +11,7 @@ const TypeInfo* componentClass(std::string_view name, std::string* error) {
     return nullptr;
   }
   if (!t->isComponent) {
-    if (error) *error = "\"" + std::string(name) + "\" is not a component";
+    if (error) *error = inQuotes(name) + " is not a component";
     return nullptr;
   }
   return t;

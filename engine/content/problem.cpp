@@ -4,14 +4,24 @@ namespace engine::content {
 
 std::string Problem::format(const std::filesystem::path& dir) const {
   std::string out = dir.empty() ? file : (dir / file).string();
+  // Appended piece by piece: GCC 12 at -O3 misreads `":" + std::string` as overlapping copies.
+  auto part = [&out](const char* sep, const std::string& text) {
+    out += sep;
+    out += text;
+  };
   if (line > 0) {
-    out += ":" + std::to_string(line);
-    if (column > 0) out += ":" + std::to_string(column);
+    part(":", std::to_string(line));
+    if (column > 0) part(":", std::to_string(column));
   }
-  if (!object.empty()) out += ": " + object;
-  if (!component.empty()) out += ": " + component + (field.empty() ? "" : "." + field);
-  else if (!field.empty()) out += ": " + field;
-  return out + ": " + reason;
+  if (!object.empty()) part(": ", object);
+  if (!component.empty()) {
+    part(": ", component);
+    if (!field.empty()) part(".", field);
+  } else if (!field.empty()) {
+    part(": ", field);
+  }
+  part(": ", reason);
+  return out;
 }
 
 void ProblemList::add(Problem p) {

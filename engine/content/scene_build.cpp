@@ -229,7 +229,7 @@ std::string SceneBuild::convert(const Value& in, const FieldInfo& field, Scope& 
         for (size_t i = 0; i < in.size(); ++i) {
           Value e;
           if (std::string why = convert(in[i], field, scope, e, deferred); !why.empty())
-            return "[" + std::to_string(i) + "]: " + why;
+            return indexed(i) + ": " + why;
           out.push_back(std::move(e));
         }
       } else if (in.is_object()) {

@@ -38,7 +38,7 @@ Form formOf(const Value& v) {
 std::string checkForms(const Value& v) {
   if (v.is_array()) {
     for (size_t i = 0; i < v.size(); ++i)
-      if (std::string e = checkForms(v[i]); !e.empty()) return "[" + std::to_string(i) + "]: " + e;
+      if (std::string e = checkForms(v[i]); !e.empty()) return indexed(i) + ": " + e;
     return {};
   }
   if (v.is_number_float() && !(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()))
@@ -58,7 +58,7 @@ std::string checkForms(const Value& v) {
         if (!v["component"].is_string()) return "\"component\" takes a class name (a string)";
         const TypeInfo* t = TypeRegistry::instance().find(f.component);
         if (!t) return "unknown component \"" + f.component + "\"";
-        if (!t->isComponent) return "\"" + f.component + "\" is not a component";
+        if (!t->isComponent) return inQuotes(f.component) + " is not a component";
       }
       return {};
     }
@@ -69,7 +69,7 @@ std::string checkForms(const Value& v) {
       return {};
     }
     case FormKind::Asset: {
-      if (!v[f.assetKind].is_string()) return "\"" + f.assetKind + "\" takes a name (a string)";
+      if (!v[f.assetKind].is_string()) return inQuotes(f.assetKind) + " takes a name (a string)";
       if (std::string e = checkContentName(f.text); !e.empty()) return f.assetKind + " name " + e;
       return {};
     }
@@ -92,13 +92,29 @@ bool containsFind(const Value& v) {
   return false;
 }
 
+std::string inQuotes(std::string_view name) {
+  std::string s;
+  s.reserve(name.size() + 2);
+  s += '"';
+  s.append(name);
+  s += '"';
+  return s;
+}
+
+std::string indexed(std::size_t i) {
+  std::string s = std::to_string(i);
+  s.insert(s.begin(), '[');
+  s += ']';
+  return s;
+}
+
 std::string checkContentName(std::string_view name) {
   if (name.empty()) return "is empty";
   if (name.size() > 200) return "is too long";
-  if (name == "." || name == "..") return "\"" + std::string(name) + "\" is not a name";
+  if (name == "." || name == "..") return inQuotes(name) + " is not a name";
   for (char c : name)
     if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20)
-      return "\"" + std::string(name) + "\" may not contain '/', '\\' or control characters";
+      return inQuotes(name) + " may not contain '/', '\\' or control characters";
   return {};
 }
 

@@ -3,6 +3,7 @@
 // and assets by name. Everything else is a plain value handed to the field's codec.
 //   {"ref": "ID"}  {"ref": "ID/Child"}  {"ref": "ID", "component": "Type"}  {"find": "PATH"}
 //   {"template": "Name"}  {"clip": "name"}  {"sprite": "name"}  {"texture": "name"}  {"controller": "name"}
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ std::string checkForms(const Value& v);
 
 /// Whether a find appears anywhere inside `v`.
 bool containsFind(const Value& v);
+
+/// `"name"` and `[i]` for messages. (Built by appending: GCC 12 at -O3 misreads `"x" + std::string`.)
+std::string inQuotes(std::string_view name);
+std::string indexed(std::size_t i);
 
 /// Names of content files (scenes, templates, assets): a file name without folders, so that no
 /// name reaches outside the content folder. "" when fine, else why not.
