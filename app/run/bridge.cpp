@@ -77,7 +77,7 @@ engine::SceneObject* createObject(engine::App& app, const engine::Value& object,
   engine::content::ProblemList problems;
   engine::content::IdMap made;
   engine::SceneObject* o =
-      contentOf(app).createObject(app.world(), object, parent, "create step", problems, &made);
+      contentOf(app).createObject(app.world(), object, parent, "create", problems, &made);
   if (!o) {
     *error = problems.text();
     return nullptr;
@@ -91,7 +91,7 @@ engine::SceneObject* spawnTemplate(engine::App& app, const std::string& template
                                    engine::Transform* parent, std::string* error) {
   engine::content::ProblemList problems;
   engine::SceneObject* o =
-      contentOf(app).spawn(app.world(), templateName, overrides, position, rotation, parent, "spawn step", problems);
+      contentOf(app).spawn(app.world(), templateName, overrides, position, rotation, parent, "spawn " + templateName, problems);
   if (!o) *error = problems.text();
   return o;
 }

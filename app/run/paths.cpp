@@ -125,6 +125,13 @@ std::pair<std::string_view, std::string_view> splitType(std::string_view rest) {
   return {rest.substr(0, colon), rest.substr(colon + 1)};
 }
 
+// A component class by name; the transform every object has is one too, though it is not registered.
+const TypeInfo* componentClass(std::string_view name) {
+  if (name == "Transform") return &engine::typeOf<engine::Transform>();
+  const TypeInfo* type = engine::TypeRegistry::instance().find(name);
+  return type && type->isComponent ? type : nullptr;
+}
+
 const char* const kAssetKinds[] = {"template", "clip", "sprite", "texture", "controller"};
 
 }  // namespace
@@ -148,8 +155,8 @@ Target Paths::resolve(std::string_view path, std::string_view member) const {
       r.object = o;
       return r;
     }
-    const TypeInfo* type = engine::TypeRegistry::instance().find(typeName);
-    if (!type || !type->isComponent) return badTarget("unknown component class \"" + std::string(typeName) + "\"");
+    const TypeInfo* type = componentClass(typeName);
+    if (!type) return badTarget("unknown component class \"" + std::string(typeName) + "\"");
     if (type == &engine::typeOf<engine::Transform>()) {
       r.object = &o->transform();
       return r;
@@ -167,7 +174,7 @@ Target Paths::resolve(std::string_view path, std::string_view member) const {
     if (id.empty()) return badTarget("\"#\" needs an id");
     auto it = ids_.find(id);
     if (it == ids_.end()) return badTarget("no object has the id \"" + id + "\"");
-    if (!type.empty() && !engine::TypeRegistry::instance().find(type))
+    if (!type.empty() && !componentClass(type))
       return badTarget("unknown component class \"" + std::string(type) + "\"");
     Target t;
     SceneObject* o = it->second.get();
@@ -191,7 +198,7 @@ Target Paths::resolve(std::string_view path, std::string_view member) const {
     bool byTag = path.starts_with("tag:");
     auto [name, type] = splitType(path.substr(byTag ? 4 : 5));
     if (name.empty()) return badTarget("\"" + std::string(path) + "\" needs a " + (byTag ? "tag" : "name"));
-    if (!type.empty() && !engine::TypeRegistry::instance().find(type))
+    if (!type.empty() && !componentClass(type))
       return badTarget("unknown component class \"" + std::string(type) + "\"");
     SceneObject* o = byTag ? world.findWithTag(name) : world.find(name);
     if (!o) {
@@ -282,8 +289,8 @@ Read Paths::readChain(Object* obj, const TypeInfo* type, void* ptr, std::string_
     if (tok.name.starts_with("count:") || tok.name.starts_with("all:")) {
       bool all = tok.name.starts_with("all:");
       std::string typeName = tok.name.substr(all ? 4 : 6);
-      const TypeInfo* t = engine::TypeRegistry::instance().find(typeName);
-      if (!t || !t->isComponent) return bad("unknown component class \"" + typeName + "\"");
+      const TypeInfo* t = componentClass(typeName);
+      if (!t) return bad("unknown component class \"" + typeName + "\"");
       if (!all && (!rest.empty() || !tok.indices.empty())) return bad("\"count:" + typeName + "\" has no members");
       std::vector<Component*> found;
       ownerOf(obj)->getComponentsInChildren(*t, false, found);
@@ -337,8 +344,8 @@ Read Paths::readCollection(std::string_view head, std::string_view member) const
       if (o.activeInHierarchy() && !o.isBeingDestroyed() && (byTag ? o.tag() : o.name()) == name) found.push_back(&o);
     });
   } else {
-    const TypeInfo* type = engine::TypeRegistry::instance().find(inner);
-    if (!type || !type->isComponent) return bad("unknown component class \"" + inner + "\"");
+    const TypeInfo* type = componentClass(inner);
+    if (!type) return bad("unknown component class \"" + inner + "\"");
     for (Component* c : w.findComponents(*type, false)) found.push_back(c);
   }
   if (!all) {

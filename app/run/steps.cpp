@@ -340,7 +340,7 @@ void StepPlayer::spawn(const Value& s) {
   engine::SceneObject* o = spawnTemplate(app_, tmpl, overrides, position,
                                          rotation ? std::optional(engine::Quat::euler(*rotation)) : std::nullopt,
                                          parent, &err);
-  if (!o) malformed("spawn " + tmpl + ": " + trimmed(err));
+  if (!o) malformed(trimmed(err));
   if (id) ids_[*id] = o;
 }
 
@@ -363,7 +363,7 @@ void StepPlayer::create(const Value& s) {
   IdMap made;
   std::string err;
   engine::SceneObject* o = createObject(app_, object, parent, made, &err);
-  if (!o) malformed("create: " + trimmed(err));
+  if (!o) malformed(trimmed(err));
   for (auto& [id, obj] : made)
     if (auto it = ids_.find(id); it != ids_.end() && it->second.get()) {
       app_.world().destroy(o);
