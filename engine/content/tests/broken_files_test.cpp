@@ -1,6 +1,7 @@
 // Broken scene and template files, and the exact messages the checker and the loader give for them.
 #include <map>
 
+#include "engine/content/json_file.h"
 #include "probe.h"
 
 namespace engine::content::testing {
@@ -181,6 +182,28 @@ TEST(BrokenFiles, ProblemsNameTheFileInsideTheContentFolder) {
   EXPECT_EQ(p.format("content"), "content/scenes/S.json:3:7: A/B: Probe.speed: must be positive");
   Problem q{"build.json", 0, 0, "", "", "", "no such file"};
   EXPECT_EQ(q.format(), "build.json: no such file");
+}
+
+}  // namespace
+}  // namespace engine::content::testing
+
+namespace engine::content::testing {
+namespace {
+
+TEST(BrokenFiles, AFileTooLargeIsRefusedUnread) {
+  ContentDir dir;
+  dir.write("scenes/S.json", std::string(kMaxFileBytes + 1, ' '));
+  Loaded l(dir);
+  EXPECT_EQ(lines(l.build("S")), (std::vector<std::string>{"scenes/S.json: file too large (33554433 bytes; at most 33554432)"}));
+}
+
+TEST(BrokenFiles, ASceneOfAnotherKindOfFileIsAProblemNotACrash) {
+  ContentDir dir;
+  std::filesystem::create_directories(dir.path() / "scenes/D.json");  // a folder where a file should be
+  Loaded l(dir);
+  EXPECT_EQ(lines(l.build("D")), (std::vector<std::string>{"scenes/D.json: no such scene"}));
+  EXPECT_EQ(lines(l.build("../x")),
+            (std::vector<std::string>{"scenes/../x.json: scene name \"../x\" may not contain '/', '\\' or control characters"}));
 }
 
 }  // namespace
