@@ -2,15 +2,15 @@
 
 #include <limits>
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/progress/player_health.h"
 
 namespace game::enemy {
@@ -26,7 +26,8 @@ PlayerHealth* playerHealthOf(const engine::Ref<engine::Transform>& playerBody) {
 }
 
 void setBodiesKinematic(engine::SceneObject& root, bool kinematic) {
-  for (engine::Rigidbody* body : root.getComponentsInChildren<engine::Rigidbody>(true)) body->isKinematic = kinematic;
+  for (engine::Rigidbody* body : root.getComponentsInChildren<engine::Rigidbody>(true))
+    body->isKinematic = kinematic;
 }
 
 int16_t rollGift(int16_t possibility) {
@@ -44,7 +45,8 @@ float distanceBetween(const engine::Ref<engine::Transform>& a, const engine::Ref
 void requireOwnParts(const engine::SceneObject& enemy, const engine::Problems& report) {
   if (!enemy.getComponent<engine::NavMeshAgent>()) report("", "the enemy's object needs a NavMeshAgent");
   if (!enemy.getComponent<engine::Animator>()) report("", "the enemy's object needs an Animator");
-  if (!enemy.getComponent<engine::AudioSource>()) report("", "the enemy's object needs an AudioSource for its growl");
+  if (!enemy.getComponent<engine::AudioSource>())
+    report("", "the enemy's object needs an AudioSource for its growl");
   if (enemy.getComponentsInChildren<engine::Rigidbody>(true).empty())
     report("", "the enemy needs rigid bodies on its body parts for its ragdoll");
   if (enemy.getComponentsInChildren<engine::Collider>(true).empty())

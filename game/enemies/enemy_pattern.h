@@ -26,7 +26,8 @@ inline constexpr double kRemovalDelay = 5;    // the ragdoll stays this long aft
 /// The scene requirements every kind shares, for the kinds' `validate`.
 template <class Kind>
 void requireKindParts(const Kind& e, const engine::Problems& report) {
-  if (e.possibility >= 2 && !e.gift) report("gift", "must name a gift template when possibility is 2 or more");
+  if (e.possibility >= 2 && !e.gift)
+    report("gift", "must name a gift template when possibility is 2 or more");
   requireOwnParts(e.object(), report);
 }
 }  // namespace enemy

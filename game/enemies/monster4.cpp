@@ -27,13 +27,17 @@ void Monster4::update() {
   Pattern::endTick(*this);
 }
 
-void Monster4::PlayAudio() { Pattern::periodicSound(*this, audioDelay, kGrowlInterval); }
+void Monster4::PlayAudio() {
+  Pattern::periodicSound(*this, audioDelay, kGrowlInterval);
+}
 
 void Monster4::TakeDamageShoot(int damage) {
   if (Pattern::takeDamage(*this, damage)) Dead();
 }
 
-void Monster4::Dead() { Pattern::ragdollDeath(*this); }
+void Monster4::Dead() {
+  Pattern::ragdollDeath(*this);
+}
 
 void Monster4::reflect(engine::TypeBuilder<Monster4>& t) {
   using engine::Access;

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void registerEnemyTypes() { engine::registerType<Monster4>(); }
+void registerEnemyTypes() {
+  engine::registerType<Monster4>();
+}
 
 }  // namespace game

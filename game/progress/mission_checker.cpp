@@ -9,9 +9,12 @@
 
 namespace game {
 
-MissionChecker::MissionChecker() : weaponData(std::make_shared<GameData>()), data(std::make_shared<GameData>()) {}
+MissionChecker::MissionChecker()
+    : weaponData(std::make_shared<GameData>()), data(std::make_shared<GameData>()) {}
 
-void MissionChecker::start() { shareLevelRecord(); }
+void MissionChecker::start() {
+  shareLevelRecord();
+}
 
 // The run record shares the level record's status slots, so that missions an earlier run completed
 // are neither announced nor rewarded again and the report shows them. That needs the level's own
@@ -21,7 +24,8 @@ void MissionChecker::shareLevelRecord() {
   makeLevelRecordCurrent(world().activeScene().buildIndex);
   if (GameData::gameData) shareStatusSlots(*data, *GameData::gameData);
   sharedWith_ = GameData::gameData;
-  weaponData = SaveLoadGame::savedDataGames[0] ? SaveLoadGame::savedDataGames[0] : std::make_shared<GameData>();
+  weaponData =
+      SaveLoadGame::savedDataGames[0] ? SaveLoadGame::savedDataGames[0] : std::make_shared<GameData>();
 }
 
 // The player's start reloads the save file and hands out the level's record afresh. When it ran after

@@ -21,7 +21,8 @@ class MissionChecker : public engine::Component {
 
   void CheckMission(int kill, int headshot, int distance, bool isClearAll, int sceneIndex,
                     engine::Ref<UIHandler> uiHandler);
-  std::shared_ptr<GameData> DataMission(int kill, int headshot, int distance, bool isClearAll, int sceneIndex);
+  std::shared_ptr<GameData> DataMission(int kill, int headshot, int distance, bool isClearAll,
+                                        int sceneIndex);
 
  protected:
   void start() override;

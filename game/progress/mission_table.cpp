@@ -46,22 +46,32 @@ constexpr std::array<MissionRow, 2> kLevel5{{
 
 bool MissionRow::isMet(int kill, int headshot, int distance, bool isClearAll) const {
   switch (goal) {
-    case G::Distance: return distance >= threshold;
-    case G::Headshots: return headshot >= threshold;
-    case G::Kills: return kill >= threshold;
-    case G::ClearAll: return isClearAll;
+    case G::Distance:
+      return distance >= threshold;
+    case G::Headshots:
+      return headshot >= threshold;
+    case G::Kills:
+      return kill >= threshold;
+    case G::ClearAll:
+      return isClearAll;
   }
   return false;
 }
 
 std::span<const MissionRow> missionsOf(int sceneIndex) {
   switch (sceneIndex) {
-    case 1: return kLevel1;
-    case 2: return kLevel2;
-    case 3: return kLevel3;
-    case 4: return kLevel4;
-    case 5: return kLevel5;
-    default: return {};
+    case 1:
+      return kLevel1;
+    case 2:
+      return kLevel2;
+    case 3:
+      return kLevel3;
+    case 4:
+      return kLevel4;
+    case 5:
+      return kLevel5;
+    default:
+      return {};
   }
 }
 

@@ -53,7 +53,8 @@ void PlayerHealth::UpdateDistance(int distance) {
 
 void PlayerHealth::UpdateStatusMission(engine::Ref<UIHandler> uiHandler, int indexScene) {
   if (missionChecker)
-    missionChecker->CheckMission(playerKill, headshotAmount, playerDistance, isClearAll, indexScene, uiHandler);
+    missionChecker->CheckMission(playerKill, headshotAmount, playerDistance, isClearAll, indexScene,
+                                 uiHandler);
 }
 
 }  // namespace game

@@ -44,7 +44,8 @@ void checkSceneData(const PlayerHealth& h, const engine::Problems& report) {
   if (const engine::SceneObject* panel = h.gameOver.get()) {
     const size_t labels = countShown<engine::Text>(*panel);
     if (labels != kReportLabels)
-      report("gameOver", "the report panel must carry exactly nine text labels, has " + std::to_string(labels));
+      report("gameOver",
+             "the report panel must carry exactly nine text labels, has " + std::to_string(labels));
     const size_t marks = countShown<engine::Image>(*panel);
     if (marks > kMaxMissionMarks)
       report("gameOver", "the report panel carries at most nine mission marks, has " + std::to_string(marks));

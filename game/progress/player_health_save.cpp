@@ -14,7 +14,8 @@ void PlayerHealth::SaveGame(int indexScene) {
   if (!GameData::gameData) GameData::gameData = std::make_shared<GameData>();
 
   if (missionChecker) {
-    GameDataChecker(missionChecker->DataMission(playerKill, headshotAmount, playerDistance, isClearAll, indexScene));
+    GameDataChecker(
+        missionChecker->DataMission(playerKill, headshotAmount, playerDistance, isClearAll, indexScene));
   } else {
     GameDataChecker(std::make_shared<GameData>(playerKill, headshotAmount, playerDistance));
   }

@@ -11,10 +11,10 @@
 namespace game {
 
 namespace {
-constexpr float kPopIn = 0.4f;              // both pop-ups appear over this long
+constexpr float kPopIn = 0.4f;  // both pop-ups appear over this long
 constexpr float kHeadshotFadeOut = 0.2f;
-constexpr float kStreakWindow = 1.2f;       // a streak ends this long after its last headshot
-constexpr float kMissionDoneShown = 1.5f;   // the pop-up stays this long after the last mission
+constexpr float kStreakWindow = 1.2f;      // a streak ends this long after its last headshot
+constexpr float kMissionDoneShown = 1.5f;  // the pop-up stays this long after the last mission
 }  // namespace
 
 void UIHandler::start() {

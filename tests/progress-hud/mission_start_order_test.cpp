@@ -16,7 +16,9 @@ struct Case {
   Before before;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MissionStartOrder : public LevelFixture, public ::testing::WithParamInterface<Case> {};
 

@@ -18,13 +18,13 @@ struct Row {
 
 // The missions as the levels' designers gave them.
 const std::vector<Row> kMissions = {
-    {1, Goal::Distance, 500, 1, 1},   {1, Goal::Headshots, 15, 2, 4}, {1, Goal::Distance, 1000, 3, 3},
-    {1, Goal::Kills, 50, 4, -1},      {1, Goal::ClearAll, 0, 5, -1},  {2, Goal::Distance, 600, 1, 2},
-    {2, Goal::Headshots, 40, 2, 4},   {2, Goal::Distance, 1100, 3, 9}, {2, Goal::Kills, 65, 4, -1},
-    {2, Goal::ClearAll, 0, 5, -1},    {3, Goal::Distance, 200, 1, 6}, {3, Goal::Headshots, 30, 2, 7},
-    {3, Goal::Distance, 450, 3, 10},  {3, Goal::Kills, 50, 4, -1},    {3, Goal::ClearAll, 0, 5, -1},
-    {4, Goal::Distance, 750, 1, 8},   {4, Goal::Headshots, 75, 2, 12}, {4, Goal::Distance, 1200, 3, 11},
-    {4, Goal::Kills, 100, 4, -1},     {4, Goal::ClearAll, 0, 5, -1},  {5, Goal::Kills, 120, 1, -1},
+    {1, Goal::Distance, 500, 1, 1},  {1, Goal::Headshots, 15, 2, 4},  {1, Goal::Distance, 1000, 3, 3},
+    {1, Goal::Kills, 50, 4, -1},     {1, Goal::ClearAll, 0, 5, -1},   {2, Goal::Distance, 600, 1, 2},
+    {2, Goal::Headshots, 40, 2, 4},  {2, Goal::Distance, 1100, 3, 9}, {2, Goal::Kills, 65, 4, -1},
+    {2, Goal::ClearAll, 0, 5, -1},   {3, Goal::Distance, 200, 1, 6},  {3, Goal::Headshots, 30, 2, 7},
+    {3, Goal::Distance, 450, 3, 10}, {3, Goal::Kills, 50, 4, -1},     {3, Goal::ClearAll, 0, 5, -1},
+    {4, Goal::Distance, 750, 1, 8},  {4, Goal::Headshots, 75, 2, 12}, {4, Goal::Distance, 1200, 3, 11},
+    {4, Goal::Kills, 100, 4, -1},    {4, Goal::ClearAll, 0, 5, -1},   {5, Goal::Kills, 120, 1, -1},
     {5, Goal::ClearAll, 0, 2, -1},
 };
 
@@ -38,10 +38,18 @@ Counters countersFor(const Row& r, bool reach) {
   Counters c;
   const int v = reach ? r.threshold : r.threshold - 1;
   switch (r.goal) {
-    case Goal::Distance: c.distance = v; break;
-    case Goal::Headshots: c.headshot = v; break;
-    case Goal::Kills: c.kill = v; break;
-    case Goal::ClearAll: c.clearAll = reach; break;
+    case Goal::Distance:
+      c.distance = v;
+      break;
+    case Goal::Headshots:
+      c.headshot = v;
+      break;
+    case Goal::Kills:
+      c.kill = v;
+      break;
+    case Goal::ClearAll:
+      c.clearAll = reach;
+      break;
   }
   return c;
 }
