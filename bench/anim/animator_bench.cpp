@@ -31,7 +31,8 @@ void BM_AnimatedEnemies(benchmark::State& state) {
   engine::World& world = app.world();
   engine::installAnimation(world);
   engine::installAudio(world);
-  auto controller = engine::AnimatorController::make(engine::anim::parseControllerText(kWalker, "Walker", "Walker").controller);
+  auto controller = engine::AnimatorController::make(
+      engine::anim::parseControllerText(kWalker, "Walker", "Walker").controller);
   auto growl = engine::AudioClip::silent("growl", 2.0);
   std::vector<engine::Animator*> animators;
   world.beginBatch();
@@ -49,7 +50,8 @@ void BM_AnimatedEnemies(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     // A few enemies change their mind each frame, as their 0.2 s ticks come round.
-    for (size_t i = frame % 12; i < animators.size(); i += 12) animators[i]->setBool("IsAttack", (frame / 12) % 2 == 0);
+    for (size_t i = frame % 12; i < animators.size(); i += 12)
+      animators[i]->setBool("IsAttack", (frame / 12) % 2 == 0);
     world.step(1.0 / 60);
     ++frame;
   }

@@ -28,8 +28,10 @@ void BM_InterfaceFrame(benchmark::State& state) {
   }
   int frame = 0;
   for (auto _ : state) {
-    if (frame % 2 == 0) input.pointerDown({640, 360});
-    else input.pointerUp();
+    if (frame % 2 == 0)
+      input.pointerDown({640, 360});
+    else
+      input.pointerUp();
     widgets[frame % widgets.size()]->crossFadeAlpha(frame % 3 == 0 ? 0.0f : 1.0f, 0.3f, true);
     world.step(1.0 / 60);
     benchmark::DoNotOptimize(ui.drawList(world).size());

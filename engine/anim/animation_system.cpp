@@ -20,6 +20,8 @@ AnimationSystem& installAnimation(World& world) {
   return *world.addSystem(std::make_unique<AnimationSystem>());
 }
 
-void registerAnimTypes() { registerType<Animator>(); }
+void registerAnimTypes() {
+  registerType<Animator>();
+}
 
 }  // namespace engine

@@ -9,11 +9,14 @@ namespace engine {
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
   if (controller == controller_) return;
   controller_ = std::move(controller);
-  machine_ = controller_ && controller_->def ? std::make_unique<anim::StateMachine>(controller_->def) : nullptr;
+  machine_ =
+      controller_ && controller_->def ? std::make_unique<anim::StateMachine>(controller_->def) : nullptr;
   bound_ = false;
 }
 
-std::string Animator::who() const { return "Animator on '" + object().name() + "'"; }
+std::string Animator::who() const {
+  return "Animator on '" + object().name() + "'";
+}
 
 void Animator::complain(std::string_view kind, std::string_view name) const {
   std::string key = std::string(kind) + ":" + std::string(name);
@@ -21,24 +24,31 @@ void Animator::complain(std::string_view kind, std::string_view name) const {
   App* app = object().world() ? object().world()->app() : nullptr;
   if (!app) return;
   if (!machine_)
-    app->warn(who() + " has no controller (asked for " + std::string(kind) + " \"" + std::string(name) + "\")");
+    app->warn(who() + " has no controller (asked for " + std::string(kind) + " \"" + std::string(name) +
+              "\")");
   else
-    app->warn(who() + ": controller '" + controller_->name() + "' has no " + std::string(kind) + " parameter \"" +
-              std::string(name) + "\"");
+    app->warn(who() + ": controller '" + controller_->name() + "' has no " + std::string(kind) +
+              " parameter \"" + std::string(name) + "\"");
 }
 
 void Animator::setBool(std::string_view name, bool value) {
   if (!machine_ || !machine_->setBool(name, value)) complain("bool", name);
 }
-bool Animator::getBool(std::string_view name) const { return machine_ && machine_->getBool(name); }
+bool Animator::getBool(std::string_view name) const {
+  return machine_ && machine_->getBool(name);
+}
 void Animator::setFloat(std::string_view name, float value) {
   if (!machine_ || !machine_->setFloat(name, value)) complain("float", name);
 }
-float Animator::getFloat(std::string_view name) const { return machine_ ? machine_->getFloat(name) : 0.0f; }
+float Animator::getFloat(std::string_view name) const {
+  return machine_ ? machine_->getFloat(name) : 0.0f;
+}
 void Animator::setInteger(std::string_view name, int value) {
   if (!machine_ || !machine_->setInteger(name, value)) complain("int", name);
 }
-int Animator::getInteger(std::string_view name) const { return machine_ ? machine_->getInteger(name) : 0; }
+int Animator::getInteger(std::string_view name) const {
+  return machine_ ? machine_->getInteger(name) : 0;
+}
 void Animator::setTrigger(std::string_view name) {
   if (!machine_ || !machine_->setTrigger(name)) complain("trigger", name);
 }
@@ -46,11 +56,15 @@ void Animator::resetTrigger(std::string_view name) {
   if (!machine_ || !machine_->resetTrigger(name)) complain("trigger", name);
 }
 
-int Animator::layerCount() const { return machine_ ? machine_->layerCount() : 0; }
+int Animator::layerCount() const {
+  return machine_ ? machine_->layerCount() : 0;
+}
 void Animator::setLayerWeight(int layer, float weight) {
   if (machine_) machine_->setLayerWeight(layer, weight);
 }
-float Animator::getLayerWeight(int layer) const { return machine_ ? machine_->layerWeight(layer) : 0.0f; }
+float Animator::getLayerWeight(int layer) const {
+  return machine_ ? machine_->layerWeight(layer) : 0.0f;
+}
 
 AnimatorStateInfo Animator::getCurrentAnimatorStateInfo(int layer) const {
   AnimatorStateInfo info;
@@ -108,10 +122,18 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
                   Value v = Value::object();
                   if (!a.machine_) return v;
                   for (const anim::ParamDef& p : a.machine_->controller().params) switch (p.type) {
-                      case anim::ParamType::Bool: v[p.name] = a.machine_->getBool(p.name); break;
-                      case anim::ParamType::Trigger: v[p.name] = a.machine_->isTriggerPending(p.name); break;
-                      case anim::ParamType::Float: v[p.name] = a.machine_->getFloat(p.name); break;
-                      case anim::ParamType::Int: v[p.name] = a.machine_->getInteger(p.name); break;
+                      case anim::ParamType::Bool:
+                        v[p.name] = a.machine_->getBool(p.name);
+                        break;
+                      case anim::ParamType::Trigger:
+                        v[p.name] = a.machine_->isTriggerPending(p.name);
+                        break;
+                      case anim::ParamType::Float:
+                        v[p.name] = a.machine_->getFloat(p.name);
+                        break;
+                      case anim::ParamType::Int:
+                        v[p.name] = a.machine_->getInteger(p.name);
+                        break;
                     }
                   return v;
                 })

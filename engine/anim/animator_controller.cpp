@@ -12,7 +12,8 @@ std::shared_ptr<AnimatorController> AnimatorController::make(std::shared_ptr<con
 }
 
 AssetStore::Loader controllerLoader(std::filesystem::path controllersDir) {
-  return [dir = std::move(controllersDir)](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+  return [dir = std::move(controllersDir)](const std::string& name,
+                                           std::string* error) -> std::shared_ptr<Asset> {
     anim::ControllerLoad load = anim::loadControllerFile(dir / (name + ".json"));
     if (!load) {
       if (error) *error = load.error;

@@ -11,8 +11,14 @@ int indexByName(const List& list, std::string_view name) {
 }
 }  // namespace
 
-int LayerDef::findState(std::string_view stateName) const { return indexByName(states, stateName); }
-int ControllerDef::findParam(std::string_view paramName) const { return indexByName(params, paramName); }
-int ControllerDef::findLayer(std::string_view layerName) const { return indexByName(layers, layerName); }
+int LayerDef::findState(std::string_view stateName) const {
+  return indexByName(states, stateName);
+}
+int ControllerDef::findParam(std::string_view paramName) const {
+  return indexByName(params, paramName);
+}
+int ControllerDef::findLayer(std::string_view layerName) const {
+  return indexByName(layers, layerName);
+}
 
 }  // namespace engine::anim

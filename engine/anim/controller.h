@@ -17,8 +17,8 @@ enum class ParamType : std::uint8_t { Bool, Trigger, Float, Int };
 struct ParamDef {
   std::string name;
   ParamType type = ParamType::Bool;
-  float defaultFloat = 0;  ///< Float parameters
-  int defaultInt = 0;      ///< Int parameters
+  float defaultFloat = 0;    ///< Float parameters
+  int defaultInt = 0;        ///< Int parameters
   bool defaultBool = false;  ///< Bool parameters (triggers always start clear)
 };
 

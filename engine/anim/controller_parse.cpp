@@ -19,12 +19,16 @@ struct Failure {
   std::string reason;
 };
 
-[[noreturn]] void fail(const std::string& where, std::string reason) { throw Failure{where, std::move(reason)}; }
+[[noreturn]] void fail(const std::string& where, std::string reason) {
+  throw Failure{where, std::move(reason)};
+}
 
 std::string at(const std::string& where, std::string_view key) {
   return where.empty() ? std::string(key) : where + "." + std::string(key);
 }
-std::string at(const std::string& where, size_t index) { return where + "[" + std::to_string(index) + "]"; }
+std::string at(const std::string& where, size_t index) {
+  return where + "[" + std::to_string(index) + "]";
+}
 
 void expectObject(const json& j, const std::string& where) {
   if (!j.is_object()) fail(where, "must be an object");
@@ -88,16 +92,23 @@ void readParams(const json& doc, ControllerDef& c) {
     ParamDef def;
     def.name = stringOf(member(p, where, "name"), at(where, "name"));
     if (def.name.empty()) fail(at(where, "name"), "must not be empty");
-    if (c.findParam(def.name) >= 0) fail(at(where, "name"), "parameter \"" + def.name + "\" is declared twice");
+    if (c.findParam(def.name) >= 0)
+      fail(at(where, "name"), "parameter \"" + def.name + "\" is declared twice");
     def.type = paramTypeOf(member(p, where, "type"), at(where, "type"));
     if (auto d = p.find("default"); d != p.end()) {
       std::string dw = at(where, "default");
       switch (def.type) {
-        case ParamType::Bool: def.defaultBool = boolOf(*d, dw); break;
-        case ParamType::Trigger: fail(dw, "a trigger has no default: it always starts clear");
-        case ParamType::Float: def.defaultFloat = numberOf(*d, dw); break;
+        case ParamType::Bool:
+          def.defaultBool = boolOf(*d, dw);
+          break;
+        case ParamType::Trigger:
+          fail(dw, "a trigger has no default: it always starts clear");
+        case ParamType::Float:
+          def.defaultFloat = numberOf(*d, dw);
+          break;
         case ParamType::Int:
-          if (!d->is_number_integer() || *d < std::numeric_limits<int>::min() || *d > std::numeric_limits<int>::max())
+          if (!d->is_number_integer() || *d < std::numeric_limits<int>::min() ||
+              *d > std::numeric_limits<int>::max())
             fail(dw, "must be a whole number that fits an int");
           def.defaultInt = d->get<int>();
           break;
@@ -145,7 +156,8 @@ TrackDef readTrack(const json& j, const std::string& where, float length, Contro
   if (auto p = j.find("position"); p != j.end())
     track.position = readKeys<PositionKey>(*p, at(where, "position"), length, [](Vec3 v) { return v; });
   if (auto r = j.find("rotation"); r != j.end())
-    track.rotation = readKeys<RotationKey>(*r, at(where, "rotation"), length, [](Vec3 v) { return Quat::euler(v); });
+    track.rotation =
+        readKeys<RotationKey>(*r, at(where, "rotation"), length, [](Vec3 v) { return Quat::euler(v); });
   if (track.position.empty() && track.rotation.empty()) fail(where, "needs a position or a rotation");
   c.targets[track.target].position |= !track.position.empty();
   c.targets[track.target].rotation |= !track.rotation.empty();
@@ -169,7 +181,8 @@ StateDef readState(const json& j, const std::string& where, ControllerDef& c) {
       std::string tw = at(at(where, "tracks"), i);
       TrackDef track = readTrack(list[i], tw, s.length, c);
       for (const TrackDef& other : s.tracks)
-        if (other.target == track.target) fail(at(tw, "target"), "the state already has a track for this target");
+        if (other.target == track.target)
+          fail(at(tw, "target"), "the state already has a track for this target");
       s.tracks.push_back(std::move(track));
     }
   }
@@ -190,9 +203,12 @@ ConditionDef readCondition(const json& j, const std::string& where, const Contro
   std::string ow = at(where, "op");
   switch (type) {
     case ParamType::Bool:
-      if (op.empty() || op == "true") cond.op = CondOp::IsTrue;
-      else if (op == "false") cond.op = CondOp::IsFalse;
-      else fail(ow, "a bool condition is \"true\" or \"false\"");
+      if (op.empty() || op == "true")
+        cond.op = CondOp::IsTrue;
+      else if (op == "false")
+        cond.op = CondOp::IsFalse;
+      else
+        fail(ow, "a bool condition is \"true\" or \"false\"");
       if (hasValue) fail(at(where, "value"), "a bool condition takes no value");
       break;
     case ParamType::Trigger:
@@ -202,12 +218,17 @@ ConditionDef readCondition(const json& j, const std::string& where, const Contro
       break;
     case ParamType::Float:
     case ParamType::Int: {
-      if (op == "gt") cond.op = CondOp::Greater;
-      else if (op == "lt") cond.op = CondOp::Less;
-      else if (type == ParamType::Int && op == "eq") cond.op = CondOp::Equals;
-      else if (type == ParamType::Int && op == "ne") cond.op = CondOp::NotEqual;
-      else fail(ow, type == ParamType::Int ? "an int condition is \"gt\", \"lt\", \"eq\" or \"ne\""
-                                           : "a float condition is \"gt\" or \"lt\"");
+      if (op == "gt")
+        cond.op = CondOp::Greater;
+      else if (op == "lt")
+        cond.op = CondOp::Less;
+      else if (type == ParamType::Int && op == "eq")
+        cond.op = CondOp::Equals;
+      else if (type == ParamType::Int && op == "ne")
+        cond.op = CondOp::NotEqual;
+      else
+        fail(ow, type == ParamType::Int ? "an int condition is \"gt\", \"lt\", \"eq\" or \"ne\""
+                                        : "a float condition is \"gt\" or \"lt\"");
       const json& v = member(j, where, "value");
       if (type == ParamType::Int && (cond.op == CondOp::Equals || cond.op == CondOp::NotEqual) &&
           !v.is_number_integer())
@@ -232,8 +253,10 @@ TransitionDef readTransition(const json& j, const std::string& where, const Laye
   allowKeys(j, where, {"from", "to", "conditions", "exitTime", "canTransitionToSelf"});
   TransitionDef t;
   const json& from = member(j, where, "from");
-  if (from.is_string() && from.get<std::string>() == "*") t.from = TransitionDef::kAnyState;
-  else t.from = stateRef(layer, from, at(where, "from"));
+  if (from.is_string() && from.get<std::string>() == "*")
+    t.from = TransitionDef::kAnyState;
+  else
+    t.from = stateRef(layer, from, at(where, "from"));
   t.to = stateRef(layer, member(j, where, "to"), at(where, "to"));
   if (auto cl = j.find("conditions"); cl != j.end()) {
     const json& list = arrayOf(*cl, at(where, "conditions"));
@@ -246,7 +269,8 @@ TransitionDef readTransition(const json& j, const std::string& where, const Laye
   }
   if (auto s = j.find("canTransitionToSelf"); s != j.end()) {
     t.canTransitionToSelf = boolOf(*s, at(where, "canTransitionToSelf"));
-    if (t.from != TransitionDef::kAnyState) fail(at(where, "canTransitionToSelf"), "only for transitions from \"*\"");
+    if (t.from != TransitionDef::kAnyState)
+      fail(at(where, "canTransitionToSelf"), "only for transitions from \"*\"");
   }
   // A transition that always holds would leave its state the moment it was entered.
   if (t.conditions.empty() && !t.exitTime) fail(where, "needs conditions or an exit time");
@@ -266,10 +290,12 @@ LayerDef readLayer(const json& j, const std::string& where, ControllerDef& c) {
   for (size_t i = 0; i < states.size(); ++i) {
     std::string sw = at(at(where, "states"), i);
     StateDef s = readState(states[i], sw, c);
-    if (layer.findState(s.name) >= 0) fail(at(sw, "name"), "state \"" + s.name + "\" is declared twice in the layer");
+    if (layer.findState(s.name) >= 0)
+      fail(at(sw, "name"), "state \"" + s.name + "\" is declared twice in the layer");
     layer.states.push_back(std::move(s));
   }
-  if (auto d = j.find("defaultState"); d != j.end()) layer.defaultState = stateRef(layer, *d, at(where, "defaultState"));
+  if (auto d = j.find("defaultState"); d != j.end())
+    layer.defaultState = stateRef(layer, *d, at(where, "defaultState"));
   if (auto tl = j.find("transitions"); tl != j.end()) {
     const json& list = arrayOf(*tl, at(where, "transitions"));
     for (size_t i = 0; i < list.size(); ++i)
@@ -305,7 +331,8 @@ ControllerLoad parseController(const nlohmann::json& doc, const std::string& nam
   return out;
 }
 
-ControllerLoad parseControllerText(const std::string& text, const std::string& name, const std::string& file) {
+ControllerLoad parseControllerText(const std::string& text, const std::string& name,
+                                   const std::string& file) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);

@@ -10,7 +10,8 @@ namespace {
 // Index of the last key at or before `time` (keys are sorted by time, at least one).
 template <class Key>
 size_t keyBefore(const std::vector<Key>& keys, float time) {
-  auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
   return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin() - 1);
 }
 
@@ -40,7 +41,8 @@ float trackTime(const StateDef& state, double stateTime) {
   return static_cast<float>(std::min(stateTime, static_cast<double>(state.length)));
 }
 
-void evaluatePose(const StateMachine& machine, const std::vector<LocalPose>& rest, std::vector<LocalPose>& out) {
+void evaluatePose(const StateMachine& machine, const std::vector<LocalPose>& rest,
+                  std::vector<LocalPose>& out) {
   assert(rest.size() == machine.controller().targets.size());
   out = rest;
   for (int l = 0; l < machine.layerCount(); ++l) {

@@ -27,6 +27,7 @@ float trackTime(const StateDef& state, double stateTime);
 /// some state animates starts from `rest` (the transform's own value when the animator took it over),
 /// then each layer whose current state animates that channel moves it toward the state's value by the
 /// layer's weight; layer 0 always counts fully. `rest` must have one entry per target; `out` is resized.
-void evaluatePose(const StateMachine& machine, const std::vector<LocalPose>& rest, std::vector<LocalPose>& out);
+void evaluatePose(const StateMachine& machine, const std::vector<LocalPose>& rest,
+                  std::vector<LocalPose>& out);
 
 }  // namespace engine::anim

@@ -5,7 +5,8 @@
 
 namespace engine::anim {
 
-StateMachine::StateMachine(std::shared_ptr<const ControllerDef> controller) : controller_(std::move(controller)) {
+StateMachine::StateMachine(std::shared_ptr<const ControllerDef> controller)
+    : controller_(std::move(controller)) {
   assert(controller_);
   params_.resize(controller_->params.size());
   layers_.resize(controller_->layers.size());
@@ -107,15 +108,20 @@ float StateMachine::normalizedTime(int layer) const {
 bool StateMachine::holds(const ConditionDef& c) const {
   const Param& p = params_[c.param];
   switch (c.op) {
-    case CondOp::IsTrue: return p.b;
-    case CondOp::IsFalse: return !p.b;
-    case CondOp::TriggerSet: return p.b;
+    case CondOp::IsTrue:
+      return p.b;
+    case CondOp::IsFalse:
+      return !p.b;
+    case CondOp::TriggerSet:
+      return p.b;
     case CondOp::Greater:
       return controller_->params[c.param].type == ParamType::Int ? p.i > c.threshold : p.f > c.threshold;
     case CondOp::Less:
       return controller_->params[c.param].type == ParamType::Int ? p.i < c.threshold : p.f < c.threshold;
-    case CondOp::Equals: return p.i == static_cast<int>(c.threshold);
-    case CondOp::NotEqual: return p.i != static_cast<int>(c.threshold);
+    case CondOp::Equals:
+      return p.i == static_cast<int>(c.threshold);
+    case CondOp::NotEqual:
+      return p.i != static_cast<int>(c.threshold);
   }
   return false;
 }

@@ -58,7 +58,9 @@ void AudioSource::onEnable() {
   if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+  stop();
+}
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
   t.property(
@@ -69,8 +71,8 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
       .field("volume", &AudioSource::volume)
       .property("isPlaying", [](const AudioSource& a) { return a.isPlaying(); })
       .property(
-          "time", [](const AudioSource& a) { return a.time(); }, [](AudioSource& a, float s) { a.setTime(s); },
-          Access::Private)
+          "time", [](const AudioSource& a) { return a.time(); },
+          [](AudioSource& a, float s) { a.setTime(s); }, Access::Private)
       .op("Play", &AudioSource::play)
       .op("PlayDelayed", &AudioSource::playDelayed)
       .op("Stop", &AudioSource::stop)

@@ -8,9 +8,12 @@ namespace engine {
 
 namespace {
 SoundEvent startEvent(const AudioSource& s) {
-  return SoundEvent{SoundEvent::Kind::Start, s.id(), s.clip(), s.volume, s.loop, static_cast<double>(s.time())};
+  return SoundEvent{SoundEvent::Kind::Start,      s.id(), s.clip(), s.volume, s.loop,
+                    static_cast<double>(s.time())};
 }
-SoundEvent stopEvent(const AudioSource& s) { return SoundEvent{SoundEvent::Kind::Stop, s.id(), s.clip(), s.volume, s.loop, 0}; }
+SoundEvent stopEvent(const AudioSource& s) {
+  return SoundEvent{SoundEvent::Kind::Stop, s.id(), s.clip(), s.volume, s.loop, 0};
+}
 }  // namespace
 
 void AudioSystem::keep(AudioSource& s) {
@@ -23,9 +26,13 @@ void AudioSystem::started(AudioSource& s) {
   s.world().trace("sound " + s.clip()->name() + " on " + s.name());
 }
 
-void AudioSystem::waiting(AudioSource& s) { keep(s); }
+void AudioSystem::waiting(AudioSource& s) {
+  keep(s);
+}
 
-void AudioSystem::stopped(AudioSource& s) { emit(stopEvent(s)); }
+void AudioSystem::stopped(AudioSource& s) {
+  emit(stopEvent(s));
+}
 
 void AudioSystem::afterUpdate(World& world) {
   double dt = world.time().unscaledDeltaTime;

@@ -31,7 +31,7 @@ struct SoundEvent {
 struct SoundVoice {
   ObjectId source;
   std::shared_ptr<const AudioClip> clip;
-  double time = 0;  ///< playback position, seconds
+  double time = 0;   ///< playback position, seconds
   float volume = 1;  ///< the source's own volume
   bool loop = false;
 };

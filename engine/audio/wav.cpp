@@ -10,7 +10,9 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
-std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t u16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t u32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -61,7 +63,8 @@ WavRead readWav(std::span<const std::uint8_t> bytes) {
     out.pcm = {};
     return out;
   };
-  if (bytes.size() < 12) return refuse("too short for a RIFF header (" + std::to_string(bytes.size()) + " bytes)");
+  if (bytes.size() < 12)
+    return refuse("too short for a RIFF header (" + std::to_string(bytes.size()) + " bytes)");
   if (!tagIs(bytes.data(), "RIFF") || !tagIs(bytes.data() + 8, "WAVE")) return refuse("not a RIFF WAVE file");
 
   Format fmt;
@@ -72,8 +75,9 @@ WavRead readWav(std::span<const std::uint8_t> bytes) {
     std::uint32_t size = u32(head + 4);
     size_t body = pos + 8;
     if (size > bytes.size() - body)
-      return refuse("'" + tagText(head) + "' chunk at byte " + std::to_string(pos) + " claims " + std::to_string(size) +
-                    " bytes but only " + std::to_string(bytes.size() - body) + " remain");
+      return refuse("'" + tagText(head) + "' chunk at byte " + std::to_string(pos) + " claims " +
+                    std::to_string(size) + " bytes but only " + std::to_string(bytes.size() - body) +
+                    " remain");
     if (tagIs(head, "fmt ")) {
       if (std::string why = checkFormat(bytes.data() + body, size, fmt); !why.empty()) return refuse(why);
       haveFormat = true;
@@ -89,10 +93,12 @@ WavRead readWav(std::span<const std::uint8_t> bytes) {
       const std::uint8_t* d = bytes.data() + body;
       if (fmt.bits == 8) {
         pcm.samples.resize(size);
-        for (std::uint32_t i = 0; i < size; ++i) pcm.samples[i] = static_cast<std::int16_t>((d[i] - 128) << 8);
+        for (std::uint32_t i = 0; i < size; ++i)
+          pcm.samples[i] = static_cast<std::int16_t>((d[i] - 128) << 8);
       } else {
         pcm.samples.resize(size / 2);
-        for (std::uint32_t i = 0; i < size / 2; ++i) pcm.samples[i] = static_cast<std::int16_t>(u16(d + 2 * i));
+        for (std::uint32_t i = 0; i < size / 2; ++i)
+          pcm.samples[i] = static_cast<std::int16_t>(u16(d + 2 * i));
       }
       return out;
     }

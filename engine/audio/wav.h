@@ -16,7 +16,9 @@ struct PcmData {
   /// Interleaved signed 16-bit samples (8-bit files are widened), channels x frames of them.
   std::vector<std::int16_t> samples;
 
-  std::int64_t frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
+  std::int64_t frames() const {
+    return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+  }
   /// Seconds of sound: frames / sample rate.
   double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 };

@@ -11,16 +11,23 @@ std::string keyName(std::string_view name) {
   for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return k;
 }
-bool isEnd(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool isEnd(TouchPhase p) {
+  return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 }  // namespace
 
 const char* touchPhaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -31,13 +38,20 @@ Touch* InputState::find(int finger) {
   return nullptr;
 }
 
-void InputState::pointerDown(Vec2 at) { touch(kPrimaryFinger, TouchPhase::Began, at); }
-void InputState::pointerUp() { touch(kPrimaryFinger, TouchPhase::Ended, mousePosition_); }
-void InputState::pointerUp(Vec2 at) { touch(kPrimaryFinger, TouchPhase::Ended, at); }
+void InputState::pointerDown(Vec2 at) {
+  touch(kPrimaryFinger, TouchPhase::Began, at);
+}
+void InputState::pointerUp() {
+  touch(kPrimaryFinger, TouchPhase::Ended, mousePosition_);
+}
+void InputState::pointerUp(Vec2 at) {
+  touch(kPrimaryFinger, TouchPhase::Ended, at);
+}
 void InputState::pointerMove(Vec2 at) {
   Touch* t = find(kPrimaryFinger);
-  bool pending = std::any_of(waiting_.begin(), waiting_.end(),
-                             [](const Event& e) { return e.kind == Event::Touch && e.finger == kPrimaryFinger; });
+  bool pending = std::any_of(waiting_.begin(), waiting_.end(), [](const Event& e) {
+    return e.kind == Event::Touch && e.finger == kPrimaryFinger;
+  });
   if ((t && !isEnd(t->phase)) || pending)
     touch(kPrimaryFinger, TouchPhase::Moved, at);
   else
@@ -49,8 +63,12 @@ void InputState::touch(int finger, TouchPhase phase, Vec2 at) {
   if (phase == TouchPhase::Canceled) phase = TouchPhase::Ended;
   feed(Event{Event::Touch, finger, phase, at, {}});
 }
-void InputState::keyDown(std::string_view name) { feed(Event{Event::KeyDown, 0, TouchPhase::Began, {}, keyName(name)}); }
-void InputState::keyUp(std::string_view name) { feed(Event{Event::KeyUp, 0, TouchPhase::Began, {}, keyName(name)}); }
+void InputState::keyDown(std::string_view name) {
+  feed(Event{Event::KeyDown, 0, TouchPhase::Began, {}, keyName(name)});
+}
+void InputState::keyUp(std::string_view name) {
+  feed(Event{Event::KeyUp, 0, TouchPhase::Began, {}, keyName(name)});
+}
 
 void InputState::feed(Event e) {
   // Once something of a finger or key waits, what follows it waits too, so the order is kept.
@@ -109,8 +127,9 @@ bool InputState::applyKey(const std::string& key, bool down) {
 }
 
 void InputState::endFrame() {
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return isEnd(t.phase); }),
-                 touches_.end());
+  touches_.erase(
+      std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return isEnd(t.phase); }),
+      touches_.end());
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -150,8 +169,14 @@ bool InputState::getMouseButtonUp(int button) const {
   return false;
 }
 
-bool InputState::getKey(std::string_view name) const { return held_.count(keyName(name)) != 0; }
-bool InputState::getKeyDown(std::string_view name) const { return wentDown_.count(keyName(name)) != 0; }
-bool InputState::getKeyUp(std::string_view name) const { return wentUp_.count(keyName(name)) != 0; }
+bool InputState::getKey(std::string_view name) const {
+  return held_.count(keyName(name)) != 0;
+}
+bool InputState::getKeyDown(std::string_view name) const {
+  return wentDown_.count(keyName(name)) != 0;
+}
+bool InputState::getKeyUp(std::string_view name) const {
+  return wentUp_.count(keyName(name)) != 0;
+}
 
 }  // namespace engine

@@ -29,7 +29,8 @@ Component* receiver(const Binding& b, const OpInfo** op, std::string* why) {
   if (owner)
     for (auto& c : owner->components())
       if ((*op = c->typeInfo().op(b.call))) return c.get();
-  *why = "no component on '" + (owner ? owner->name() : std::string("?")) + "' has an operation \"" + b.call + "\"";
+  *why = "no component on '" + (owner ? owner->name() : std::string("?")) + "' has an operation \"" + b.call +
+         "\"";
   return nullptr;
 }
 }  // namespace
@@ -41,8 +42,8 @@ std::string Binding::check() const {
   if (!c) return why;
   size_t given = hasArg ? 1 : 0;
   if (op->paramTypes.size() != given)
-    return c->typeInfo().name + "." + call + " takes " + std::to_string(op->paramTypes.size()) + " argument(s), given " +
-           std::to_string(given);
+    return c->typeInfo().name + "." + call + " takes " + std::to_string(op->paramTypes.size()) +
+           " argument(s), given " + std::to_string(given);
   return {};
 }
 
@@ -64,7 +65,8 @@ Value Codec<Binding>::get(const Binding& b) {
 }
 
 std::string Codec<Binding>::set(const Value& v, Binding& out) {
-  if (!v.is_object()) return "expected {\"target\": REF, \"call\": \"Operation\", \"arg\": VALUE}, got " + value::describe(v);
+  if (!v.is_object())
+    return "expected {\"target\": REF, \"call\": \"Operation\", \"arg\": VALUE}, got " + value::describe(v);
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it.key() != "target" && it.key() != "call" && it.key() != "arg") return it.key() + ": unknown key";
   auto target = v.find("target");

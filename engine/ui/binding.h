@@ -15,9 +15,9 @@ namespace engine {
 class World;
 
 struct Binding {
-  ObjectId target;    ///< a component or a scene object; reads as gone once it is removed
-  std::string call;   ///< the operation's name
-  Value arg;          ///< the argument, when hasArg
+  ObjectId target;   ///< a component or a scene object; reads as gone once it is removed
+  std::string call;  ///< the operation's name
+  Value arg;         ///< the argument, when hasArg
   bool hasArg = false;
 
   /// Calls it. Empty on success, otherwise why not (the target is gone, has no such operation, the

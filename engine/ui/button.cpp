@@ -4,12 +4,15 @@
 
 namespace engine {
 
-void Button::click() { invokeBindings(onClick, "Button on '" + name() + "': onClick", object().world()); }
+void Button::click() {
+  invokeBindings(onClick, "Button on '" + name() + "': onClick", object().world());
+}
 
 void Button::reflect(TypeBuilder<Button>& t) {
-  t.field("onClick", &Button::onClick).op("Click", &Button::click).validate([](const Button& b, const Problems& report) {
-    reportBindings(b.onClick, "onClick", report);
-  });
+  t.field("onClick", &Button::onClick)
+      .op("Click", &Button::click)
+      .validate(
+          [](const Button& b, const Problems& report) { reportBindings(b.onClick, "onClick", report); });
 }
 
 }  // namespace engine

@@ -11,7 +11,9 @@ Vec2 Canvas::screenSize() const {
   return {static_cast<float>(app->screenWidth()), static_cast<float>(app->screenHeight())};
 }
 
-float Canvas::scaleFactor() const { return ui::canvasScale(screenSize(), referenceResolution, matchWidthOrHeight); }
+float Canvas::scaleFactor() const {
+  return ui::canvasScale(screenSize(), referenceResolution, matchWidthOrHeight);
+}
 
 ui::ScreenRect Canvas::screenRect() const {
   Vec2 s = screenSize();
@@ -25,7 +27,8 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
       .validate([](const Canvas& c, const Problems& report) {
         if (!(c.referenceResolution.x > 0 && c.referenceResolution.y > 0))
           report("referenceResolution", "must be positive");
-        if (!(c.matchWidthOrHeight >= 0 && c.matchWidthOrHeight <= 1)) report("matchWidthOrHeight", "must lie in [0, 1]");
+        if (!(c.matchWidthOrHeight >= 0 && c.matchWidthOrHeight <= 1))
+          report("matchWidthOrHeight", "must lie in [0, 1]");
       });
 }
 

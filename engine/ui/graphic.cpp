@@ -38,7 +38,9 @@ void Graphic::crossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
   if (UiSystem* s = w ? w->system<UiSystem>() : nullptr) s->fading(*this);
 }
 
-Canvas* Graphic::canvas() const { return object().getComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+  return object().getComponentInParent<Canvas>();
+}
 
 ui::ScreenRect Graphic::screenRect() const {
   Frame f = parentFrame(object());

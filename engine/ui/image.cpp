@@ -2,6 +2,8 @@
 
 namespace engine {
 
-void Image::reflect(TypeBuilder<Image>& t) { t.base<Graphic>().field("sprite", &Image::sprite); }
+void Image::reflect(TypeBuilder<Image>& t) {
+  t.base<Graphic>().field("sprite", &Image::sprite);
+}
 
 }  // namespace engine

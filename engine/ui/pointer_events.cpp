@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void PointerEvents::pointerDown() { invokeBindings(onDown, "PointerEvents on '" + name() + "': onDown", object().world()); }
-void PointerEvents::pointerUp() { invokeBindings(onUp, "PointerEvents on '" + name() + "': onUp", object().world()); }
+void PointerEvents::pointerDown() {
+  invokeBindings(onDown, "PointerEvents on '" + name() + "': onDown", object().world());
+}
+void PointerEvents::pointerUp() {
+  invokeBindings(onUp, "PointerEvents on '" + name() + "': onUp", object().world());
+}
 
 void PointerEvents::reflect(TypeBuilder<PointerEvents>& t) {
   t.field("onDown", &PointerEvents::onDown)

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-void RawImage::reflect(TypeBuilder<RawImage>& t) { t.base<Graphic>().field("texture", &RawImage::texture); }
+void RawImage::reflect(TypeBuilder<RawImage>& t) {
+  t.base<Graphic>().field("texture", &RawImage::texture);
+}
 
 }  // namespace engine

@@ -29,8 +29,8 @@ struct ScreenRect {
 struct RectSpec {
   Vec2 anchorMin{0.5f, 0.5f};  ///< fractions of the parent, [0, 1], x across, y down
   Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 anchoredPosition;       ///< reference pixels from the anchors' centre to the rectangle's, y down
-  Vec2 size{100, 100};         ///< reference pixels added to the anchors' span
+  Vec2 anchoredPosition;  ///< reference pixels from the anchors' centre to the rectangle's, y down
+  Vec2 size{100, 100};    ///< reference pixels added to the anchors' span
 };
 
 /// The canvas's scale factor for a screen; a non-positive size reads as the reference itself.

@@ -10,7 +10,9 @@ constexpr std::array<const char*, 9> kAnchorNames = {"upperLeft",  "upperCenter"
                                                      "lowerLeft",  "lowerCenter",  "lowerRight"};
 }
 
-Value Codec<TextAnchor>::get(TextAnchor a) { return kAnchorNames[static_cast<size_t>(a)]; }
+Value Codec<TextAnchor>::get(TextAnchor a) {
+  return kAnchorNames[static_cast<size_t>(a)];
+}
 
 std::string Codec<TextAnchor>::set(const Value& v, TextAnchor& out) {
   if (v.is_string())
@@ -22,8 +24,10 @@ std::string Codec<TextAnchor>::set(const Value& v, TextAnchor& out) {
   std::string why =
       "expected one of upperLeft, upperCenter, upperRight, middleLeft, middleCenter, middleRight, lowerLeft, "
       "lowerCenter, lowerRight; got ";
-  if (v.is_string()) why.append("\"").append(v.get<std::string>()).append("\"");
-  else why += value::describe(v);
+  if (v.is_string())
+    why.append("\"").append(v.get<std::string>()).append("\"");
+  else
+    why += value::describe(v);
   return why;
 }
 

@@ -9,7 +9,15 @@ namespace engine {
 
 /// Where the text sits in its rectangle.
 enum class TextAnchor : std::uint8_t {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 /// Written in content as "upperLeft", "middleCenter", "lowerRight", ...
@@ -24,7 +32,7 @@ class Text : public Graphic {
   SHAMBLE_COMPONENT(Text)
 
  public:
-  std::string text;  ///< UTF-8; '\n' breaks lines
+  std::string text;   ///< UTF-8; '\n' breaks lines
   int fontSize = 14;  ///< reference pixels, scaled with the canvas
   TextAnchor alignment = TextAnchor::UpperLeft;
 };

@@ -82,7 +82,8 @@ void UiSystem::press(World& world, int finger, Vec2 at) {
 }
 
 void UiSystem::release(World& world, int finger, Vec2 at) {
-  auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == finger; });
+  auto it =
+      std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == finger; });
   if (it == presses_.end()) return;
   Press p = *it;
   presses_.erase(it);
@@ -99,8 +100,10 @@ void UiSystem::beginFrame(World& world) {
   // A copy: bindings may do anything, and the list is the frame's input, not theirs to change.
   std::vector<Touch> touches = input->state().touches();
   for (const Touch& t : touches) {
-    if (t.phase == TouchPhase::Began) press(world, t.fingerId, t.position);
-    else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) release(world, t.fingerId, t.position);
+    if (t.phase == TouchPhase::Began)
+      press(world, t.fingerId, t.position);
+    else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+      release(world, t.fingerId, t.position);
   }
 }
 

@@ -23,8 +23,8 @@ class Light : public Component {
  public:
   LightType lightType = LightType::Point;
   Color color;
-  float intensity = 1;  ///< multiplies the colour; 0 gives no light; >= 0
-  float range = 10;     ///< world units a point or spot light reaches; > 0
+  float intensity = 1;   ///< multiplies the colour; 0 gives no light; >= 0
+  float range = 10;      ///< world units a point or spot light reaches; > 0
   float spotAngle = 30;  ///< full cone angle of a spot light, degrees, (0, 180)
   // A directional or spot light shines along its object's forward direction.
 };

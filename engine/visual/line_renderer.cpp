@@ -5,7 +5,7 @@ namespace engine {
 namespace {
 // Far more points than a tracer needs; a bad index must not ask for gigabytes.
 constexpr int kMaxPoints = 4096;
-}
+}  // namespace
 
 void LineRenderer::setPosition(int index, Vec3 worldPoint) {
   if (index < 0 || index >= kMaxPoints) return;

@@ -12,7 +12,7 @@ class LineRenderer : public Component {
 
  public:
   std::vector<Vec3> positions{Vec3{0, 0, 0}, Vec3{0, 0, 1}};  ///< world units
-  float width = 0.1f;                                          ///< world units, >= 0
+  float width = 0.1f;                                         ///< world units, >= 0
   Color color;
 
   int positionCount() const { return static_cast<int>(positions.size()); }

@@ -8,7 +8,9 @@ namespace {
 constexpr std::array<const char*, 6> kShapeNames = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
 }
 
-Value Codec<MeshShape>::get(MeshShape s) { return kShapeNames[static_cast<size_t>(s)]; }
+Value Codec<MeshShape>::get(MeshShape s) {
+  return kShapeNames[static_cast<size_t>(s)];
+}
 
 std::string Codec<MeshShape>::set(const Value& v, MeshShape& out) {
   if (v.is_string())
@@ -18,8 +20,10 @@ std::string Codec<MeshShape>::set(const Value& v, MeshShape& out) {
         return {};
       }
   std::string why = "expected box, sphere, capsule, cylinder, plane or quad; got ";
-  if (v.is_string()) why.append("\"").append(v.get<std::string>()).append("\"");
-  else why += value::describe(v);
+  if (v.is_string())
+    why.append("\"").append(v.get<std::string>()).append("\"");
+  else
+    why += value::describe(v);
   return why;
 }
 

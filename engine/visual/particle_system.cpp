@@ -37,7 +37,9 @@ void ParticleSystem::stop() {
   emitUntil_ = std::min(emitUntil_, time_);
 }
 
-bool ParticleSystem::isAlive() const { return playing_ || time_ < emitUntil_ + lifetime; }
+bool ParticleSystem::isAlive() const {
+  return playing_ || time_ < emitUntil_ + lifetime;
+}
 
 void ParticleSystem::advance(double dt) {
   time_ += dt;
@@ -69,7 +71,8 @@ void ParticleSystem::particlesNow(std::vector<Particle>& out) const {
     auto key = static_cast<std::uint32_t>(k);
     float tilt = spread * std::sqrt(unit(plays_, 2 * key));  // even over the cone's disc
     float turn = 360.0f * unit(plays_, 2 * key + 1);
-    Vec3 dir = facing * (Quat::angleAxis(turn, Vec3::forward()) * (Quat::angleAxis(tilt, Vec3::right()) * Vec3::forward()));
+    Vec3 dir = facing * (Quat::angleAxis(turn, Vec3::forward()) *
+                         (Quat::angleAxis(tilt, Vec3::right()) * Vec3::forward()));
     float life = static_cast<float>(age / lifetime);
     out.push_back(Particle{origin + dir * (speed * static_cast<float>(age)), size,
                            Color{color.r, color.g, color.b, color.a * (1 - life)}});

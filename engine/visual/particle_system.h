@@ -17,7 +17,7 @@ namespace engine {
 class VisualSystem;
 
 struct Particle {
-  Vec3 position;  ///< world units
+  Vec3 position;   ///< world units
   float size = 0;  ///< diameter, world units
   Color color;     ///< alpha fades out over the particle's life
 };
@@ -28,12 +28,12 @@ class ParticleSystem : public Component {
  public:
   bool playOnAwake = true;  ///< plays each time it becomes enabled and active
   bool looping = true;
-  float duration = 1;    ///< seconds of emission of a non-looping effect, > 0
-  float rate = 20;       ///< particles per second, >= 0
+  float duration = 1;     ///< seconds of emission of a non-looping effect, > 0
+  float rate = 20;        ///< particles per second, >= 0
   float lifetime = 0.5f;  ///< seconds each particle lives, > 0
-  float speed = 2;       ///< world units per second, away from the object
-  float spread = 25;     ///< half-angle in degrees of the cone around the object's forward direction
-  float size = 0.2f;     ///< world units
+  float speed = 2;        ///< world units per second, away from the object
+  float spread = 25;      ///< half-angle in degrees of the cone around the object's forward direction
+  float size = 0.2f;      ///< world units
   Color color;
   bool additive = false;  ///< adds light (fire, sparks) instead of covering (smoke, blood)
 

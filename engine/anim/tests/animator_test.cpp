@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/anim/animation_system.h"
 #include "engine/core/app.h"
@@ -35,7 +35,8 @@ struct AnimatorFixture {
   App app{AppConfig{}};
   World& world = app.world();
   AnimationSystem& system = installAnimation(world);
-  std::shared_ptr<const AnimatorController> controller = AnimatorController::make(anim::test::load(anim::test::kCharacter));
+  std::shared_ptr<const AnimatorController> controller =
+      AnimatorController::make(anim::test::load(anim::test::kCharacter));
   SceneObject* root = nullptr;
   Transform* body = nullptr;
   Transform* leg = nullptr;
@@ -170,23 +171,27 @@ TEST(Animator, OperationsByNameAndUnknownParameters) {
   f.animator->setBool("IsMvoe", false);
   f.animator->setTrigger("IsMove");  // a bool is not a trigger
   int warnings = 0;
-  for (const std::string& line : f.app.logLines()) warnings += line.find("warning: Animator on 'Zombie'") == 0;
+  for (const std::string& line : f.app.logLines())
+    warnings += line.find("warning: Animator on 'Zombie'") == 0;
   EXPECT_EQ(warnings, 2);
-  EXPECT_NE(f.app.logLines().front().find("no bool parameter \"IsMvoe\""), std::string::npos) << f.app.logLines().front();
+  EXPECT_NE(f.app.logLines().front().find("no bool parameter \"IsMvoe\""), std::string::npos)
+      << f.app.logLines().front();
   EXPECT_FALSE(f.animator->getBool("IsMvoe"));
 }
 
 TEST(Animator, ChecksItsControllerAndTargets) {
   AnimatorFixture f;
   std::vector<std::string> problems;
-  Problems report{[&](const std::string& where, const std::string& why) { problems.push_back(where + ": " + why); }};
+  Problems report{
+      [&](const std::string& where, const std::string& why) { problems.push_back(where + ": " + why); }};
   f.animator->typeInfo().validate(f.animator, report);
   EXPECT_TRUE(problems.empty());
 
   f.leg->object().setName("Arm");
   f.animator->typeInfo().validate(f.animator, report);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0], "controller: controller 'Character' animates \"Body/Leg\", which is not below this object");
+  EXPECT_EQ(problems[0],
+            "controller: controller 'Character' animates \"Body/Leg\", which is not below this object");
 
   auto* bare = f.world.createObject("Bare")->addComponent<Animator>();
   problems.clear();
@@ -217,7 +222,8 @@ TEST(Animator, RemovedAnimatorsAreDropped) {
   f.world.destroy(f.animator);
   f.frames(2);
   EXPECT_FALSE(ref);
-  EXPECT_NEAR(f.body->localPosition().y, anim::samplePosition(f.controller->def->layers[0].states[0].tracks[0].position, 0.02f).y,
+  EXPECT_NEAR(f.body->localPosition().y,
+              anim::samplePosition(f.controller->def->layers[0].states[0].tracks[0].position, 0.02f).y,
               1e-4f);  // left where the last frame put it
 }
 
@@ -225,7 +231,8 @@ TEST(AnimatorController, LoadsByNameAndNamesTheFileOnErrors) {
   auto dir = std::filesystem::temp_directory_path() / ("controllers_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "Zombie.json") << anim::test::kCharacter;
-  std::ofstream(dir / "Broken.json") << R"({"layers": [{"name": "Base", "states": [{"name": "Idle", "length": -1}]}]})";
+  std::ofstream(dir / "Broken.json")
+      << R"({"layers": [{"name": "Base", "states": [{"name": "Idle", "length": -1}]}]})";
   AssetStore store;
   store.setLoader("controller", controllerLoader(dir));
   std::string error;
@@ -234,7 +241,8 @@ TEST(AnimatorController, LoadsByNameAndNamesTheFileOnErrors) {
   EXPECT_EQ(zombie->name(), "Zombie");
   EXPECT_EQ(zombie->def->layers.size(), 2u);
   EXPECT_FALSE(store.get<AnimatorController>("Broken", &error));
-  EXPECT_NE(error.find("Broken.json: layers[0].states[0].length: must be greater than 0"), std::string::npos) << error;
+  EXPECT_NE(error.find("Broken.json: layers[0].states[0].length: must be greater than 0"), std::string::npos)
+      << error;
   std::filesystem::remove_all(dir);
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 #include "engine/anim/controller_parse.h"
 #include "sample_controllers.h"
@@ -62,36 +62,48 @@ TEST(ControllerParse, ReportsFileAndPlaceOfEachProblem) {
   })");
   const std::vector<BadCase> cases = {
       {"no layers", [](json& j) { j.erase("layers"); }, "f.json: layers: missing"},
-      {"empty layers", [](json& j) { j["layers"] = json::array(); }, "f.json: layers: a controller needs at least one layer"},
+      {"empty layers", [](json& j) { j["layers"] = json::array(); },
+       "f.json: layers: a controller needs at least one layer"},
       {"misspelt key", [](json& j) { j["layers"][0]["states"][0]["lenght"] = 2; },
        "f.json: layers[0].states[0].lenght: unknown key"},
       {"zero length", [](json& j) { j["layers"][0]["states"][1]["length"] = 0; },
        "f.json: layers[0].states[1].length: must be greater than 0"},
       {"length as text", [](json& j) { j["layers"][0]["states"][1]["length"] = "1"; },
        "layers[0].states[1].length: must be a number"},
-      {"negative speed", [](json& j) { j["layers"][0]["states"][1]["speed"] = -1; }, "states[1].speed: must not be negative"},
-      {"weight above 1", [](json& j) { j["layers"][0]["weight"] = 1.5; }, "layers[0].weight: must lie in [0, 1]"},
+      {"negative speed", [](json& j) { j["layers"][0]["states"][1]["speed"] = -1; },
+       "states[1].speed: must not be negative"},
+      {"weight above 1", [](json& j) { j["layers"][0]["weight"] = 1.5; },
+       "layers[0].weight: must lie in [0, 1]"},
       {"duplicate state", [](json& j) { j["layers"][0]["states"][1]["name"] = "A"; },
        "layers[0].states[1].name: state \"A\" is declared twice"},
-      {"duplicate parameter", [](json& j) { j["parameters"][1]["name"] = "Go"; }, "parameters[1].name: parameter \"Go\""},
+      {"duplicate parameter", [](json& j) { j["parameters"][1]["name"] = "Go"; },
+       "parameters[1].name: parameter \"Go\""},
       {"unknown parameter type", [](json& j) { j["parameters"][0]["type"] = "boolean"; },
        "parameters[0].type: unknown parameter type \"boolean\""},
-      {"trigger default", [](json& j) { j["parameters"][1]["default"] = true; }, "parameters[1].default: a trigger has no"},
-      {"int default 1.5", [](json& j) { j["parameters"][2]["default"] = 1.5; }, "parameters[2].default: must be a whole"},
-      {"int default too big", [](json& j) { j["parameters"][2]["default"] = 1LL << 40; }, "parameters[2].default: must be a whole"},
+      {"trigger default", [](json& j) { j["parameters"][1]["default"] = true; },
+       "parameters[1].default: a trigger has no"},
+      {"int default 1.5", [](json& j) { j["parameters"][2]["default"] = 1.5; },
+       "parameters[2].default: must be a whole"},
+      {"int default too big", [](json& j) { j["parameters"][2]["default"] = 1LL << 40; },
+       "parameters[2].default: must be a whole"},
       {"unknown target state", [](json& j) { j["layers"][0]["transitions"][0]["to"] = "C"; },
        "layers[0].transitions[0].to: the layer has no state \"C\""},
-      {"unknown default state", [](json& j) { j["layers"][0]["defaultState"] = "Z"; }, "layers[0].defaultState: the layer"},
-      {"undeclared parameter", [](json& j) { j["layers"][0]["transitions"][0]["conditions"][0]["param"] = "Run"; },
+      {"unknown default state", [](json& j) { j["layers"][0]["defaultState"] = "Z"; },
+       "layers[0].defaultState: the layer"},
+      {"undeclared parameter",
+       [](json& j) { j["layers"][0]["transitions"][0]["conditions"][0]["param"] = "Run"; },
        "transitions[0].conditions[0].param: no parameter \"Run\""},
       {"bool compared gt", [](json& j) { j["layers"][0]["transitions"][0]["conditions"][0]["op"] = "gt"; },
        "conditions[0].op: a bool condition"},
       {"int eq with fraction",
-       [](json& j) { j["layers"][0]["transitions"][0]["conditions"][0] = {{"param", "N"}, {"op", "eq"}, {"value", 0.5}}; },
+       [](json& j) {
+         j["layers"][0]["transitions"][0]["conditions"][0] = {{"param", "N"}, {"op", "eq"}, {"value", 0.5}};
+       },
        "conditions[0].value: must be a whole number"},
       {"always true transition", [](json& j) { j["layers"][0]["transitions"][0].erase("conditions"); },
        "layers[0].transitions[0]: needs conditions or an exit time"},
-      {"negative key time", [](json& j) { j["layers"][0]["states"][0]["tracks"][0]["position"][1][0] = -0.5; },
+      {"negative key time",
+       [](json& j) { j["layers"][0]["states"][0]["tracks"][0]["position"][1][0] = -0.5; },
        "tracks[0].position[1]: key time must not be negative"},
       {"keys backwards",
        [](json& j) {
@@ -101,12 +113,17 @@ TEST(ControllerParse, ReportsFileAndPlaceOfEachProblem) {
        "tracks[0].position[1]: key times must not go backwards"},
       {"key past the length", [](json& j) { j["layers"][0]["states"][0]["tracks"][0]["position"][1][0] = 2; },
        "tracks[0].position[1]: key time 2"},
-      {"short key", [](json& j) { j["layers"][0]["states"][0]["tracks"][0]["position"][0] = {0, 1}; },
+      {"short key",
+       [](json& j) {
+         j["layers"][0]["states"][0]["tracks"][0]["position"][0] = {0, 1};
+       },
        "tracks[0].position[0]: a key is [time, x, y, z]"},
-      {"bad path", [](json& j) { j["layers"][0]["states"][0]["tracks"][0]["target"] = "Arm/"; }, "tracks[0].target: a path"},
+      {"bad path", [](json& j) { j["layers"][0]["states"][0]["tracks"][0]["target"] = "Arm/"; },
+       "tracks[0].target: a path"},
       {"track with no keys", [](json& j) { j["layers"][0]["states"][0]["tracks"][0].erase("position"); },
        "tracks[0]: needs a position or a rotation"},
-      {"self flag on a state transition", [](json& j) { j["layers"][0]["transitions"][0]["canTransitionToSelf"] = true; },
+      {"self flag on a state transition",
+       [](json& j) { j["layers"][0]["transitions"][0]["canTransitionToSelf"] = true; },
        "transitions[0].canTransitionToSelf: only for transitions from \"*\""},
       {"not an object", [](json& j) { j = json::array(); }, "f.json: document: must be an object"},
   };
@@ -130,7 +147,8 @@ TEST(ControllerParse, FileErrorsNameTheFile) {
   EXPECT_NE(syntax.error.find("Broken.json: "), std::string::npos) << syntax.error;
   EXPECT_NE(syntax.error.find("line 3"), std::string::npos) << syntax.error;
 
-  ControllerLoad huge = parseControllerText(R"({"layers": [{"name": "Base", "weight": 4E420, "states": []}]})", "H", "H.json");
+  ControllerLoad huge =
+      parseControllerText(R"({"layers": [{"name": "Base", "weight": 4E420, "states": []}]})", "H", "H.json");
   EXPECT_NE(huge.error.find("H.json: number overflow"), std::string::npos) << huge.error;
 
   ControllerLoad missing = loadControllerFile(dir / "Nowhere.json");

@@ -13,7 +13,8 @@ void expectNear(Vec3 a, Vec3 b) {
 }
 
 TEST(Pose, SamplesKeysLinearlyAndHoldsOutsideThem) {
-  std::vector<PositionKey> keys = {{0.5f, {0, 0, 0}}, {1.0f, {2, 0, 0}}, {1.0f, {5, 0, 0}}, {2.0f, {5, 4, 0}}};
+  std::vector<PositionKey> keys = {
+      {0.5f, {0, 0, 0}}, {1.0f, {2, 0, 0}}, {1.0f, {5, 0, 0}}, {2.0f, {5, 4, 0}}};
   expectNear(samplePosition(keys, 0.0f), {0, 0, 0});
   expectNear(samplePosition(keys, 0.75f), {1, 0, 0});
   expectNear(samplePosition(keys, 1.0f), {5, 0, 0});  // two keys at one time: a jump

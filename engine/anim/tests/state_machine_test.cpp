@@ -6,7 +6,9 @@
 namespace engine::anim {
 namespace {
 
-std::string stateName(const StateMachine& m, int layer) { return m.currentStateDef(layer)->name; }
+std::string stateName(const StateMachine& m, int layer) {
+  return m.currentStateDef(layer)->name;
+}
 
 TEST(StateMachine, StartsAtDefaultsOfTheController) {
   StateMachine m(test::load(test::kCharacter));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
@@ -154,7 +154,7 @@ TEST(AudioSource, HostsSeeStartsStopsAndVoices) {
   f.frames(30);  // plays out
   EXPECT_TRUE(f.audio.voices().empty());
   EXPECT_EQ(events, (std::vector<std::string>{"start shot at 0.00", "start shot at 0.00", "stop shot at 0.00",
-                                               "start shot at 0.00", "stop shot at 0.00"}));
+                                              "start shot at 0.00", "stop shot at 0.00"}));
   int started = 0;
   for (const std::string& line : trace) started += line.find("sound shot on Gun") != std::string::npos;
   EXPECT_EQ(started, 3);
@@ -195,7 +195,8 @@ TEST(AudioClip, LoadsWavFilesByNameFromTheSoundsFolder) {
   spec.rate = 1000;
   spec.data.assign(2 * 250, 0);  // 250 frames: a quarter of a second
   auto bytes = audio::test::makeWav(spec);
-  std::ofstream(dir / "growl.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::ofstream(dir / "growl.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
   AssetStore store;
   store.setLoader("clip", clipLoader(dir));

@@ -14,7 +14,9 @@ inline void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   put16(b, v & 0xffff);
   put16(b, v >> 16);
 }
-inline void putTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+inline void putTag(std::vector<std::uint8_t>& b, const char* tag) {
+  b.insert(b.end(), tag, tag + 4);
+}
 
 struct WavSpec {
   unsigned format = 1, channels = 1, rate = 8000, bits = 16;

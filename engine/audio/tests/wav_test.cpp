@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/audio/wav.h"
 #include "wav_bytes.h"
@@ -15,7 +15,8 @@ TEST(Wav, ReadsSixteenBitStereo) {
   s.channels = 2;
   s.rate = 4;
   // Four frames: left/right pairs, little-endian signed.
-  for (int v : {1000, -1000, 2, -2, 32767, -32768, 0, 5}) test::put16(s.data, static_cast<unsigned>(v) & 0xffff);
+  for (int v : {1000, -1000, 2, -2, 32767, -32768, 0, 5})
+    test::put16(s.data, static_cast<unsigned>(v) & 0xffff);
   s.extraChunk = true;
   WavRead r = readWav(test::makeWav(s));
   ASSERT_TRUE(r) << r.error;
@@ -63,7 +64,10 @@ TEST(Wav, RefusesDamagedOrUnsupportedFilesWithAReason) {
       {"six channels", wav([](test::WavSpec& s) { s.channels = 6; }), "6 channels"},
       {"zero rate", wav([](test::WavSpec& s) { s.rate = 0; }), "sample rate 0"},
       {"wrong block align", wav([](test::WavSpec& s) { s.blockAlign = 3; }), "block align 3 does not match"},
-      {"partial frame", wav([](test::WavSpec& s) { s.data = {0, 0, 1}; }), "not a whole number of 2-byte frames"},
+      {"partial frame", wav([](test::WavSpec& s) {
+         s.data = {0, 0, 1};
+       }),
+       "not a whole number of 2-byte frames"},
       {"truncated data", truncated, "'data' chunk at byte 36 claims 4 bytes but only 2 remain"},
       {"no data chunk", noData, "no 'data' chunk"},
       {"no fmt chunk", noFmt, "no 'fmt ' chunk"},

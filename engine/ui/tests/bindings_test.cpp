@@ -16,7 +16,8 @@ TEST(Bindings, AButtonCallsItsOperationsWithTheirArguments) {
                      UiFixture::bind(&f.handler->object(), "Press"),  // an object: its component that has it
                      UiFixture::bind(f.handler, "Pick", value::ref(zombie->id()))};
   f.tap({100, 100});
-  EXPECT_EQ(f.handler->calls, (std::vector<std::string>{"Load Level2", "SetOn true", "Press", "Pick Zombie"}));
+  EXPECT_EQ(f.handler->calls,
+            (std::vector<std::string>{"Load Level2", "SetOn true", "Press", "Pick Zombie"}));
   EXPECT_TRUE(f.app.logLines().empty());
 }
 
@@ -132,7 +133,8 @@ TEST(Bindings, WrongBindingsAreReportedAndLoggedNotFatal) {
   f.world.step(1.0 / 60);
 
   std::vector<std::string> problems;
-  Problems report{[&](const std::string& where, const std::string& why) { problems.push_back(where + ": " + why); }};
+  Problems report{
+      [&](const std::string& where, const std::string& why) { problems.push_back(where + ": " + why); }};
   button->typeInfo().validate(button, report);
   EXPECT_EQ(problems, (std::vector<std::string>{
                           "onClick: [0]: no component on 'Handler' has an operation \"Fly\"",
@@ -144,8 +146,10 @@ TEST(Bindings, WrongBindingsAreReportedAndLoggedNotFatal) {
   f.tap({100, 100});
   EXPECT_EQ(f.handler->calls, (std::vector<std::string>{"Press"}));  // the good one still runs
   ASSERT_EQ(f.app.logLines().size(), 4u);
-  EXPECT_EQ(f.app.logLines()[0], "warning: Button on 'Play': onClick[0]: no component on 'Handler' has an operation \"Fly\"");
-  EXPECT_NE(f.app.logLines()[1].find("onClick[1]: Handler.Load: takes 1 argument(s), given 0"), std::string::npos)
+  EXPECT_EQ(f.app.logLines()[0],
+            "warning: Button on 'Play': onClick[0]: no component on 'Handler' has an operation \"Fly\"");
+  EXPECT_NE(f.app.logLines()[1].find("onClick[1]: Handler.Load: takes 1 argument(s), given 0"),
+            std::string::npos)
       << f.app.logLines()[1];
 }
 
@@ -166,7 +170,8 @@ TEST(Bindings, ReadFromContentValues) {
   const Bad bad[] = {
       {Value::array({"Load"}), "[0]: expected {\"target\": REF"},
       {Value::array({{{"call", "Load"}}}), "[0]: target: missing"},
-      {Value::array({{{"target", "Handler"}, {"call", "Load"}}}), "[0]: target: expected a reference, got a string"},
+      {Value::array({{{"target", "Handler"}, {"call", "Load"}}}),
+       "[0]: target: expected a reference, got a string"},
       {Value::array({{{"target", ref}}}), "[0]: call: expected the name of an operation"},
       {Value::array({{{"target", ref}, {"call", "Load"}, {"args", 1}}}), "[0]: args: unknown key"},
   };

@@ -14,13 +14,13 @@ TEST(RectLayout, CanvasScaleFollowsWidthHeightOrBoth) {
     float scale;
   };
   const Case cases[] = {
-      {{1280, 720}, 0.5f, 1.0f},    {{2560, 1440}, 0.5f, 2.0f},
-      {{1920, 720}, 0.0f, 1.5f},    {{1920, 720}, 1.0f, 1.0f},
-      {{1920, 720}, 0.5f, std::sqrt(1.5f)}, {{640, 720}, 0.5f, std::sqrt(0.5f)},
+      {{1280, 720}, 0.5f, 1.0f}, {{2560, 1440}, 0.5f, 2.0f},           {{1920, 720}, 0.0f, 1.5f},
+      {{1920, 720}, 1.0f, 1.0f}, {{1920, 720}, 0.5f, std::sqrt(1.5f)}, {{640, 720}, 0.5f, std::sqrt(0.5f)},
       {{0, 0}, 0.5f, 1.0f},  // no screen yet
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(canvasScale(c.screen, {1280, 720}, c.match), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(canvasScale(c.screen, {1280, 720}, c.match), c.scale, 1e-5f)
+        << c.screen.x << "x" << c.screen.y;
 }
 
 TEST(RectLayout, PlacesByAnchorsPositionAndSize) {

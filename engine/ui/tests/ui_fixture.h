@@ -21,7 +21,10 @@ class Handler : public Component {
   void Pick(Ref<SceneObject> o) { calls.push_back("Pick " + (o ? o->name() : std::string("none"))); }
 };
 inline void Handler::reflect(TypeBuilder<Handler>& t) {
-  t.op("Press", &Handler::Press).op("Load", &Handler::Load).op("SetOn", &Handler::SetOn).op("Pick", &Handler::Pick);
+  t.op("Press", &Handler::Press)
+      .op("Load", &Handler::Load)
+      .op("SetOn", &Handler::SetOn)
+      .op("Pick", &Handler::Pick);
 }
 
 struct UiFixture {

@@ -44,7 +44,8 @@ TEST(Widgets, ANewCrossFadeStartsFromTheCurrentAlpha) {
   for (int i = 0; i < 5; ++i) f.world.step(0.02);
   EXPECT_NEAR(img->alpha(), 0.75f, 1e-4f);
   // Through its operation, as content and scenarios call it; fades go on while the widget is hidden.
-  std::string err = img->typeInfo().op("CrossFadeAlpha")->call(img, {Value(0.0), Value(0.1), Value(true)}, nullptr);
+  std::string err =
+      img->typeInfo().op("CrossFadeAlpha")->call(img, {Value(0.0), Value(0.1), Value(true)}, nullptr);
   EXPECT_EQ(err, "");
   img->object().setActive(false);
   for (int i = 0; i < 5; ++i) f.world.step(0.02);
@@ -59,7 +60,8 @@ TEST(Widgets, RectanglesNestAndScaleWithTheScreen) {
   panel->anchorMax = {1, 1};  // the right half of the screen
   auto* icon = f.widget<Image>("Icon", {-40, 30}, {80, 60}, &panel->object());
   icon->anchorMin = icon->anchorMax = {1, 0};  // hangs in the panel's top-right corner
-  SceneObject* group = f.world.createObject("Group", &panel->object().transform());  // no rectangle of its own
+  SceneObject* group =
+      f.world.createObject("Group", &panel->object().transform());  // no rectangle of its own
   auto* deep = f.widget<Text>("Deep", {0, 0}, {10, 10}, group);
   deep->anchorMin = deep->anchorMax = {0, 1};
   EXPECT_FLOAT_EQ(f.canvas->scaleFactor(), 2.0f);

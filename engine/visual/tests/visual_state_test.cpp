@@ -11,7 +11,8 @@ namespace {
 
 std::vector<std::string> problemsOf(const Component& c) {
   std::vector<std::string> out;
-  Problems report{[&](const std::string& where, const std::string& why) { out.push_back(where + ": " + why); }};
+  Problems report{
+      [&](const std::string& where, const std::string& why) { out.push_back(where + ": " + why); }};
   c.typeInfo().validate(&c, report);
   return out;
 }
@@ -23,13 +24,15 @@ TEST(VisualState, LightsReadTheirTypeAndRefuseBadValues) {
   EXPECT_EQ(t.field("lightType")->get(light), "point");
   EXPECT_EQ(t.field("lightType")->set(light, "spot"), "");
   EXPECT_EQ(light->lightType, LightType::Spot);
-  EXPECT_EQ(t.field("lightType")->set(light, "area"), "expected \"point\", \"directional\" or \"spot\", got \"area\"");
+  EXPECT_EQ(t.field("lightType")->set(light, "area"),
+            "expected \"point\", \"directional\" or \"spot\", got \"area\"");
   EXPECT_EQ(t.field("intensity")->set(light, 2.5), "");
   EXPECT_FLOAT_EQ(light->intensity, 2.5f);
   EXPECT_TRUE(problemsOf(*light).empty());
   light->range = 0;
   light->intensity = -1;
-  EXPECT_EQ(problemsOf(*light), (std::vector<std::string>{"intensity: must not be negative", "range: must be positive"}));
+  EXPECT_EQ(problemsOf(*light),
+            (std::vector<std::string>{"intensity: must not be negative", "range: must be positive"}));
 }
 
 TEST(VisualState, TracerLinesTakeTheirPointsByIndex) {
