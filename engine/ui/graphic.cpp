@@ -26,7 +26,7 @@ Frame childFrame(const SceneObject& o) {
   Frame f = parentFrame(o);
   if (!f.onCanvas) return f;
   // A widget's rectangle holds its children; an object without one passes its parent's on.
-  if (const Graphic* g = o.getComponent<Graphic>()) f.rect = ui::placeRect(f.rect, g->rectSpec(), f.scale);
+  if (const Graphic* g = o.getComponent<Graphic>()) f.rect = ui::placeRect(f.rect, g->placement(), f.scale);
   return f;
 }
 }  // namespace
@@ -44,7 +44,7 @@ Canvas* Graphic::canvas() const {
 
 ui::ScreenRect Graphic::screenRect() const {
   Frame f = parentFrame(object());
-  return f.onCanvas ? ui::placeRect(f.rect, rectSpec(), f.scale) : ui::ScreenRect{};
+  return f.onCanvas ? ui::placeRect(f.rect, placement(), f.scale) : ui::ScreenRect{};
 }
 
 bool Graphic::isShown() const {

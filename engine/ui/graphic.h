@@ -40,7 +40,7 @@ class Graphic : public Component {
   Canvas* canvas() const;
   /// Where the widget is on the screen (pixels, top-left origin, y down); empty without a canvas.
   ui::ScreenRect screenRect() const;
-  ui::RectSpec rectSpec() const { return {anchorMin, anchorMax, anchoredPosition, size}; }
+  ui::RectPlacement placement() const { return {anchorMin, anchorMax, anchoredPosition, size}; }
   /// Drawn now: enabled, active, under an enabled canvas.
   bool isShown() const;
 

@@ -12,13 +12,13 @@ float canvasScale(Vec2 screen, Vec2 reference, float matchWidthOrHeight) {
   return std::exp2(lerp(logWidth, logHeight, clamp01(matchWidthOrHeight)));
 }
 
-ScreenRect placeRect(const ScreenRect& parent, const RectSpec& spec, float scale) {
-  float x0 = parent.x + parent.w * spec.anchorMin.x, x1 = parent.x + parent.w * spec.anchorMax.x;
-  float y0 = parent.y + parent.h * spec.anchorMin.y, y1 = parent.y + parent.h * spec.anchorMax.y;
-  float w = std::max(0.0f, (x1 - x0) + spec.size.x * scale);
-  float h = std::max(0.0f, (y1 - y0) + spec.size.y * scale);
-  float cx = (x0 + x1) / 2 + spec.anchoredPosition.x * scale;
-  float cy = (y0 + y1) / 2 + spec.anchoredPosition.y * scale;
+ScreenRect placeRect(const ScreenRect& parent, const RectPlacement& placement, float scale) {
+  float x0 = parent.x + parent.w * placement.anchorMin.x, x1 = parent.x + parent.w * placement.anchorMax.x;
+  float y0 = parent.y + parent.h * placement.anchorMin.y, y1 = parent.y + parent.h * placement.anchorMax.y;
+  float w = std::max(0.0f, (x1 - x0) + placement.size.x * scale);
+  float h = std::max(0.0f, (y1 - y0) + placement.size.y * scale);
+  float cx = (x0 + x1) / 2 + placement.anchoredPosition.x * scale;
+  float cy = (y0 + y1) / 2 + placement.anchoredPosition.y * scale;
   return {cx - w / 2, cy - h / 2, w, h};
 }
 

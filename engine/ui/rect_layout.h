@@ -26,7 +26,7 @@ struct ScreenRect {
   bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
-struct RectSpec {
+struct RectPlacement {
   Vec2 anchorMin{0.5f, 0.5f};  ///< fractions of the parent, [0, 1], x across, y down
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 anchoredPosition;  ///< reference pixels from the anchors' centre to the rectangle's, y down
@@ -37,6 +37,6 @@ struct RectSpec {
 float canvasScale(Vec2 screen, Vec2 reference, float matchWidthOrHeight);
 
 /// The widget's rectangle inside `parent`, with the canvas's `scale`. Negative sizes collapse to 0.
-ScreenRect placeRect(const ScreenRect& parent, const RectSpec& spec, float scale);
+ScreenRect placeRect(const ScreenRect& parent, const RectPlacement& placement, float scale);
 
 }  // namespace engine::ui

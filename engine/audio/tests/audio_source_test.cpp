@@ -191,10 +191,10 @@ TEST(AudioSource, ReflectedMembersAndListenerVolume) {
 TEST(AudioClip, LoadsWavFilesByNameFromTheSoundsFolder) {
   auto dir = std::filesystem::temp_directory_path() / ("clip_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  audio::test::WavSpec spec;
-  spec.rate = 1000;
-  spec.data.assign(2 * 250, 0);  // 250 frames: a quarter of a second
-  auto bytes = audio::test::makeWav(spec);
+  audio::test::WavLayout layout;
+  layout.rate = 1000;
+  layout.data.assign(2 * 250, 0);  // 250 frames: a quarter of a second
+  auto bytes = audio::test::makeWav(layout);
   std::ofstream(dir / "growl.wav", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 

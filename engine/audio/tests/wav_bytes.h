@@ -18,14 +18,14 @@ inline void putTag(std::vector<std::uint8_t>& b, const char* tag) {
   b.insert(b.end(), tag, tag + 4);
 }
 
-struct WavSpec {
+struct WavLayout {
   unsigned format = 1, channels = 1, rate = 8000, bits = 16;
   unsigned blockAlign = 0;  // 0: the right one
   std::vector<std::uint8_t> data;
   bool extraChunk = false;  // a "LIST" chunk of odd size before the data
 };
 
-inline std::vector<std::uint8_t> makeWav(const WavSpec& s) {
+inline std::vector<std::uint8_t> makeWav(const WavLayout& s) {
   std::vector<std::uint8_t> b;
   putTag(b, "RIFF");
   put32(b, 0);  // patched below

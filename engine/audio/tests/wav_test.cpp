@@ -11,7 +11,7 @@ namespace engine::audio {
 namespace {
 
 TEST(Wav, ReadsSixteenBitStereo) {
-  test::WavSpec s;
+  test::WavLayout s;
   s.channels = 2;
   s.rate = 4;
   // Four frames: left/right pairs, little-endian signed.
@@ -29,7 +29,7 @@ TEST(Wav, ReadsSixteenBitStereo) {
 }
 
 TEST(Wav, WidensEightBitMono) {
-  test::WavSpec s;
+  test::WavLayout s;
   s.bits = 8;
   s.rate = 2;
   s.data = {128, 255, 0};
@@ -41,14 +41,14 @@ TEST(Wav, WidensEightBitMono) {
 
 TEST(Wav, RefusesDamagedOrUnsupportedFilesWithAReason) {
   auto wav = [](auto change) {
-    test::WavSpec s;
+    test::WavLayout s;
     s.data = {0, 0, 1, 0};
     change(s);
     return test::makeWav(s);
   };
-  auto truncated = wav([](test::WavSpec&) {});
+  auto truncated = wav([](test::WavLayout&) {});
   truncated.resize(truncated.size() - 2);
-  auto noData = wav([](test::WavSpec&) {});
+  auto noData = wav([](test::WavLayout&) {});
   noData.resize(36);
   auto noFmt = std::vector<std::uint8_t>{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
   struct Case {
@@ -59,12 +59,13 @@ TEST(Wav, RefusesDamagedOrUnsupportedFilesWithAReason) {
   const std::vector<Case> cases = {
       {"empty", {}, "too short for a RIFF header"},
       {"not RIFF", std::vector<std::uint8_t>(20, 'x'), "not a RIFF WAVE file"},
-      {"compressed", wav([](test::WavSpec& s) { s.format = 2; }), "format 2 is not uncompressed PCM"},
-      {"24 bits", wav([](test::WavSpec& s) { s.bits = 24; }), "24 bits per sample"},
-      {"six channels", wav([](test::WavSpec& s) { s.channels = 6; }), "6 channels"},
-      {"zero rate", wav([](test::WavSpec& s) { s.rate = 0; }), "sample rate 0"},
-      {"wrong block align", wav([](test::WavSpec& s) { s.blockAlign = 3; }), "block align 3 does not match"},
-      {"partial frame", wav([](test::WavSpec& s) {
+      {"compressed", wav([](test::WavLayout& s) { s.format = 2; }), "format 2 is not uncompressed PCM"},
+      {"24 bits", wav([](test::WavLayout& s) { s.bits = 24; }), "24 bits per sample"},
+      {"six channels", wav([](test::WavLayout& s) { s.channels = 6; }), "6 channels"},
+      {"zero rate", wav([](test::WavLayout& s) { s.rate = 0; }), "sample rate 0"},
+      {"wrong block align", wav([](test::WavLayout& s) { s.blockAlign = 3; }),
+       "block align 3 does not match"},
+      {"partial frame", wav([](test::WavLayout& s) {
          s.data = {0, 0, 1};
        }),
        "not a whole number of 2-byte frames"},

@@ -27,7 +27,7 @@ TEST(RectLayout, PlacesByAnchorsPositionAndSize) {
   const ScreenRect screen{0, 0, 1280, 720};
   struct Case {
     const char* what;
-    RectSpec spec;
+    RectPlacement placement;
     float scale;
     ScreenRect expected;
   };
@@ -40,7 +40,7 @@ TEST(RectLayout, PlacesByAnchorsPositionAndSize) {
       {"bar along the top with a margin", {{0, 0}, {1, 0}, {0, 30}, {-20, 60}}, 1, {10, 0, 1260, 60}},
       {"negative size collapses", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-5, 10}}, 1, {640, 355, 0, 10}},
   };
-  for (const Case& c : cases) EXPECT_EQ(placeRect(screen, c.spec, c.scale), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(placeRect(screen, c.placement, c.scale), c.expected) << c.what;
 
   // Inside a parent that is not the screen.
   ScreenRect panel{100, 100, 400, 200};
