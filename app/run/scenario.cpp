@@ -102,7 +102,15 @@ void play(const std::filesystem::path& file, const FileOptions& options, Tally& 
   std::string error;
   std::unique_ptr<engine::App> app = makeApp(config, options.contentDir, &error);
   if (!app) bad(error);
-  if (options.trace) app->setTraceSink([](const std::string& line) { std::cout << line << "\n"; });
+  if (options.trace) {
+    // The temporary folder's name changes from run to run; the trace must not.
+    std::string folder = options.dataDir.empty() ? temp.path.string() : std::string();
+    app->setTraceSink([folder](std::string line) {
+      if (!folder.empty())
+        for (size_t at; (at = line.find(folder)) != std::string::npos;) line.replace(at, folder.size(), "<data>");
+      std::cout << line << "\n";
+    });
+  }
   if (doc.contains("settings"))
     for (auto& [k, v] : doc["settings"].items()) app->settings().setInt(k, v.get<int>());
   if (doc.contains("save") && !writeSave(*app, doc["save"], &error)) bad("save: " + error);
