@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/frame_view.h"
+#include "engine/render/frustum.h"
 #include "engine/render/shaders.h"
 #include "engine/render/shape_mesh.h"
 
@@ -10,6 +11,16 @@ namespace engine::render {
 namespace {
 
 constexpr int kInstanceFloats = 20;  // model matrix, then colour
+
+// Radius of a sphere around each shape's mesh, before scaling.
+constexpr float kShapeRadius[kShapeCount] = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f, 0.7072f};
+
+float boundingRadius(const MeshInstance& m) {
+  float longest = 0;
+  for (int c = 0; c < 3; ++c)
+    longest = std::max(longest, Vec3{m.model.m[c][0], m.model.m[c][1], m.model.m[c][2]}.length());
+  return kShapeRadius[static_cast<int>(m.shape)] * longest;
+}
 
 void appendInstance(std::vector<float>& out, const MeshInstance& m) {
   const float* f = m.model.data();
@@ -56,10 +67,13 @@ MeshPass::~MeshPass() {
 }
 
 // Directional lights first, then the point and spot lights whose reach comes nearest the camera.
+// Lights that reach nothing in view are left out: every light costs every pixel.
 void MeshPass::uploadLights(const DrawList& list, const FrameView& view) {
+  const Frustum frustum(view.viewProjection);
   std::vector<std::pair<float, const LightItem*>> chosen;
   for (const LightItem& l : list.lights) {
     if (l.intensity <= 0) continue;
+    if (l.kind != LightKind::Directional && !frustum.mayContain(l.position, l.range)) continue;
     float rank =
         l.kind == LightKind::Directional ? -1e30f : distance(l.position, view.cameraPosition) - l.range;
     chosen.emplace_back(rank, &l);
@@ -77,6 +91,7 @@ void MeshPass::uploadLights(const DrawList& list, const FrameView& view) {
           c[4] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range};
     std::copy_n(p, 4, pos + 4 * i), std::copy_n(q, 4, dir + 4 * i), std::copy_n(c, 4, col + 4 * i);
   }
+  lightsUsed_ = count;
   glUniform1i(lightCount_, count);
   glUniform4fv(lightPosition_, shaders::kMaxLights, pos);
   glUniform4fv(lightDirection_, shaders::kMaxLights, dir);
@@ -103,18 +118,20 @@ void MeshPass::drawInstances(ShapeBuffers& shape, const std::vector<float>& inst
 }
 
 void MeshPass::draw(const DrawList& list, const FrameView& view) {
-  drawCalls_ = 0;
+  drawCalls_ = 0, drawn_ = 0, lightsUsed_ = 0;
   if (list.meshes.empty()) return;
   for (auto& v : opaque_) v.clear();
   seeThrough_.clear();
+  const Frustum frustum(view.viewProjection);
   for (const MeshInstance& m : list.meshes) {
     if (m.color.a <= 0) continue;
-    if (m.color.a >= 0.999f) {
+    Vec3 centre{m.model.m[3][0], m.model.m[3][1], m.model.m[3][2]};
+    if (!frustum.mayContain(centre, boundingRadius(m))) continue;
+    ++drawn_;
+    if (m.color.a >= 0.999f)
       appendInstance(opaque_[static_cast<int>(m.shape)], m);
-    } else {
-      Vec3 centre{m.model.m[3][0], m.model.m[3][1], m.model.m[3][2]};
+    else
       seeThrough_.emplace_back(dot(centre - view.cameraPosition, view.cameraForward), &m);
-    }
   }
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, view.viewProjection.data());

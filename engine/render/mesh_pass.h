@@ -19,6 +19,9 @@ class MeshPass {
   ~MeshPass();
   void draw(const DrawList& list, const FrameView& view);
   int drawCalls() const { return drawCalls_; }
+  /// Of the last frame: instances in view, and lights that reach into it.
+  int drawn() const { return drawn_; }
+  int lightsUsed() const { return lightsUsed_; }
 
  private:
   struct ShapeBuffers {
@@ -36,7 +39,7 @@ class MeshPass {
   std::array<std::vector<float>, kShapeCount> opaque_;
   std::vector<std::pair<float, const MeshInstance*>> seeThrough_;
   std::vector<float> scratch_;
-  int drawCalls_ = 0;
+  int drawCalls_ = 0, drawn_ = 0, lightsUsed_ = 0;
 };
 
 }  // namespace engine::render

@@ -64,9 +64,14 @@ std::string Renderer::fontError() const {
 
 void Renderer::render(const DrawList& list, const Rect& picture, int drawableWidth, int drawableHeight) {
   Passes& p = *passes_;
-  stats_ = {static_cast<int>(list.meshes.size()), static_cast<int>(list.lights.size()),
-            static_cast<int>(list.lines.size()),  static_cast<int>(list.particles.size()),
-            static_cast<int>(list.ui.size()),     0};
+  stats_ = {static_cast<int>(list.meshes.size()),
+            static_cast<int>(list.lights.size()),
+            static_cast<int>(list.lines.size()),
+            static_cast<int>(list.particles.size()),
+            static_cast<int>(list.ui.size()),
+            0,
+            0,
+            0};
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableWidth, drawableHeight);
   glClearColor(0, 0, 0, 1);
@@ -103,6 +108,7 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
       p.meshes.draw(list, view);
       p.lines.draw(list.lines, view);
       p.particles.draw(list.particles, view);
+      stats_.meshesInView = p.meshes.drawn(), stats_.lightsInView = p.meshes.lightsUsed();
       stats_.drawCalls +=
           p.meshes.drawCalls() + (list.lines.empty() ? 0 : 1) + (list.particles.empty() ? 0 : 2);
       glDisable(GL_SCISSOR_TEST);

@@ -14,7 +14,8 @@
 namespace engine::render {
 
 struct RenderStats {
-  int meshes = 0, lights = 0, lines = 0, particles = 0, uiItems = 0;
+  int meshes = 0, lights = 0, lines = 0, particles = 0, uiItems = 0;  ///< in the list
+  int meshesInView = 0, lightsInView = 0;  ///< drawn after culling to the camera's view
   int drawCalls = 0;
 };
 

@@ -132,7 +132,12 @@ TEST_F(ScreenTest, PointLightsLightOnlyWithinTheirRange) {
   list.meshes.push_back({Shape::Quad, Mat4::trs({0, 0, 0}, {}, {20, 10, 1}), {1, 1, 1, 1}});
   list.lights.push_back({LightKind::Point, {-4, 0, -1}, {}, {1, 0.1f, 0.1f, 1}, 3, 3, 0});
   list.lights.push_back({LightKind::Point, {4, 0, -1}, {}, {0, 1, 0, 1}, 0, 3, 0});  // switched off
+  list.lights.push_back(
+      {LightKind::Point, {500, 0, 0}, {}, {0, 0, 1, 1}, 5, 3, 0});  // reaches nothing in view
+  list.meshes.push_back({Shape::Box, Mat4::trs({-500, 0, 0}, {}, Vec3::one()), {1, 1, 1, 1}});  // out of view
   RgbaImage image = draw(list, {0, 0, 1280, 720});
+  EXPECT_EQ(renderer->stats().lightsInView, 1);
+  EXPECT_EQ(renderer->stats().meshesInView, 1);
   EXPECT_GT(share(image, around(screenOf({-4, 0, 0}, 1280, 720), 20), reddish), 0.95);
   EXPECT_GT(share(image, around(screenOf({4, 0, 0}, 1280, 720), 20),
                   [](int r, int g, int b) { return r < 30 && g < 30 && b < 30; }),
