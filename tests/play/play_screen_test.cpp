@@ -160,6 +160,19 @@ TEST_F(PlayScreenTest, TheGreyBoxStreet) {
   EXPECT_GT(share(image, {0, 250, 1280, 400}, reddish), 0.001);  // the walker
 }
 
+// The first level: the street under the sky, the player, and the HUD and buttons over it.
+TEST_F(PlayScreenTest, TheFirstLevel) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
+  ASSERT_EQ(play(content, "Level1", 60), 0);
+  RgbaImage image = shot();
+  EXPECT_GT(share(image, {0, 102, 1280, 20}, sky), 0.5);
+  EXPECT_GT(share(image, {540, 15, 200, 50}, white), 0.02);    // the distance walked, at the top
+  EXPECT_GT(share(image, {30, 530, 160, 160}, white), 0.002);  // the walk buttons' marks
+  EXPECT_GT(share(image, {220, 530, 160, 160}, white), 0.002);
+  EXPECT_LT(share(image, {0, 400, 1280, 100}, sky), 0.01);  // the street, not the sky, below
+}
+
 TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
   fs::path content = knownContent();
   std::ofstream(content / "scenes" / "Broken.json") << R"({"name": "Broken", "objects": [
