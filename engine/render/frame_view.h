@@ -8,6 +8,8 @@ struct FrameView {
   Mat4 viewProjection;
   Vec3 cameraPosition;
   Vec3 cameraForward, cameraRight, cameraUp;
+  /// World units that one pixel of the picture spans one unit in front of the camera.
+  float unitsPerPixel = 0.001f;
 };
 
 }  // namespace engine::render

@@ -1,10 +1,14 @@
 #include "engine/render/line_pass.h"
 
+#include <algorithm>
+
 #include "engine/render/frame_view.h"
 #include "engine/render/shaders.h"
 
 namespace engine::render {
 namespace {
+
+constexpr float kMinPixels = 1.5f;
 
 void vertex(std::vector<float>& out, Vec3 p, const Color& c) {
   out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
@@ -38,9 +42,13 @@ void LinePass::draw(const std::vector<LineItem>& lines, const FrameView& view) {
       Vec3 side = cross(along, view.cameraPosition - (a + b) * 0.5f).normalized();
       // Seen end-on the ribbon has no width to turn; any sideways direction will do.
       if (side.lengthSquared() == 0) side = view.cameraRight;
-      side *= line.width * 0.5f;
-      for (Vec3 p : {a - side, a + side, b + side, a - side, b + side, b - side})
-        vertex(vertices_, p, line.color);
+      // Thinner than a pixel and a ribbon falls between the pixels' centres: tracers would flicker out.
+      auto halfWidth = [&](Vec3 p) {
+        float depth = std::max(dot(p - view.cameraPosition, view.cameraForward), 0.0f);
+        return std::max(line.width, kMinPixels * view.unitsPerPixel * depth) * 0.5f;
+      };
+      Vec3 sa = side * halfWidth(a), sb = side * halfWidth(b);
+      for (Vec3 p : {a - sa, a + sa, b + sb, a - sa, b + sb, b - sb}) vertex(vertices_, p, line.color);
     }
   }
   if (vertices_.empty()) return;

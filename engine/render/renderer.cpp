@@ -105,6 +105,8 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
       view.cameraForward = cam.rotation * Vec3::forward();
       view.cameraRight = cam.rotation * Vec3::right();
       view.cameraUp = cam.rotation * Vec3::up();
+      view.unitsPerPixel =
+          2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(h);
       p.meshes.draw(list, view);
       p.lines.draw(list.lines, view);
       p.particles.draw(list.particles, view);

@@ -147,6 +147,7 @@ TEST_F(ScreenTest, PointLightsLightOnlyWithinTheirRange) {
 TEST_F(ScreenTest, LinesParticlesAndUiDrawOnTop) {
   DrawList list = streetScene();
   list.lines.push_back({{{-8, 3, -2}, {8, 3, -2}}, 0.2f, {1, 1, 0, 1}});
+  list.lines.push_back({{{-8, 1.5f, -2}, {8, 1.5f, -2}}, 0.001f, {1, 1, 0, 1}});  // far thinner than a pixel
   list.particles.push_back({{0, -3, -2}, 1.5f, {1, 1, 1, 1}, false});
   list.ui.push_back(panel({20, 20, 100, 50}, {1, 0, 1, 1}));
   list.ui.push_back(panel({20, 100, 100, 50}, {1, 0, 1, 0}));  // fully faded: not drawn
@@ -161,6 +162,8 @@ TEST_F(ScreenTest, LinesParticlesAndUiDrawOnTop) {
 
   Vec2 lineMid = screenOf({0, 3, -2}, 1280, 720);
   EXPECT_GT(share(image, {lineMid.x - 200, lineMid.y - 2, 400, 4}, yellow), 0.95);
+  Vec2 thinMid = screenOf({0, 1.5f, -2}, 1280, 720);
+  EXPECT_GT(share(image, {thinMid.x - 200, thinMid.y - 2, 400, 4}, yellow), 0.2);  // still a line you can see
   EXPECT_GT(share(image, around(screenOf({0, -3, -2}, 1280, 720), 8), white), 0.95);
   EXPECT_GT(share(image, {25, 25, 90, 40}, magenta), 0.99);
   EXPECT_LT(share(image, {25, 105, 90, 40}, magenta), 0.01);
