@@ -28,4 +28,11 @@ double FramePacer::finishFrame(int frameRate) {
   return seconds;
 }
 
+double FramePacer::finishFrameUnpaced() {
+  Clock::time_point end = Clock::now();
+  double seconds = std::chrono::duration<double>(end - lastEnd_).count();
+  lastEnd_ = due_ = end;
+  return seconds;
+}
+
 }  // namespace app

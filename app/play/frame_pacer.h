@@ -20,6 +20,8 @@ class FramePacer {
   /// Waits until the current frame's time is up at `frameRate` frames a second, then returns the
   /// length of the frame that just ended in seconds (from the previous call).
   double finishFrame(int frameRate);
+  /// The same without waiting, for when the screen's vertical blank paces the frames.
+  double finishFrameUnpaced();
 
  private:
   std::chrono::steady_clock::time_point due_, lastEnd_;

@@ -132,15 +132,17 @@ int PlayLoop::run(const LoopSettings& settings) {
   for (int n = 0; !counted || n < settings.frames; ++n) {
     if (!pumpEvents()) break;
     // Counted runs go as fast as they can, so no waiting for the screen.
+    // As engines do, a game that asks for vertical sync has its frames paced by the screen, not the target.
     int vsync = counted ? 0 : std::max(0, app_.vSyncCount);
     if (vsync != vsync_) {
-      if (!display_.setVSync(vsync) && vsync > 1) display_.setVSync(1);
+      vsyncActive_ = vsync > 0 && (display_.setVSync(vsync) || display_.setVSync(1));
+      if (vsync == 0) display_.setVSync(0);
       vsync_ = vsync;
     }
     bool last = counted && n + 1 == settings.frames;
     if (!frame(dt, last, settings, status)) break;
     if (script_ && script_->finished() && !counted) break;
-    if (!counted) dt = pacer_.finishFrame(app_.targetFrameRate);
+    if (!counted) dt = vsyncActive_ ? pacer_.finishFrameUnpaced() : pacer_.finishFrame(app_.targetFrameRate);
   }
   figures_.seconds = since(start);
   if (counted && figures_.frames < settings.frames && status == 0) {

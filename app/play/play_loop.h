@@ -60,6 +60,7 @@ class PlayLoop {
   FramePacer pacer_;
   PlayFigures figures_;
   int vsync_ = -1;
+  bool vsyncActive_ = false;
   bool controlsWarned_ = false;
 };
 
