@@ -19,6 +19,10 @@ Content::Content(std::filesystem::path dir) : dir_(std::move(dir)), templateWorl
 }
 
 Content::~Content() {
+  // Templates may hold each other (a tank's explosion that sets off tanks): their trees go first, so
+  // that the references between them do not keep them alive.
+  for (auto& [name, entry] : templates_)
+    if (entry.asset) entry.asset->root.reset();
   templates_.clear();
   templateWorld_.reset();
 }
