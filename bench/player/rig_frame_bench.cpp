@@ -9,7 +9,7 @@
 #include "engine/core/app.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/physics/camera.h"
+#include "engine/physics/collider.h"
 #include "engine/runtime/runtime.h"
 #include "engine/visual/light.h"
 #include "game/enemies/monster4.h"
@@ -26,7 +26,8 @@ struct Street {
   game::PlayerControll* player = nullptr;
   game::Monster4* target = nullptr;
 
-  explicit Street(benchmark::State& state) {
+  /// On the first street (`onLevel1`), or on a bare ground with the rig alone.
+  Street(benchmark::State& state, bool onLevel1) {
     engine::AppConfig config;
     config.dataDir = std::filesystem::temp_directory_path() / "shamble-player-bench";
     std::string error;
@@ -36,7 +37,7 @@ struct Street {
       return;
     }
     world = &app->world();
-    if (!world->loadSceneNow("Level1", 1, &error)) {
+    if (onLevel1 ? !world->loadSceneNow("Level1", 1, &error) : !bareGround(&error)) {
       state.SkipWithError(error.c_str());
       return;
     }
@@ -49,7 +50,8 @@ struct Street {
       state.SkipWithError(("no player or enemy: " + error).c_str());
       return;
     }
-    engine::SceneObject* m = world->instantiate(*monster, engine::Vec3{38, 0, 0}, engine::Quat::euler(0, -90, 0));
+    engine::SceneObject* m =
+        world->instantiate(*monster, engine::Vec3{38, 0, 0}, engine::Quat::euler(0, -90, 0));
     target = m->getComponent<game::Monster4>();
     target->health = 1e7f;
     // The M4A1 in hand, with a magazine that never runs dry.
@@ -59,6 +61,16 @@ struct Street {
     // Hold the pointer on empty sky: an automatic weapon fires along its aim while it is held.
     world->system<engine::InputSystem>()->state().pointerDown({640, 40});
     world->step(kFrame);
+  }
+
+  bool bareGround(std::string* error) {
+    world->setActiveScene({"Bench", 1});
+    engine::SceneObject* ground = world->createObject("Ground");
+    ground->setTag("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<engine::BoxCollider>()->size = {200, 1, 20};
+    auto rig = app->assets().get<engine::ObjectTemplate>("LevelRig", error);
+    return rig && world->instantiate(*rig, engine::Vec3{0, 0, 0});
   }
 
   void refill() {
@@ -71,7 +83,7 @@ struct Street {
 // An ordinary frame while the trigger is held: one shot every six frames or so (flash and rest phases
 // of 0.05 s each).
 void BM_RigFrameHoldingM4A1(benchmark::State& state) {
-  Street street(state);
+  Street street(state, state.range(0) != 0);
   if (!street.target) return;
   float before = street.target->health;
   int frames = 0;
@@ -81,12 +93,13 @@ void BM_RigFrameHoldingM4A1(benchmark::State& state) {
   }
   state.counters["hits/frame"] = (before - street.target->health) / 30.0 / frames;
 }
-BENCHMARK(BM_RigFrameHoldingM4A1)->Unit(benchmark::kMicrosecond);
+// Argument 1: on Level1 (with its 77 dormant enemies and its lights); 0: the rig alone on bare ground.
+BENCHMARK(BM_RigFrameHoldingM4A1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A frame that fires: the cycle's deadline is moved back and the flash put out before each frame, so
 // that every measured frame traces a shot and resolves its hit.
 void BM_RigFrameFiringM4A1(benchmark::State& state) {
-  Street street(state);
+  Street street(state, state.range(0) != 0);
   if (!street.target) return;
   game::WeaponBlock& m4a1 = street.player->weapons[game::kM4A1];
   const engine::TypeInfo& type = street.player->typeInfo();
@@ -103,6 +116,6 @@ void BM_RigFrameFiringM4A1(benchmark::State& state) {
   }
   state.counters["hits/frame"] = (before - street.target->health) / 30.0 / frames;
 }
-BENCHMARK(BM_RigFrameFiringM4A1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RigFrameFiringM4A1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

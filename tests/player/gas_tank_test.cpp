@@ -56,7 +56,8 @@ TEST_F(GasTankTest, HitsCountDownToAnExplosionAtExactlyZero) {
     bool explodedAfterFirst, explodedAfterSecond;
   };
   // 30 + 30 goes below 0; 25 + 25 lands on 0; one 80 is enough at once.
-  for (Case c : {Case{30, 30, false, true}, Case{25, 25, false, true}, Case{80, 0, true, true}, Case{10, 10, false, false}}) {
+  for (Case c : {Case{30, 30, false, true}, Case{25, 25, false, true}, Case{80, 0, true, true},
+                 Case{10, 10, false, false}}) {
     SetUp();
     tank->TakeDamageShoot(c.first);
     EXPECT_EQ(tank->hasExploded(), c.explodedAfterFirst) << c.first << " then " << c.second;

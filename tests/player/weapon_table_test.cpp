@@ -31,8 +31,9 @@ TEST(WeaponTable, EveryFieldNameIsUnique) {
   int count = 0;
   for (int id = 0; id < game::kWeaponCount; ++id) {
     const game::WeaponFieldNames& n = weaponSpec(id).fields;
-    for (const char* name : {n.damage, n.throughPower, n.flashLight, n.gunParticle[0], n.gunParticle[1], n.gunLine[0],
-                             n.gunLine[1], n.hasAmunition, n.totalAmunition, n.currentAmunition, n.bulletPack})
+    for (const char* name :
+         {n.damage, n.throughPower, n.flashLight, n.gunParticle[0], n.gunParticle[1], n.gunLine[0],
+          n.gunLine[1], n.hasAmunition, n.totalAmunition, n.currentAmunition, n.bulletPack})
       if (name) {
         names.insert(name);
         ++count;
