@@ -9,6 +9,13 @@
 namespace engine::render {
 
 std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string& error) {
+#if defined(__linux__)
+  // Asking SDL with neither display named only adds the display libraries' own complaints.
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;

@@ -46,7 +46,8 @@ const Pixel cyan = [](int r, int g, int b) { return r < 60 && g > 200 && b > 200
 class PlayScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+      GTEST_SKIP() << "no display (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
     dir = fs::temp_directory_path() / ("shamble-play-" + std::to_string(getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "data");
