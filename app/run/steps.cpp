@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <iostream>
 #include <sstream>
 
@@ -56,9 +58,22 @@ std::string trimmed(std::string s) {
 
 bool isPathForm(const Value& v) { return v.is_object() && v.size() == 1 && v.contains("path"); }
 
-// Limits that keep a mistyped number from running for hours.
+// Limits that keep a mistyped number from running for hours, or from handing the physics world
+// places it cannot hold.
 constexpr double kMaxSeconds = 100000;
 constexpr int kMaxFrames = 10'000'000;
+constexpr double kMaxCoordinate = 1e7;
+
+bool inRange(const Value& v, double limit) { return v.is_number() && std::fabs(v.get<double>()) <= limit; }
+
+// Whether every number in a value fits the single-precision fields it may be written to.
+bool fitsFloats(const Value& v) {
+  if (v.is_number_float()) return std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+  if (v.is_array() || v.is_object())
+    for (auto& e : v)
+      if (!fitsFloats(e)) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -115,14 +130,16 @@ double StepPlayer::number(const Value& s, const char* key, double lo, double hi)
 std::optional<engine::Vec3> StepPlayer::vec3(const Value& s, const char* key) const {
   if (!s.contains(key)) return std::nullopt;
   const Value& v = s[key];
-  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-    malformed(std::string("\"") + key + "\" is [x, y, z] of numbers");
+  if (!v.is_array() || v.size() != 3 || !inRange(v[0], kMaxCoordinate) || !inRange(v[1], kMaxCoordinate) ||
+      !inRange(v[2], kMaxCoordinate))
+    malformed(std::string("\"") + key + "\" is [x, y, z] of numbers (at most " + Paths::show(kMaxCoordinate) + " each way)");
   return engine::Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
 Value StepPlayer::substitute(const Value& v) const {
   Read r = paths_.substitute(v);
   if (!r.ok) malformed(r.why);
+  if (!fitsFloats(r.value)) malformed("number out of range");
   return r.value;
 }
 
@@ -275,23 +292,23 @@ void StepPlayer::expect(const Value& s, bool waitUntil) {
     if (op != "near") malformed("\"tol\" goes with near");
     number(s, "tol", 0, 1e30);
   }
+  auto fail = [&](const std::string& seen) {
+    Read want = paths_.substitute(s[op]);
+    failure(member, "expected " + op + " " + (want.ok ? Paths::show(want.value) : "nothing") + ", got " + seen, s);
+  };
   std::string seen;
   if (!waitUntil) {
     if (holds(s, member, op, &seen))
       ++tally_->passed;
     else
-      failure(member, "expected " + op + " " + Paths::show(substitute(s[op])) + ", got " + seen, s);
+      fail(seen);
     return;
   }
   double timeout = s.contains("timeout") ? number(s, "timeout", 0, kMaxSeconds) : 10.0;
   const engine::Time& t = app_.world().time();
   double gameEnd = t.time + timeout, realEnd = t.unscaledTime + 10 * timeout;
   while (!holds(s, member, op, &seen)) {
-    if (t.time >= gameEnd - 1e-9 || t.unscaledTime >= realEnd - 1e-9) {
-      Read want = paths_.substitute(s[op]);
-      failure(member, "expected " + op + " " + (want.ok ? Paths::show(want.value) : "nothing") + ", got " + seen, s);
-      return;
-    }
+    if (t.time >= gameEnd - 1e-9 || t.unscaledTime >= realEnd - 1e-9) return fail(seen);
     frame();
   }
   ++tally_->passed;
@@ -352,7 +369,8 @@ void StepPlayer::create(const Value& s) {
     engine::Vec3 local{};
     if (object.contains("position")) {
       const Value& p = object["position"];
-      if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+      if (!p.is_array() || p.size() != 3 || !inRange(p[0], kMaxCoordinate) || !inRange(p[1], kMaxCoordinate) ||
+          !inRange(p[2], kMaxCoordinate))
         malformed("create: \"position\" is [x, y, z] of numbers");
       local = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
     }
@@ -392,8 +410,8 @@ std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required) 
   if (s.contains("at") && s.contains("over")) malformed("a point is \"at\" or \"over\", not both");
   if (s.contains("at")) {
     const Value& at = s["at"];
-    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number())
-      malformed("\"at\" is a screen point [x, y]");
+    if (!at.is_array() || at.size() != 2 || !inRange(at[0], kMaxCoordinate) || !inRange(at[1], kMaxCoordinate))
+      malformed("\"at\" is a screen point [x, y] in pixels");
     return engine::Vec2{at[0].get<float>(), at[1].get<float>()};
   }
   if (s.contains("over")) {
