@@ -12,6 +12,8 @@
 // once its wait is over. It belongs to the component that started it and ends with it.
 #include <coroutine>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -20,7 +22,7 @@ struct RoutineWait {
   enum class Kind { None, Seconds, RealSeconds, NextFrame, Until };
   Kind kind = Kind::None;
   double seconds = 0;
-  std::function<bool()> until;
+  std::unique_ptr<std::function<bool()>> until;
   double deadline = -1;  // filled by the world when the wait starts
 };
 
@@ -56,33 +58,49 @@ class Routine {
   Handle handle_;
 };
 
+// Everything a co_await expression makes is trivially destructible on purpose: GCC 12 destroys the
+// temporaries of a co_await a second time when a suspended routine is destroyed at that point (as
+// when a scene change ends it), which is harmless only for objects with nothing to free.
 namespace detail {
 struct WaitAwaiter {
-  RoutineWait wait;
+  RoutineWait::Kind kind;
+  double seconds;
+  std::function<bool()>* until;  // owned by nobody until the promise takes it
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(wait); }
+  void await_suspend(Routine::Handle h) {
+    RoutineWait& w = h.promise().wait;
+    w.kind = kind;
+    w.seconds = seconds;
+    w.until.reset(until);
+    w.deadline = -1;
+  }
   void await_resume() const noexcept {}
 };
+static_assert(std::is_trivially_destructible_v<WaitAwaiter>);
 }  // namespace detail
 
 /// Waits this many seconds of game time.
 struct WaitSeconds {
   double seconds;
-  detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::Seconds, seconds, {}}}; }
+  detail::WaitAwaiter operator co_await() const { return {RoutineWait::Kind::Seconds, seconds, nullptr}; }
 };
 /// Waits this many seconds of unscaled time (goes on while the game is paused).
 struct WaitRealSeconds {
   double seconds;
-  detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::RealSeconds, seconds, {}}}; }
+  detail::WaitAwaiter operator co_await() const { return {RoutineWait::Kind::RealSeconds, seconds, nullptr}; }
 };
 /// Waits for the next frame.
 struct NextFrame {
-  detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::NextFrame, 0, {}}}; }
+  detail::WaitAwaiter operator co_await() const { return {RoutineWait::Kind::NextFrame, 0, nullptr}; }
 };
-/// Waits until the condition holds (checked once a frame).
+/// Waits until the condition holds (checked once a frame). Meant only to be awaited at once:
+/// `co_await WaitUntil{[this] { return op->isDone(); }};`
 struct WaitUntil {
-  std::function<bool()> condition;
-  detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::Until, 0, condition}}; }
+  std::function<bool()>* condition;
+  template <class F>
+  WaitUntil(F f) : condition(new std::function<bool()>(std::move(f))) {}
+  detail::WaitAwaiter operator co_await() const { return {RoutineWait::Kind::Until, 0, condition}; }
 };
+static_assert(std::is_trivially_destructible_v<WaitUntil>);
 
 }  // namespace engine

@@ -207,7 +207,7 @@ void World::runRoutines() {
       case RoutineWait::Kind::Seconds: ready = time_.time + kSlack >= w.deadline; break;
       case RoutineWait::Kind::RealSeconds: ready = time_.unscaledTime + kSlack >= w.deadline; break;
       case RoutineWait::Kind::NextFrame: ready = double(time_.frameCount) > w.deadline; break;
-      case RoutineWait::Kind::Until: ready = !w.until || w.until(); break;
+      case RoutineWait::Kind::Until: ready = !w.until || (*w.until)(); break;
     }
     if (!ready) continue;
     h.resume();
