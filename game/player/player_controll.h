@@ -63,7 +63,7 @@ class PlayerControll : public engine::Component {
   engine::Ref<engine::SceneObject> canvas;
   engine::Ref<engine::Transform> spine;
   engine::Ref<engine::AudioSource> changeorReloadAudio;
-  std::shared_ptr<const engine::AudioClip> noAmunitionAudio;  ///< kept for an empty-weapon sound; unused
+  std::shared_ptr<const engine::AudioClip> noAmunitionAudio;  ///< the click of an empty weapon
   std::shared_ptr<const engine::AudioClip> reloadClip;
   std::shared_ptr<const engine::AudioClip> changeWeaponClip;
   engine::Ref<engine::Transform> defaultTarget;  ///< aim point while nothing is selected
@@ -120,6 +120,7 @@ class PlayerControll : public engine::Component {
   void fireCycle(WeaponId id);
   void restWeapon(const WeaponSpec& spec, WeaponBlock& w);
   void shoot(const WeaponSpec& spec, WeaponBlock& w);
+  void clickEmpty();
   void endFlash(const WeaponSpec& spec, WeaponBlock& w);
   bool latchReleased(const WeaponSpec& spec) const;
   void setLinesShown(const WeaponSpec& spec, WeaponBlock& w, bool shown);

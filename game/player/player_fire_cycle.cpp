@@ -128,6 +128,12 @@ void PlayerControll::restWeapon(const WeaponSpec& spec, WeaponBlock& w) {
 }
 
 void PlayerControll::shoot(const WeaponSpec& spec, WeaponBlock& w) {
+  // Only when every weapon of the cycle is empty does the skip leave an empty one in hand: it clicks
+  // instead of counting its magazine below zero.
+  if (w.currentAmunition <= 0) {
+    clickEmpty();
+    return;
+  }
   if (spec.tracing != Tracing::Impact) {
     enemyDamage = w.damage;
     traceShot(spec.id);
@@ -139,6 +145,13 @@ void PlayerControll::shoot(const WeaponSpec& spec, WeaponBlock& w) {
   setParticlesPlaying(spec, w, true);
   if (engine::AudioSource* audio = gunAudio.get()) audio->play();
   nextFire = now() + spec.interval;
+}
+
+void PlayerControll::clickEmpty() {
+  engine::AudioSource* audio = gunAudio.get();
+  if (!audio || !noAmunitionAudio || audio->isPlaying()) return;
+  audio->setClip(noAmunitionAudio);
+  audio->play();
 }
 
 void PlayerControll::endFlash(const WeaponSpec& spec, WeaponBlock& w) {
