@@ -16,7 +16,13 @@ namespace {
 
 class GasTankTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { freshTank(); }
+
+  /// A new app with one tank that has started (one app at a time: the old one goes first).
+  void freshTank() {
+    tank = nullptr;
+    world = nullptr;
+    app.reset();
     engine::AppConfig config;
     config.dataDir = std::filesystem::temp_directory_path() / "shamble-gas-tank-test";
     std::string error;
@@ -58,7 +64,8 @@ TEST_F(GasTankTest, HitsCountDownToAnExplosionAtExactlyZero) {
   // 30 + 30 goes below 0; 25 + 25 lands on 0; one 80 is enough at once.
   for (Case c : {Case{30, 30, false, true}, Case{25, 25, false, true}, Case{80, 0, true, true},
                  Case{10, 10, false, false}}) {
-    SetUp();
+    freshTank();
+    ASSERT_TRUE(tank);
     tank->TakeDamageShoot(c.first);
     EXPECT_EQ(tank->hasExploded(), c.explodedAfterFirst) << c.first << " then " << c.second;
     if (c.second) tank->TakeDamageShoot(c.second);
