@@ -15,8 +15,9 @@ void HeadShoot::TakeHeadShoot() {
   engine::SceneObject* splash = nullptr;
   if (splashBlood && splashBlood->root)
     splash = world().instantiate(*splashBlood, head.position(), splashBlood->root->transform().rotation());
-  if (headBlood) {
-    engine::SceneObject* blood = world().instantiate(*headBlood, head.position(), head.rotation());
+  engine::SceneObject* blood =
+      headBlood ? world().instantiate(*headBlood, head.position(), head.rotation()) : nullptr;
+  if (blood) {
     engine::Transform& b = blood->transform();
     b.setRotation(b.rotation() * engine::Quat::angleAxis(kHeadBloodTurn, engine::Vec3::right()));
     b.setParent(&head, true);
