@@ -64,6 +64,14 @@ void writeImage(png_structp png, png_infop info, std::FILE* file, const RgbaImag
   png_write_end(png, nullptr);
 }
 
+// Runs one libpng step under its error jump: false when libpng gave up. Kept in a frame of its own
+// with nothing but plain pointers, so the longjmp never lands among C++ objects with destructors.
+bool underPngJump(png_structp png, void (*step)(void*), void* context) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  step(context);
+  return true;
+}
+
 }  // namespace
 
 bool loadPng(const std::filesystem::path& path, RgbaImage& out, std::string& error) {
@@ -85,15 +93,23 @@ bool loadPng(const std::filesystem::path& path, RgbaImage& out, std::string& err
     error = describe(path, "out of memory");
     return false;
   }
-  // Whatever the longjmp may come back to lives on the heap, so no local changes between setjmp and it.
   auto state = std::make_unique<ReadState>();
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
+  struct Step {
+    png_structp png;
+    png_infop info;
+    std::FILE* file;
+    ReadState* state;
+  } step{png, info, file.get(), state.get()};
+  bool read = underPngJump(
+      png, [](void* c) {
+        auto* s = static_cast<Step*>(c);
+        readImage(s->png, s->info, s->file, *s->state);
+      }, &step);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!read) {
     error = describe(path, "damaged PNG (" + reason + ")");
     return false;
   }
-  readImage(png, info, file.get(), *state);
-  png_destroy_read_struct(&png, &info, nullptr);
   out = std::move(state->image);
   return true;
 }
@@ -119,13 +135,23 @@ bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::str
   }
   std::vector<png_const_bytep> rows(image.height);
   for (int y = 0; y < image.height; ++y) rows[y] = image.at(0, y);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  struct Step {
+    png_structp png;
+    png_infop info;
+    std::FILE* file;
+    const RgbaImage* image;
+    std::vector<png_const_bytep>* rows;
+  } step{png, info, file.get(), &image, &rows};
+  bool written = underPngJump(
+      png, [](void* c) {
+        auto* s = static_cast<Step*>(c);
+        writeImage(s->png, s->info, s->file, *s->image, *s->rows);
+      }, &step);
+  png_destroy_write_struct(&png, &info);
+  if (!written) {
     error = describe(path, "cannot write the PNG (" + reason + ")");
     return false;
   }
-  writeImage(png, info, file.get(), image, rows);
-  png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) {
     error = describe(path, "cannot write the file");
     return false;
