@@ -18,8 +18,8 @@ namespace game {
 
 PlayerControll::PlayerControll() {
   for (int id = 0; id < kWeaponCount; ++id) {
-    weapons[id].damage = weaponSpec(id).initialDamage;
-    weapons[id].throughPower = weaponSpec(id).initialThroughPower;
+    weapons[id].damage = weaponRow(id).initialDamage;
+    weapons[id].throughPower = weaponRow(id).initialThroughPower;
   }
 }
 
@@ -71,15 +71,15 @@ void PlayerControll::start() {
 // Models of the weapons not in hand are inactive at the start; their parts are found all the same.
 void PlayerControll::fetchWeaponParts() {
   for (int id = 0; id < kWeaponCount; ++id) {
-    const WeaponSpec& spec = weaponSpec(id);
+    const WeaponRow& row = weaponRow(id);
     WeaponBlock& w = weapons[id];
     // The launcher's muzzle particles are set by the scene; its flash light sits with them.
-    if (spec.tracing == Tracing::Impact) {
+    if (row.tracing == Tracing::Impact) {
       if (auto* particles = w.gunParticle[0].get())
         w.flashLight = particles->object().getComponentInChildren<engine::Light>(true);
       continue;
     }
-    for (int i = 0; i < (spec.twoLines() ? 2 : 1); ++i)
+    for (int i = 0; i < (row.twoLines() ? 2 : 1); ++i)
       if (auto* line = w.gunLine[i].get())
         w.gunParticle[i] = line->object().getComponent<engine::ParticleSystem>();
     if (auto* line = w.gunLine[0].get())

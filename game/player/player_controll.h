@@ -118,13 +118,13 @@ class PlayerControll : public engine::Component {
 
   // Fire cycles (player_fire_cycle.cpp): one cycle for all thirteen, driven by the weapon table.
   void fireCycle(WeaponId id);
-  void restWeapon(const WeaponSpec& spec, WeaponBlock& w);
-  void shoot(const WeaponSpec& spec, WeaponBlock& w);
+  void restWeapon(const WeaponRow& row, WeaponBlock& w);
+  void shoot(const WeaponRow& row, WeaponBlock& w);
   void clickEmpty();
-  void endFlash(const WeaponSpec& spec, WeaponBlock& w);
-  bool latchReleased(const WeaponSpec& spec) const;
-  void setLinesShown(const WeaponSpec& spec, WeaponBlock& w, bool shown);
-  void setParticlesPlaying(const WeaponSpec& spec, WeaponBlock& w, bool playing);
+  void endFlash(const WeaponRow& row, WeaponBlock& w);
+  bool latchReleased(const WeaponRow& row) const;
+  void setLinesShown(const WeaponRow& row, WeaponBlock& w, bool shown);
+  void setParticlesPlaying(const WeaponRow& row, WeaponBlock& w, bool playing);
   bool flashOn(const WeaponBlock& w) const;
   void setFlash(WeaponBlock& w, bool on);
   void Pistol1Shooting();
@@ -148,7 +148,7 @@ class PlayerControll : public engine::Component {
   // Shot tracing (player_tracing.cpp): four kinds behind thirteen names.
   void traceShot(WeaponId id);
   void traceSingleHit(WeaponBlock& w);
-  void tracePiercing(const WeaponSpec& spec, WeaponBlock& w);
+  void tracePiercing(const WeaponRow& row, WeaponBlock& w);
   void traceImpact(WeaponBlock& w);
   void Pistol1LineInitialize();
   void M4A1GunLineInitialize();

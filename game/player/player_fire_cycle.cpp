@@ -63,14 +63,14 @@ void PlayerControll::setFlash(WeaponBlock& w, bool on) {
   if (w.flashLight) w.flashLight->setEnabled(on);
 }
 
-void PlayerControll::setLinesShown(const WeaponSpec& spec, WeaponBlock& w, bool shown) {
-  if (!spec.hasLine()) return;
-  for (int i = 0; i < (spec.twoLines() ? 2 : 1); ++i)
+void PlayerControll::setLinesShown(const WeaponRow& row, WeaponBlock& w, bool shown) {
+  if (!row.hasLine()) return;
+  for (int i = 0; i < (row.twoLines() ? 2 : 1); ++i)
     if (w.gunLine[i]) w.gunLine[i]->setEnabled(shown);
 }
 
-void PlayerControll::setParticlesPlaying(const WeaponSpec& spec, WeaponBlock& w, bool playing) {
-  for (int i = 0; i < (spec.twoLines() ? 2 : 1); ++i) {
+void PlayerControll::setParticlesPlaying(const WeaponRow& row, WeaponBlock& w, bool playing) {
+  for (int i = 0; i < (row.twoLines() ? 2 : 1); ++i) {
     engine::ParticleSystem* p = w.gunParticle[i].get();
     if (!p) continue;
     if (playing)
@@ -81,7 +81,7 @@ void PlayerControll::setParticlesPlaying(const WeaponSpec& spec, WeaponBlock& w,
 }
 
 void PlayerControll::fireCycle(WeaponId id) {
-  const WeaponSpec& spec = weaponSpec(id);
+  const WeaponRow& row = weaponRow(id);
   WeaponBlock& w = weapons[id];
   ButtonHandler& buttons = *buttonHandler;
   const float t = now();
@@ -98,21 +98,21 @@ void PlayerControll::fireCycle(WeaponId id) {
   if (engine::Animator* a = anim.get()) a->setEnabled(!(aiming && delayAnim < t && !isReload));
 
   if (!buttons.isShooting || isReload) {
-    restWeapon(spec, w);
+    restWeapon(row, w);
   } else {
-    if (!flashOn(w) && nextFire < t && !(spec.latched() && clicked)) shoot(spec, w);
-    if (flashOn(w) && nextFire < t && !(spec.latched() && !clicked)) endFlash(spec, w);
-    if (spec.tracerLead > 0 && flashOn(w) && t > nextFire - spec.tracerLead) setLinesShown(spec, w, false);
-    if (spec.latched() && spec.tracing != Tracing::Impact) clicked = true;
+    if (!flashOn(w) && nextFire < t && !(row.latched() && clicked)) shoot(row, w);
+    if (flashOn(w) && nextFire < t && !(row.latched() && !clicked)) endFlash(row, w);
+    if (row.tracerLead > 0 && flashOn(w) && t > nextFire - row.tracerLead) setLinesShown(row, w, false);
+    if (row.latched() && row.tracing != Tracing::Impact) clicked = true;
   }
   // The launcher's round is traced in the frame of its shot, once flash, particles and sound started.
-  if (spec.tracing == Tracing::Impact && flashOn(w) && !clicked) {
+  if (row.tracing == Tracing::Impact && flashOn(w) && !clicked) {
     launcherLineInitialize();
     clicked = true;
   }
-  if (spec.latched() && latchReleased(spec)) {
+  if (row.latched() && latchReleased(row)) {
     clicked = false;
-    if (spec.latch == LatchRelease::GunSoundPast) buttons.isShooting = false;
+    if (row.latch == LatchRelease::GunSoundPast) buttons.isShooting = false;
   }
 
   // An empty magazine reloads itself; with the reserve empty too the next frame's skip moves on.
@@ -121,30 +121,30 @@ void PlayerControll::fireCycle(WeaponId id) {
   needAmunition = static_cast<int16_t>(w.bulletPack - w.currentAmunition);
 }
 
-void PlayerControll::restWeapon(const WeaponSpec& spec, WeaponBlock& w) {
+void PlayerControll::restWeapon(const WeaponRow& row, WeaponBlock& w) {
   setFlash(w, false);
-  setLinesShown(spec, w, false);
-  setParticlesPlaying(spec, w, false);
+  setLinesShown(row, w, false);
+  setParticlesPlaying(row, w, false);
 }
 
-void PlayerControll::shoot(const WeaponSpec& spec, WeaponBlock& w) {
+void PlayerControll::shoot(const WeaponRow& row, WeaponBlock& w) {
   // Only when every weapon of the cycle is empty does the skip leave an empty one in hand: it clicks
   // instead of counting its magazine below zero.
   if (w.currentAmunition <= 0) {
     clickEmpty();
     return;
   }
-  if (spec.tracing != Tracing::Impact) {
+  if (row.tracing != Tracing::Impact) {
     enemyDamage = w.damage;
-    traceShot(spec.id);
+    traceShot(row.id);
   }
   w.currentAmunition = static_cast<int16_t>(w.currentAmunition - 1);
   setFlash(w, true);
-  setLinesShown(spec, w, true);
+  setLinesShown(row, w, true);
   if (engine::AudioSource* audio = gunAudio.get()) audio->setClip(w.hasAmunition);
-  setParticlesPlaying(spec, w, true);
+  setParticlesPlaying(row, w, true);
   if (engine::AudioSource* audio = gunAudio.get()) audio->play();
-  nextFire = now() + spec.interval;
+  nextFire = now() + row.interval;
 }
 
 void PlayerControll::clickEmpty() {
@@ -154,19 +154,19 @@ void PlayerControll::clickEmpty() {
   audio->play();
 }
 
-void PlayerControll::endFlash(const WeaponSpec& spec, WeaponBlock& w) {
+void PlayerControll::endFlash(const WeaponRow& row, WeaponBlock& w) {
   setFlash(w, false);
-  setParticlesPlaying(spec, w, false);
-  nextFire = now() + spec.interval;
+  setParticlesPlaying(row, w, false);
+  nextFire = now() + row.interval;
   // Weapons without a tracer lead hide their tracer with the flash.
-  if (spec.tracerLead <= 0) setLinesShown(spec, w, false);
-  if (spec.id == kAWP && bulletAudio) bulletAudio->play();
+  if (row.tracerLead <= 0) setLinesShown(row, w, false);
+  if (row.id == kAWP && bulletAudio) bulletAudio->play();
 }
 
-bool PlayerControll::latchReleased(const WeaponSpec& spec) const {
+bool PlayerControll::latchReleased(const WeaponRow& row) const {
   const bool shooting = buttonHandler->isShooting;
   const engine::AudioSource* gun = gunAudio.get();
-  switch (spec.latch) {
+  switch (row.latch) {
     case LatchRelease::None:
       return false;
     case LatchRelease::NotShooting:

@@ -44,9 +44,9 @@ struct BlockExtras {
 };
 
 void reflectBlock(Builder& t, WeaponId id, const BlockExtras& extras) {
-  const WeaponSpec& spec = weaponSpec(id);
-  const WeaponFieldNames& n = spec.fields;
-  const bool launcher = spec.tracing == Tracing::Impact;
+  const WeaponRow& row = weaponRow(id);
+  const WeaponFieldNames& n = row.fields;
+  const bool launcher = row.tracing == Tracing::Impact;
   blockField(t, n.damage, id, &WeaponBlock::damage, Access::Designer);
   blockField(t, n.throughPower, id, &WeaponBlock::throughPower, Access::Designer);
   if (launcher) {
@@ -70,11 +70,11 @@ void reflectBlock(Builder& t, WeaponId id, const BlockExtras& extras) {
 
 void validateWeapons(const PlayerControll& p, const engine::Problems& report) {
   for (int id = 0; id < kWeaponCount; ++id) {
-    const WeaponSpec& spec = weaponSpec(id);
+    const WeaponRow& row = weaponRow(id);
     const WeaponBlock& w = p.weapons[id];
-    const WeaponFieldNames& n = spec.fields;
-    if (spec.hasLine()) {
-      for (int i = 0; i < (spec.twoLines() ? 2 : 1); ++i) {
+    const WeaponFieldNames& n = row.fields;
+    if (row.hasLine()) {
+      for (int i = 0; i < (row.twoLines() ? 2 : 1); ++i) {
         engine::LineRenderer* line = w.gunLine[i].get();
         if (!line) {
           report(n.gunLine[i], "every weapon needs its tracer line");

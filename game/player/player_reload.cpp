@@ -51,7 +51,7 @@ void PlayerControll::GiftAmunition(int giftWhat, int16_t giftCount) {
   if (giftWhat < 1 || giftWhat >= kWeaponCount) return;  // the pistol and unknown ids take nothing
   WeaponBlock& w = weapons[giftWhat];
   w.totalAmunition = static_cast<int16_t>(w.totalAmunition + giftCount);
-  w.currentAmunition = weaponSpec(giftWhat).giftMagazine;
+  w.currentAmunition = weaponRow(giftWhat).giftMagazine;
 }
 
 }  // namespace game

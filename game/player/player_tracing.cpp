@@ -69,15 +69,15 @@ void PlayerControll::launcherLineInitialize() {
 }
 
 void PlayerControll::traceShot(WeaponId id) {
-  const WeaponSpec& spec = weaponSpec(id);
+  const WeaponRow& row = weaponRow(id);
   WeaponBlock& w = weapons[id];
-  switch (spec.tracing) {
+  switch (row.tracing) {
     case Tracing::SingleHit:
       traceSingleHit(w);
       break;
     case Tracing::Piercing:
     case Tracing::TwoLinePiercing:
-      tracePiercing(spec, w);
+      tracePiercing(row, w);
       break;
     case Tracing::Impact:
       traceImpact(w);
@@ -100,9 +100,9 @@ void PlayerControll::traceSingleHit(WeaponBlock& w) {
   if (engine::Collider* struck = hit.collider.get()) CheckShootCollision(*struck, hit.point);
 }
 
-void PlayerControll::tracePiercing(const WeaponSpec& spec, WeaponBlock& w) {
+void PlayerControll::tracePiercing(const WeaponRow& row, WeaponBlock& w) {
   engine::LineRenderer* first = w.gunLine[0].get();
-  engine::LineRenderer* second = spec.twoLines() ? w.gunLine[1].get() : nullptr;
+  engine::LineRenderer* second = row.twoLines() ? w.gunLine[1].get() : nullptr;
   if (!first) return;
   first->setPosition(0, first->transform().position());
   if (second) second->setPosition(0, second->transform().position());

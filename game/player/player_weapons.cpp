@@ -63,7 +63,7 @@ void PlayerControll::switchWeapon() {
 
 engine::SceneObject* PlayerControll::weaponModel(int id) const {
   const WeaponBlock& w = weapons[id];
-  engine::Component* muzzle = weaponSpec(id).hasLine()
+  engine::Component* muzzle = weaponRow(id).hasLine()
                                   ? static_cast<engine::Component*>(w.gunLine[0].get())
                                   : static_cast<engine::Component*>(w.gunParticle[0].get());
   if (!muzzle) return nullptr;

@@ -8,7 +8,7 @@ using enum Tracing;
 using enum LatchRelease;
 
 // clang-format off
-constexpr std::array<WeaponSpec, kWeaponCount> kWeapons = {{
+constexpr std::array<WeaponRow, kWeaponCount> kWeapons = {{
   {kPistol1, "Pistol1", SingleShot, SingleHit, true, 0.04f, 0.03f, NotShooting, 30, 0, 0,
    {"pistol1Damage", nullptr, "pistol1FlashLight", {"pistol1GunParticle", nullptr}, {"pistol1GunLine", nullptr},
     "pistol1HasAmunition", "pistol1TotalAmunition", "pistol1CurrentAmunition", "pistol1BulletPack"}},
@@ -71,7 +71,7 @@ const std::array<WeaponId, kWeaponCount> kBlockOrder = {
 bool isWeaponId(int id) {
   return id >= 0 && id < kWeaponCount;
 }
-const WeaponSpec& weaponSpec(int id) {
+const WeaponRow& weaponRow(int id) {
   return kWeapons[isWeaponId(id) ? id : 0];
 }
 bool isPistolClass(int id) {

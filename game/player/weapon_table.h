@@ -63,7 +63,7 @@ struct WeaponFieldNames {
   const char* bulletPack;
 };
 
-struct WeaponSpec {
+struct WeaponRow {
   WeaponId id;
   const char* name;
   Firing firing;
@@ -83,7 +83,7 @@ struct WeaponSpec {
 };
 
 /// The row of a WeaponId; callers pass only 0 to 12.
-const WeaponSpec& weaponSpec(int id);
+const WeaponRow& weaponRow(int id);
 bool isWeaponId(int id);
 bool isPistolClass(int id);
 bool isReleaseFired(int id);

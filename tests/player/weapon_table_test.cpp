@@ -9,14 +9,14 @@
 
 namespace {
 
-using game::weaponSpec;
+using game::weaponRow;
 
 TEST(WeaponTable, ClassesByWeaponId) {
   std::set<int> pistols, releaseFired, latched;
   for (int id = 0; id < game::kWeaponCount; ++id) {
     if (game::isPistolClass(id)) pistols.insert(id);
     if (game::isReleaseFired(id)) releaseFired.insert(id);
-    if (weaponSpec(id).latched()) latched.insert(id);
+    if (weaponRow(id).latched()) latched.insert(id);
   }
   EXPECT_EQ(pistols, (std::set<int>{0, 4, 9}));
   EXPECT_EQ(releaseFired, (std::set<int>{2, 6, 7, 11, 12}));
@@ -30,7 +30,7 @@ TEST(WeaponTable, EveryFieldNameIsUnique) {
   std::set<std::string> names;
   int count = 0;
   for (int id = 0; id < game::kWeaponCount; ++id) {
-    const game::WeaponFieldNames& n = weaponSpec(id).fields;
+    const game::WeaponFieldNames& n = weaponRow(id).fields;
     for (const char* name :
          {n.damage, n.throughPower, n.flashLight, n.gunParticle[0], n.gunParticle[1], n.gunLine[0],
           n.gunLine[1], n.hasAmunition, n.totalAmunition, n.currentAmunition, n.bulletPack})
