@@ -1,7 +1,5 @@
 #include "app/play/play.h"
 
-#include <SDL2/SDL.h>
-
 #include <iostream>
 
 #include "app/play/play_loop.h"
@@ -115,10 +113,9 @@ int play(const PlayOptions& options) {
 
 }  // namespace
 
+// Each part (window, sound, fonts) shuts down what it started, so a caller that keeps SDL up keeps it.
 int runPlay(const PlayOptions& options) {
-  int status = play(options);
-  SDL_Quit();
-  return status;
+  return play(options);
 }
 
 }  // namespace app

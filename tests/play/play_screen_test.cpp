@@ -1,5 +1,6 @@
 // `shamble play --frames N --screenshot FILE` in a real window: the pictures are checked by colour
 // regions, not exact pixels.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,6 +43,15 @@ const Pixel grey = [](int r, int g, int b) {
 const Pixel blue = [](int r, int g, int b) { return b > 100 && b > r + 40; };
 const Pixel orange = [](int r, int g, int b) { return r > 100 && r > g + 20 && g > b + 20; };
 const Pixel cyan = [](int r, int g, int b) { return r < 60 && g > 200 && b > 200; };
+
+// The display system stays up for the whole run: bringing it up and down for every window would
+// load and unload the system's GL and sound libraries each time, and what they keep at load time
+// would then read as leaked.
+class DisplaySystem : public ::testing::Environment {
+ public:
+  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+};
+const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
 
 class PlayScreenTest : public ::testing::Test {
  protected:

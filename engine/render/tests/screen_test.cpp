@@ -1,4 +1,5 @@
 // Draws known frames into a real window and checks the picture by colour regions.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +36,15 @@ const Pixel white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 2
 const Pixel yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; };
 const Pixel magenta = [](int r, int g, int b) { return r > 200 && g < 60 && b > 200; };
 const Pixel background = [](int r, int g, int b) { return b > 80 && b > r + 30 && b > g + 10; };
+
+// The display system stays up for the whole run: bringing it up and down for every window would
+// load and unload the system's GL and sound libraries each time, and what they keep at load time
+// would then read as leaked.
+class DisplaySystem : public ::testing::Environment {
+ public:
+  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+};
+const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
 
 class ScreenTest : public ::testing::Test {
  protected:
