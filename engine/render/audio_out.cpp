@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace engine::render {
 namespace {
@@ -16,7 +22,34 @@ int mixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// The sound libraries print their own complaints about missing devices; the reason comes back to us
+// anyway, so while a device opens their writes to the error stream go nowhere.
+class QuietErrors {
+ public:
+  QuietErrors() {
+#if defined(__unix__)
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+#endif
+  }
+  ~QuietErrors() {
+#if defined(__unix__)
+    std::fflush(stderr);
+    if (saved_ >= 0) dup2(saved_, STDERR_FILENO), close(saved_);
+#endif
+  }
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 bool openDevice(std::string& why) {
+  QuietErrors quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
     return false;
