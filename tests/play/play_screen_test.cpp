@@ -184,6 +184,19 @@ TEST_F(PlayScreenTest, TheFirstLevel) {
   EXPECT_LT(share(image, {0, 400, 1280, 100}, sky), 0.01);  // the street, not the sky, below
 }
 
+#ifdef SHAMBLE_BINARY
+// The same through the command line, as a user or a script would run it.
+TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
+  fs::path content = knownContent();
+  std::string command = std::string("'") + SHAMBLE_BINARY + "' play Known --content '" + content.string() +
+                        "' --data-dir '" + (dir / "data").string() + "' --frames 3 --mute --screenshot '" +
+                        (dir / "shot.png").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  RgbaImage image = shot();
+  EXPECT_GT(share(image, {432 - 25, 360 - 25, 50, 50}, reddish), 0.95);
+}
+#endif
+
 TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
   fs::path content = knownContent();
   std::ofstream(content / "scenes" / "Broken.json") << R"({"name": "Broken", "objects": [
