@@ -1,6 +1,5 @@
 #include "engine/nav/nav_mesh_file.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,7 +16,6 @@ namespace {
 
 constexpr char kMagic[8] = {'S', 'H', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t kByteOrderMark = 0x01020304;
-constexpr int kMaxTilesInFile = 1 << 14;
 
 class Writer {
  public:
@@ -75,15 +73,6 @@ bool getSettings(Reader& r, NavBakeSettings* s) {
     *v = i;
   }
   return ok;
-}
-
-std::string checkParams(const dtNavMeshParams& p) {
-  for (float v : {p.orig[0], p.orig[1], p.orig[2], p.tileWidth, p.tileHeight})
-    if (!std::isfinite(v)) return "mesh parameters are not finite";
-  if (p.tileWidth <= 0 || p.tileHeight <= 0) return "mesh tiles have no size";
-  if (p.maxTiles < 1 || p.maxTiles > kMaxTilesInFile || p.maxPolys < 1 || p.maxPolys > (1 << 22))
-    return "mesh limits out of range";
-  return {};
 }
 
 NavMeshReadResult refuse(std::string why) {
@@ -162,7 +151,7 @@ NavMeshReadResult deserializeNavMesh(std::span<const std::uint8_t> bytes,
                   hex(*expectedInputHash) + ")");
   if (std::string bad = settings.validate(); !bad.empty()) return refuse("bad bake settings: " + bad);
   if (tileCount > 0) {
-    if (std::string bad = checkParams(params); !bad.empty()) return refuse(bad);
+    if (std::string bad = nav_internal::checkMeshParams(params, settings); !bad.empty()) return refuse(bad);
     if (tileCount > static_cast<std::uint32_t>(params.maxTiles))
       return refuse("more tiles than the mesh allows");
   }
@@ -176,7 +165,7 @@ NavMeshReadResult deserializeNavMesh(std::span<const std::uint8_t> bytes,
       return refuse("tile " + std::to_string(i) + " is truncated");
     nav_internal::TileBlob blob = nav_internal::copyTileBlob(data, static_cast<int>(size));
     if (!blob.bytes) return refuse("out of memory for tile " + std::to_string(i));
-    if (std::string bad = nav_internal::checkTileData(blob.bytes.get(), blob.size, params.maxPolys);
+    if (std::string bad = nav_internal::checkTileData(blob.bytes.get(), blob.size, params, settings);
         !bad.empty())
       return refuse("tile " + std::to_string(i) + ": " + bad);
     tiles.push_back(std::move(blob));
