@@ -195,7 +195,11 @@ bool Content::buildScene(World& world, const std::string& name, ProblemList& pro
   build.finish(options.validate);
   sinks_.pop_back();
   if (!local.empty()) {
-    for (SceneObject* r : roots) world.detach(r);  // never brought to life: no calls to undo
+    // Never brought to life: no calls to undo. Roots moved under others by their "parent" go back to
+    // the root first, so that the world lets go of every one of them.
+    for (SceneObject* r : roots)
+      if (r->parent() != nullptr) r->transform().setParent(nullptr, false);
+    for (SceneObject* r : roots) world.detach(r);
     world.endBatch();
     problems.append(local);
     return false;
@@ -277,7 +281,11 @@ SceneObject* Content::spawn(World& world, const std::string& templateName, const
     return nullptr;
   }
   world.beginBatch();
+  // The template's finds wait for the overrides: a field an override writes is the override's alone,
+  // and what the template would have found for it is never looked for.
+  t->holdFinds = true;
   SceneObject* copy = world.instantiate(*t, std::nullopt, std::nullopt, nullptr);
+  t->holdFinds = false;
   sinks_.push_back(&local);
   SceneBuild build(world, *this, SceneBuild::Mode::Scene, label, local);
   build.addOverrides(*copy, ovs, label, "override");
@@ -289,6 +297,8 @@ SceneObject* Content::spawn(World& world, const std::string& templateName, const
     problems.append(local);
     return nullptr;
   }
+  resolveCopyFinds(*t, world, *copy,
+                   [&build](const Component& c, const FieldInfo& f) { return build.writes(c, f); });
   // As World::instantiate places a copy: the template's local placement under the parent, then
   // the world position and rotation asked for.
   if (parent) copy->transform().setParent(parent, false);

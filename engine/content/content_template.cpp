@@ -52,10 +52,12 @@ void warn(const std::string& line) {
 
 void ContentTemplate::armCopies() {
   if (finds.empty()) return;
-  afterCopy = [this](World& world, SceneObject& copy) { resolveCopyFinds(*this, world, copy); };
+  afterCopy = [this](World& world, SceneObject& copy) {
+    if (!holdFinds) resolveCopyFinds(*this, world, copy);
+  };
 }
 
-void resolveCopyFinds(const ContentTemplate& tmpl, World& world, SceneObject& copy) {
+void resolveCopyFinds(const ContentTemplate& tmpl, World& world, SceneObject& copy, const WrittenField& written) {
   if (!tmpl.root || tmpl.finds.empty()) return;
   std::unordered_map<uint64_t, ObjectId> map;
   mapIds(*tmpl.root, copy, map);
@@ -67,6 +69,7 @@ void resolveCopyFinds(const ContentTemplate& tmpl, World& world, SceneObject& co
     }
     if (!o || f.componentIndex < 0 || size_t(f.componentIndex) >= o->components().size()) continue;
     Component* c = o->components()[size_t(f.componentIndex)].get();
+    if (written && written(*c, *f.field)) continue;
     Value v = f.value;
     std::string why = resolve(v, world, map);
     if (why.empty()) why = f.field->set(c, v);

@@ -9,12 +9,12 @@
 namespace engine::content {
 namespace {
 
-constexpr std::array<const char*, 11> kObjectKeys = {"name",       "id",       "tag",      "layer",
-                                                     "active",     "navigation", "position", "rotation",
-                                                     "scale",      "components", "children"};
-constexpr std::array<const char*, 11> kInstanceKeys = {"template",   "id",       "name",     "tag",
-                                                       "layer",      "active",   "navigation", "position",
-                                                       "rotation",   "scale",    "override"};
+constexpr std::array<const char*, 12> kObjectKeys = {"name",     "id",         "tag",        "layer",
+                                                     "active",   "navigation", "position",   "rotation",
+                                                     "scale",    "parent",     "components", "children"};
+constexpr std::array<const char*, 12> kInstanceKeys = {"template", "id",         "name",     "tag",
+                                                       "layer",    "active",     "navigation", "position",
+                                                       "rotation", "scale",      "parent",   "override"};
 
 template <size_t N>
 bool known(const std::array<const char*, N>& keys, const std::string& k) {
@@ -100,6 +100,18 @@ class Parser {
     d.position = optionalVec(v, "position", d.path);
     d.rotation = optionalVec(v, "rotation", d.path);
     d.scale = optionalVec(v, "scale", d.path);
+    if (auto parent = optionalString(v, "parent", d.path)) {
+      if (depth > 0)
+        report(d.path, "", "parent",
+               "only an object at the root of its file takes a \"parent\"; this one stands under " + parentPath);
+      else if (!rootParentRefused.empty())
+        report(d.path, "", "parent", rootParentRefused);
+      else if (parent->empty() || parent->front() == '/' || parent->back() == '/' ||
+               parent->find("//") != std::string::npos)
+        report(d.path, "", "parent", "expected \"ID\" or \"ID/Child/Path\", got \"" + *parent + "\"");
+      else
+        d.parent = std::move(parent);
+    }
 
     if (instance) {
       if (v.contains("override")) d.overrides = overrides(v["override"], d.path);
@@ -120,6 +132,9 @@ class Parser {
     }
     return d;
   }
+
+  /// Why the root of this file may not name a "parent" ("" when it may: a scene's roots).
+  std::string rootParentRefused;
 
   std::vector<OverrideDesc> overrides(const Value& v, const std::string& path) {
     std::vector<OverrideDesc> out;
@@ -317,6 +332,7 @@ FileDesc parseTemplateDoc(const Value& doc, const std::string& name, const std::
   f.label = label;
   f.name = name;
   Parser p(label, problems);
+  p.rootParentRefused = "a template's root stands wherever its copies are put; it takes no \"parent\"";
   auto root = p.object(doc, name, "", 0);
   if (!root) return f;
   std::string rootName = root->name ? *root->name : root->templateName;
@@ -329,6 +345,7 @@ FileDesc parseTemplateDoc(const Value& doc, const std::string& name, const std::
 
 std::optional<ObjectDesc> parseObjectDoc(const Value& doc, const std::string& label, ProblemList& problems) {
   Parser p(label, problems);
+  p.rootParentRefused = "an object added on its own stands under what it is added to; it takes no \"parent\"";
   return p.object(doc, "object", "", 0);
 }
 

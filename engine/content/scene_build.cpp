@@ -1,6 +1,7 @@
 #include "engine/content/scene_build.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/content/find_path.h"
 #include "engine/content/value_forms.h"
@@ -35,16 +36,50 @@ std::vector<SceneObject*> SceneBuild::addFile(const FileDesc& file, Transform* p
   top_->label = file.label;
   // A template being built counts as being expanded, so that it cannot contain itself.
   if (mode_ == Mode::Template) expanding_.push_back(file.name);
-  std::vector<SceneObject*> roots;
+  std::vector<Made> made;
   for (const ObjectDesc& d : file.roots)
-    if (SceneObject* o = create(d, parent, *top_, "", nullptr)) roots.push_back(o);
+    if (SceneObject* o = create(d, parent, *top_, "", nullptr)) made.push_back({&d, o});
   if (mode_ == Mode::Template) expanding_.pop_back();
+  placeUnderParents(made, *top_);
+  std::vector<SceneObject*> roots;
+  for (const Made& m : made) roots.push_back(m.object);
   return roots;
 }
 
 SceneObject* SceneBuild::addObject(const ObjectDesc& desc, const std::string& label, Transform* parent) {
   top_->label = label;
   return create(desc, parent, *top_, "", nullptr);
+}
+
+void SceneBuild::placeUnderParents(const std::vector<Made>& roots, Scope& scope) {
+  std::unordered_map<uint64_t, const ObjectDesc*> moved;  // object id -> the root it is, once moved
+  for (const Made& m : roots) {
+    if (!m.desc->parent) continue;
+    const std::string& path = *m.desc->parent;
+    auto fault = [&](const std::string& reason) { report(scope.label, m.desc->path, "", "parent", reason); };
+    std::string why;
+    // Without a component asked for, a reference is the object itself.
+    auto* target = static_cast<SceneObject*>(resolveRef(path, "", nullptr, scope, &why));
+    if (!target) {
+      fault(why);
+      continue;
+    }
+    if (target == m.object) {
+      fault("\"" + path + "\" is this object itself");
+      continue;
+    }
+    if (target->transform().isChildOf(m.object->transform())) {
+      std::string through;
+      for (const SceneObject* at = target; at && at != m.object && through.empty(); at = at->parent())
+        if (auto it = moved.find(at->id().packed()); it != moved.end()) through = it->second->path;
+      fault("\"" + path + "\" is inside this object" +
+            (through.empty() ? "" : " (" + through + " stands there by its own \"parent\")"));
+      continue;
+    }
+    // As if it had been written there, but where the file puts it in the world.
+    m.object->transform().setParent(&target->transform(), true);
+    moved[m.object->id().packed()] = m.desc;
+  }
 }
 
 void SceneBuild::addOverrides(SceneObject& root, const std::vector<OverrideDesc>& overrides, const std::string& label,
@@ -170,7 +205,18 @@ std::string SceneBuild::scenePathOf(const SceneObject& o, const SceneObject* roo
 }
 
 void SceneBuild::finish(bool validate) {
-  for (const PendingField& p : pending_) setField(p);
+  // Only the last value written for a field counts (an override's over the template's own): one it
+  // replaces is still checked as text, but what it finds in the scene is never looked for.
+  std::map<std::pair<uint64_t, const FieldInfo*>, size_t> last;
+  for (size_t i = 0; i < pending_.size(); ++i)
+    if (pending_[i].component) last[{pending_[i].component.id().packed(), pending_[i].field}] = i;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const PendingField& p = pending_[i];
+    if (!p.component) continue;
+    auto key = std::make_pair(p.component.id().packed(), p.field);
+    written_.insert(key);
+    setField(p, last[key] != i);
+  }
   pending_.clear();
   if (!validate) return;
   for (const Built& b : built_) {
@@ -196,7 +242,11 @@ bool SceneBuild::isDeferred(const Component& c, const std::string& field) const 
   return false;
 }
 
-void SceneBuild::setField(const PendingField& p) {
+bool SceneBuild::writes(const Component& c, const FieldInfo& field) const {
+  return written_.count({c.id().packed(), &field}) > 0;
+}
+
+void SceneBuild::setField(const PendingField& p, bool replaced) {
   Component* c = p.component.get();
   if (!c) return;
   Value v;
@@ -209,8 +259,15 @@ void SceneBuild::setField(const PendingField& p) {
     else
       report(p.scope->label, p.originPath, p.shownAs, p.field->name, reason);
   };
-  std::string why = convert(*p.value, *p.field, *p.scope, v, deferred);
+  std::string why = convert(*p.value, *p.field, *p.scope, v, deferred, !replaced);
   if (!why.empty()) return fault(why);
+  if (replaced) {
+    // A plain value is still set, so that the template's own faults of type show; a value with a find
+    // in it has nothing to be set with.
+    if (fromScene) return;
+    if (std::string err = p.field->set(c, v); !err.empty()) fault(err);
+    return;
+  }
   // The last value written for a field wins, whether it was a find or not.
   std::erase_if(deferred_, [&](const Deferred& d) { return d.component.id() == c->id() && d.field == p.field; });
   if (deferred) {
@@ -220,7 +277,8 @@ void SceneBuild::setField(const PendingField& p) {
   if (std::string err = p.field->set(c, v); !err.empty()) fault(err);
 }
 
-std::string SceneBuild::convert(const Value& in, const FieldInfo& field, Scope& scope, Value& out, bool& deferred) {
+std::string SceneBuild::convert(const Value& in, const FieldInfo& field, Scope& scope, Value& out, bool& deferred,
+                                bool resolveFinds) {
   Form f = formOf(in);
   switch (f.kind) {
     case FormKind::None:
@@ -228,14 +286,15 @@ std::string SceneBuild::convert(const Value& in, const FieldInfo& field, Scope& 
         out = Value::array();
         for (size_t i = 0; i < in.size(); ++i) {
           Value e;
-          if (std::string why = convert(in[i], field, scope, e, deferred); !why.empty())
+          if (std::string why = convert(in[i], field, scope, e, deferred, resolveFinds); !why.empty())
             return indexed(i) + ": " + why;
           out.push_back(std::move(e));
         }
       } else if (in.is_object()) {
         out = Value::object();
         for (auto it = in.begin(); it != in.end(); ++it)
-          if (std::string why = convert(it.value(), field, scope, out[it.key()], deferred); !why.empty())
+          if (std::string why = convert(it.value(), field, scope, out[it.key()], deferred, resolveFinds);
+              !why.empty())
             return it.key() + ": " + why;
       } else {
         out = in;
@@ -249,6 +308,10 @@ std::string SceneBuild::convert(const Value& in, const FieldInfo& field, Scope& 
       return {};
     }
     case FormKind::Find: {
+      if (!resolveFinds) {
+        out = Value();
+        return {};
+      }
       std::string why;
       auto path = parseFindPath(f.text, &why);
       if (!path) return why;

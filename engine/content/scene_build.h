@@ -1,10 +1,12 @@
 #pragma once
 // Building parsed scene and template files into a world: objects first (instances expanded in
 // place from their templates' files, each file with its own ids), then every field in file order
-// (a template's own values, then the instance's overrides, innermost first), then the components'
-// own checks. References need every object of the file to exist, which is why fields come last.
+// (a template's own values, then the instance's overrides, innermost first; only the last value of
+// a field is resolved against the scene), then the components' own checks. References need every
+// object of the file to exist, which is why fields come last.
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,8 +52,9 @@ class SceneBuild {
   SceneBuild(World& world, TemplateSource& templates, Mode mode, const std::string& topLabel,
              ProblemList& problems);
 
-  /// Creates the objects of `file` (its roots at the world's root, or under `parent`). Call inside a
-  /// batch of the world; fields are set by `finish`.
+  /// Creates the objects of `file` (its roots at the world's root, or under `parent`), then moves
+  /// each root that names a "parent" under it. Call inside a batch of the world; fields are set by
+  /// `finish`. Returns the file's roots, in file order, wherever they stand by then.
   std::vector<SceneObject*> addFile(const FileDesc& file, Transform* parent = nullptr);
   /// Creates one object (or instance) whose ids and references belong to `label`.
   SceneObject* addObject(const ObjectDesc& desc, const std::string& label, Transform* parent = nullptr);
@@ -62,6 +65,8 @@ class SceneBuild {
 
   /// Sets every field. Then, when `validate`, asks each component built to check itself.
   void finish(bool validate);
+  /// Whether `finish` wrote `field` of `c` (the file or an override gave it a value).
+  bool writes(const Component& c, const FieldInfo& field) const;
 
   /// The ids of the top file (or object) and the objects they name.
   const std::map<std::string, SceneObject*>& topIds() const;
@@ -94,6 +99,13 @@ class SceneBuild {
     Value value;
     std::string where;
   };
+  struct Made {
+    const ObjectDesc* desc;
+    SceneObject* object;
+  };
+
+  /// Moves each of a file's roots that names a "parent" under it, keeping its place in the world.
+  void placeUnderParents(const std::vector<Made>& roots, Scope& scope);
 
   SceneObject* create(const ObjectDesc& d, Transform* parent, Scope& scope, const std::string& parentScenePath,
                       const std::string* nameOverride);
@@ -102,9 +114,12 @@ class SceneBuild {
   void queueOverrides(SceneObject& root, const std::vector<OverrideDesc>& overrides, Scope& scope,
                       const std::string& originPath, const std::string& scenePath);
   void applyObjectKeys(const ObjectDesc& d, SceneObject& o);
-  void setField(const PendingField& p);
-  /// Turns the file's forms into engine values; "" or the reason.
-  std::string convert(const Value& in, const FieldInfo& field, Scope& scope, Value& out, bool& deferred);
+  /// `replaced`: a later value of the build writes the same field.
+  void setField(const PendingField& p, bool replaced);
+  /// Turns the file's forms into engine values; "" or the reason. Without `resolveFinds`, finds are
+  /// left unlooked-for (as null).
+  std::string convert(const Value& in, const FieldInfo& field, Scope& scope, Value& out, bool& deferred,
+                      bool resolveFinds);
   Object* resolveRef(const std::string& text, const std::string& component, const TypeInfo* want, Scope& scope,
                      std::string* why);
   std::string scenePathOf(const SceneObject& o, const SceneObject* root, const std::string& rootPath) const;
@@ -126,6 +141,7 @@ class SceneBuild {
   std::vector<Deferred> deferred_;
   std::vector<Ref<SceneObject>> noNavigation_;
   std::unordered_map<uint64_t, std::string> objectPaths_;  // object id -> place in the built tree
+  std::set<std::pair<uint64_t, const FieldInfo*>> written_;  // (component id, field) set by finish
 };
 
 }  // namespace engine::content

@@ -43,6 +43,9 @@ struct ObjectDesc {
   std::optional<Vec3> position;
   std::optional<Vec3> rotation;  ///< Euler degrees
   std::optional<Vec3> scale;
+  /// Roots of a scene file only: "ID" or "ID/Child/Path" of the object of the same file to stand
+  /// under once every object of the file exists.
+  std::optional<std::string> parent;
 
   std::vector<ComponentDesc> components;
   std::vector<ObjectDesc> children;

@@ -1,4 +1,6 @@
 // Sound scene files build into exactly the objects, fields and references they describe.
+#include <cmath>
+
 #include "probe.h"
 
 namespace engine::content::testing {
@@ -143,6 +145,51 @@ TEST_F(Build, InlineScenesLoadByTheirName) {
   EXPECT_TRUE(l.object("X"));
   EXPECT_FALSE(l.content->storedMeshFile("Test"));
   EXPECT_EQ(*l.content->storedMeshFile("Street"), dir.path() / "scenes/Street.navmesh");
+}
+
+TEST(Parents, RootsMoveUnderTheObjectTheyNameAndKeepTheirPlaceInTheWorld) {
+  ContentDir dir;
+  dir.write("templates/Rig.json", R"({"name": "Rig", "children": [{"name": "Player", "tag": "Player"},
+    {"name": "Game", "position": [0, 0, 3], "rotation": [0, 45, 0], "scale": [2, 2, 2]}]})");
+  // The scout names the pack before the pack has moved: the order of the roots does not matter.
+  dir.write("scenes/S.json", R"({"name": "S", "objects": [
+    {"name": "Scout", "parent": "pack", "position": [20, 1, 0]},
+    {"template": "Rig", "id": "rig", "position": [10, 0, 0], "rotation": [0, 90, 0]},
+    {"name": "Pack", "id": "pack", "parent": "rig/Game", "position": [15, 0, 2], "rotation": [0, 30, 0],
+     "children": [{"name": "Grunt", "position": [1, 0, 0],
+                   "components": [{"type": "Probe", "target": {"find": "tag:Player"}}]}]},
+    {"name": "Watcher", "components": [{"type": "Probe", "thing": {"ref": "pack/Grunt"}}]}
+  ]})");
+  Loaded l(dir);
+  ProblemList p = l.build("S");
+  ASSERT_TRUE(p.empty()) << p.text();
+  SceneObject* game = l.object("Game");
+  SceneObject* pack = l.object("Pack");
+  SceneObject* scout = l.object("Scout");
+  ASSERT_TRUE(game && pack && scout);
+  EXPECT_EQ(pack->parent(), game);
+  EXPECT_EQ(scout->parent(), pack);
+  auto near = [](Vec3 a, Vec3 b) {
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f;
+  };
+  EXPECT_TRUE(near(pack->transform().position(), {15, 0, 2}));
+  EXPECT_NEAR(pack->transform().eulerAngles().y, 30, 1e-3);
+  EXPECT_TRUE(near(pack->transform().lossyScale(), {1, 1, 1}));
+  EXPECT_TRUE(near(scout->transform().position(), {20, 1, 0}));
+  EXPECT_TRUE(near(l.object("Grunt")->transform().localPosition(), {1, 0, 0}));
+  // Ids, references and finds are as the file says.
+  EXPECT_EQ(l.content->sceneIds().at("pack").get(), pack);
+  EXPECT_EQ(l.object("Watcher")->getComponent<Probe>()->thing.get(), l.object("Grunt"));
+  EXPECT_EQ(l.object("Grunt")->getComponent<Probe>()->target.get(), &l.object("Player")->transform());
+  std::vector<std::string> roots;
+  for (const auto& r : l.world().roots()) roots.push_back(r->name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"Rig", "Watcher"}));
+  // What goes with the parent goes with it.
+  l.world().destroy(game);
+  l.world().step(0.02);
+  EXPECT_FALSE(l.object("Pack"));
+  EXPECT_FALSE(l.object("Scout"));
+  EXPECT_TRUE(l.object("Watcher"));
 }
 
 }  // namespace

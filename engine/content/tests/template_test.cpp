@@ -1,5 +1,8 @@
 // Templates: instances in scenes with overrides, copies made at run time, variants, and templates
 // that name each other.
+#include <functional>
+#include <utility>
+
 #include "probe.h"
 
 namespace engine::content::testing {
@@ -193,6 +196,119 @@ TEST_F(Templates, OverridesMustNameWhatTheInstanceHas) {
                 "scenes/S.json: Enemy: Other: object \"Enemy\" of the instance has no Other",
                 "scenes/S.json: Ghost: template: no template named \"Ghost\" (templates/Ghost.json)",
             }));
+}
+
+// An override replaces the template's value whatever either is written as: the template's own find is
+// never looked for once an override writes its field, so it can neither fail nor overwrite.
+struct Replaced {
+  const char* what;
+  const char* field;
+  std::string own;       // the template's value of the field
+  std::string override;  // the instance's
+  std::string expected;  // as `shown` reads the field afterwards
+};
+
+std::string shown(const Probe& p, const std::string& field) {
+  auto nameOf = [](const Component* c) { return c ? c->object().name() : std::string("none"); };
+  if (field == "target") return nameOf(p.target.get());
+  if (field == "other") return nameOf(p.other.get());
+  if (field == "thing") return p.thing ? p.thing->name() : "none";
+  if (field == "bindings") return std::to_string(p.bindings.size()) + " bindings";
+  return "?";
+}
+
+const std::vector<Replaced>& replacedCases() {
+  static const std::vector<Replaced> all = {
+      {"a find of nothing, by a find", "target", R"({"find": "tag:Player"})", R"({"find": "name:Spot"})", "Spot"},
+      {"a find of nothing, by null", "target", R"({"find": "tag:Player"})", "null", "none"},
+      {"a find of one of several, by null", "other", R"({"find": "Other"})", "null", "none"},
+      {"a find that finds, by null", "target", R"({"find": "name:Spot"})", "null", "none"},
+      {"a record holding a find, by an empty list", "bindings", R"([{"target": {"find": "tag:Player"}, "call": "Open"}])",
+       "[]", "0 bindings"},
+      {"a reference, by a find", "thing", R"({"ref": "head"})", R"({"find": "name:Spot"})", "Spot"},
+      {"null, by a find", "target", "null", R"({"find": "name:Spot"})", "Spot"},
+  };
+  return all;
+}
+
+// No Player, two Others: the finds the template writes for itself fail here.
+constexpr const char* kBareObjects = R"({"name": "Spot"}, {"name": "O1", "components": [{"type": "Other"}]},
+  {"name": "O2", "components": [{"type": "Other"}]})";
+
+std::string overrideOf(const Replaced& c) {
+  return R"({"Probe": {")" + std::string(c.field) + "\": " + c.override + "}}";
+}
+
+void writeLurker(const ContentDir& dir, const Replaced& c) {
+  dir.write("templates/Lurker.json", R"({"name": "Lurker", "components": [{"type": "Probe", ")" +
+                                         std::string(c.field) + "\": " + c.own + R"(}],
+    "children": [{"name": "Head", "id": "head"}]})");
+  std::string override = overrideOf(c);
+  dir.write("templates/Variant.json", R"({"template": "Lurker", "name": "Variant", "override": )" + override + "}");
+  dir.write("scenes/Bare.json", R"({"name": "Bare", "objects": [)" + std::string(kBareObjects) + "]}");
+  dir.write("scenes/Instance.json", R"({"name": "Instance", "objects": [)" + std::string(kBareObjects) +
+                                        R"(, {"template": "Lurker", "override": )" + override + "}]}");
+  dir.write("scenes/OfVariant.json",
+            R"({"name": "OfVariant", "objects": [)" + std::string(kBareObjects) + R"(, {"template": "Variant"}]})");
+}
+
+std::vector<std::string> warnings(const App& app) {
+  std::vector<std::string> out;
+  for (const std::string& line : app.logLines())
+    if (line.rfind("warning:", 0) == 0) out.push_back(line);
+  return out;
+}
+
+// Each way an override reaches a copy: a scene instance, a scene instance of a variant, a copy of the
+// variant made at run time, and a spawn with an override map. Each returns the root's Probe.
+using Context = std::function<Probe*(Loaded&, const Replaced&)>;
+
+const std::vector<std::pair<const char*, Context>>& contexts() {
+  static const std::vector<std::pair<const char*, Context>> all = {
+      {"a scene instance", [](Loaded& l, const Replaced&) -> Probe* {
+         ProblemList p = l.build("Instance");
+         EXPECT_TRUE(p.empty()) << p.text();
+         SceneObject* o = l.object("Lurker");
+         return o ? o->getComponent<Probe>() : nullptr;
+       }},
+      {"a scene instance of a variant", [](Loaded& l, const Replaced&) -> Probe* {
+         ProblemList p = l.build("OfVariant");
+         EXPECT_TRUE(p.empty()) << p.text();
+         SceneObject* o = l.object("Variant");
+         return o ? o->getComponent<Probe>() : nullptr;
+       }},
+      {"a copy of the variant made at run time", [](Loaded& l, const Replaced&) -> Probe* {
+         EXPECT_TRUE(l.build("Bare").empty());
+         std::string error;
+         auto t = l.content->loadTemplate("Variant", &error);
+         EXPECT_TRUE(t) << error;
+         return t ? l.world().instantiate(*t)->getComponent<Probe>() : nullptr;
+       }},
+      {"a spawn with the override", [](Loaded& l, const Replaced& c) -> Probe* {
+         EXPECT_TRUE(l.build("Bare").empty());
+         ProblemList p;
+         SceneObject* s = l.content->spawn(l.world(), "Lurker", Value::parse(overrideOf(c)), std::nullopt,
+                                           std::nullopt, nullptr, "scenario.json", p);
+         EXPECT_TRUE(s) << p.text();
+         return s ? s->getComponent<Probe>() : nullptr;
+       }},
+  };
+  return all;
+}
+
+TEST(Overrides, ReplaceTheTemplatesValueWhateverEitherIs) {
+  for (const Replaced& c : replacedCases()) {
+    SCOPED_TRACE(c.what);
+    ContentDir dir;
+    writeLurker(dir, c);
+    for (const auto& [where, run] : contexts()) {
+      SCOPED_TRACE(where);
+      Loaded l(dir);
+      Probe* probe = run(l, c);
+      EXPECT_EQ(probe ? shown(*probe, c.field) : "no copy", c.expected);
+      EXPECT_EQ(warnings(l.app), std::vector<std::string>{});
+    }
+  }
 }
 
 }  // namespace
