@@ -188,8 +188,11 @@ TEST_F(PlayScreenTest, TheFirstLevel) {
 // The same through the command line, as a user or a script would run it.
 TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
   fs::path content = knownContent();
-  std::string command = std::string("'") + SHAMBLE_BINARY + "' play Known --content '" + content.string() +
-                        "' --data-dir '" + (dir / "data").string() + "' --frames 3 --mute --screenshot '" +
+  // Its own process loads and unloads the system's GL and sound libraries once, and a sanitizer build
+  // would count what they keep at load time as leaked; our code's leaks are checked in this process.
+  std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + SHAMBLE_BINARY +
+                        "' play Known --content '" + content.string() + "' --data-dir '" +
+                        (dir / "data").string() + "' --frames 3 --mute --screenshot '" +
                         (dir / "shot.png").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   RgbaImage image = shot();
