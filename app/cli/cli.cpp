@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "app/cli/commands.h"
@@ -18,6 +19,18 @@
 
 namespace app {
 namespace {
+
+// "1280x720" as a window size, each side within what a window can be.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 
 struct Common {
   std::string dataDir, content;
@@ -80,6 +93,14 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   play->add_option("--screenshot", screenshot, "PNG file of the last frame (with --frames)");
   play->add_option("--script", script, "A scenario file whose steps drive the input (with --frames)")
       ->check(CLI::ExistingFile);
+  std::string size;
+  play->add_option("--size", size, "Window size in pixels, WxH (default 1280x720)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            int w = 0, h = 0;
+            return parseWindowSize(text, w, h) ? "" : "expected WxH between 64x64 and 16384x16384, such as 1280x720";
+          },
+          "WxH"));
   play->add_option("--width", width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
   play->add_option("--height", height, "Window height in pixels (default 720)")->check(CLI::Range(64, 16384));
   play->add_flag("--fullscreen", fullscreen, "Fill the screen");
@@ -180,6 +201,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     o.frames = frames;
     o.screenshot = screenshot;
     o.script = script;
+    if (!size.empty()) parseWindowSize(size, width, height);
     o.width = width;
     o.height = height;
     o.fullscreen = fullscreen;
