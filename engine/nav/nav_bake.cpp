@@ -48,31 +48,31 @@ Grid planGrid(const NavGeometry& geometry, const NavBakeSettings& s) {
 }
 
 TileSpec tileSpec(const Grid& g, const NavBakeSettings& s, int tx, int ty) {
-  TileSpec spec;
-  spec.tileX = tx;
-  spec.tileY = ty;
-  for (int k = 0; k < 3; ++k) spec.bmin[k] = g.bmin[k], spec.bmax[k] = g.bmax[k];
+  TileSpec layout;
+  layout.tileX = tx;
+  layout.tileY = ty;
+  for (int k = 0; k < 3; ++k) layout.bmin[k] = g.bmin[k], layout.bmax[k] = g.bmax[k];
   if (g.tileCells == 0) {
-    spec.widthCells = g.width;
-    spec.heightCells = g.height;
-    return spec;
+    layout.widthCells = g.width;
+    layout.heightCells = g.height;
+    return layout;
   }
   float size = static_cast<float>(g.tileCells) * s.cellSize;
-  spec.bmin[0] = g.bmin[0] + static_cast<float>(tx) * size;
-  spec.bmin[2] = g.bmin[2] + static_cast<float>(ty) * size;
-  spec.bmax[0] = spec.bmin[0] + size;
-  spec.bmax[2] = spec.bmin[2] + size;
-  spec.widthCells = spec.heightCells = g.tileCells;
+  layout.bmin[0] = g.bmin[0] + static_cast<float>(tx) * size;
+  layout.bmin[2] = g.bmin[2] + static_cast<float>(ty) * size;
+  layout.bmax[0] = layout.bmin[0] + size;
+  layout.bmax[2] = layout.bmin[2] + size;
+  layout.widthCells = layout.heightCells = g.tileCells;
   // Room for the erosion and region passes to see across the tile's edge.
-  spec.borderCells = static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3;
-  return spec;
+  layout.borderCells = static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3;
+  return layout;
 }
 
 // Triangles whose bounds overlap the tile and its border on the ground plane.
-std::vector<int> trianglesIn(const std::vector<float>& triBounds, const TileSpec& spec, float border) {
+std::vector<int> trianglesIn(const std::vector<float>& triBounds, const TileSpec& layout, float border) {
   std::vector<int> out;
-  const float x0 = spec.bmin[0] - border, z0 = spec.bmin[2] - border;
-  const float x1 = spec.bmax[0] + border, z1 = spec.bmax[2] + border;
+  const float x0 = layout.bmin[0] - border, z0 = layout.bmin[2] - border;
+  const float x1 = layout.bmax[0] + border, z1 = layout.bmax[2] + border;
   for (std::size_t t = 0; t * 4 < triBounds.size(); ++t) {
     const float* b = &triBounds[t * 4];  // min x, min z, max x, max z
     if (b[0] <= x1 && b[2] >= x0 && b[1] <= z1 && b[3] >= z0) out.push_back(static_cast<int>(t));
@@ -135,10 +135,10 @@ NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& se
   std::vector<TileBlob> tiles;
   for (int ty = 0; ty < grid.tilesY; ++ty) {
     for (int tx = 0; tx < grid.tilesX; ++tx) {
-      TileSpec spec = tileSpec(grid, settings, tx, ty);
-      float border = static_cast<float>(spec.borderCells) * settings.cellSize;
+      TileSpec layout = tileSpec(grid, settings, tx, ty);
+      float border = static_cast<float>(layout.borderCells) * settings.cellSize;
       TileBlob blob;
-      if (!nav_internal::buildTile(geometry, trianglesIn(triBounds, spec, border), settings, spec, &blob,
+      if (!nav_internal::buildTile(geometry, trianglesIn(triBounds, layout, border), settings, layout, &blob,
                                    &result.error))
         return result;
       if (blob.size > 0) tiles.push_back(std::move(blob));

@@ -38,7 +38,7 @@ struct DetailDeleter {
   void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-rcConfig makeConfig(const NavBakeSettings& s, const TileSpec& spec) {
+rcConfig makeConfig(const NavBakeSettings& s, const TileSpec& layout) {
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -53,15 +53,15 @@ rcConfig makeConfig(const NavBakeSettings& s, const TileSpec& spec) {
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
   cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : s.cellSize * s.detailSampleDistance;
   cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
-  cfg.tileSize = spec.borderCells > 0 ? spec.widthCells : 0;
-  cfg.borderSize = spec.borderCells;
-  cfg.width = spec.widthCells + 2 * spec.borderCells;
-  cfg.height = spec.heightCells + 2 * spec.borderCells;
+  cfg.tileSize = layout.borderCells > 0 ? layout.widthCells : 0;
+  cfg.borderSize = layout.borderCells;
+  cfg.width = layout.widthCells + 2 * layout.borderCells;
+  cfg.height = layout.heightCells + 2 * layout.borderCells;
   for (int k = 0; k < 3; ++k) {
-    cfg.bmin[k] = spec.bmin[k];
-    cfg.bmax[k] = spec.bmax[k];
+    cfg.bmin[k] = layout.bmin[k];
+    cfg.bmax[k] = layout.bmax[k];
   }
-  float border = static_cast<float>(spec.borderCells) * s.cellSize;
+  float border = static_cast<float>(layout.borderCells) * s.cellSize;
   cfg.bmin[0] -= border;
   cfg.bmin[2] -= border;
   cfg.bmax[0] += border;
@@ -77,11 +77,11 @@ bool fail(BuildContext& ctx, const char* step, std::string* error) {
 }  // namespace
 
 bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles,
-               const NavBakeSettings& settings, const TileSpec& spec, TileBlob* out, std::string* error) {
+               const NavBakeSettings& settings, const TileSpec& layout, TileBlob* out, std::string* error) {
   *out = TileBlob{};
   if (triangles.empty()) return true;
   BuildContext ctx;
-  rcConfig cfg = makeConfig(settings, spec);
+  rcConfig cfg = makeConfig(settings, layout);
 
   // Voxelise: each triangle's walkable flag comes from its slope.
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
@@ -155,8 +155,8 @@ bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles,
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.agentMaxClimb;
-  params.tileX = spec.tileX;
-  params.tileY = spec.tileY;
+  params.tileX = layout.tileX;
+  params.tileY = layout.tileY;
   for (int k = 0; k < 3; ++k) {
     params.bmin[k] = pmesh->bmin[k];
     params.bmax[k] = pmesh->bmax[k];
@@ -169,8 +169,8 @@ bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles,
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) {
-    *error = "Detour refused the polygons of tile " + std::to_string(spec.tileX) + "," +
-             std::to_string(spec.tileY);
+    *error = "Detour refused the polygons of tile " + std::to_string(layout.tileX) + "," +
+             std::to_string(layout.tileY);
     return false;
   }
   out->bytes.reset(data);

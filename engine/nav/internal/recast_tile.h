@@ -20,6 +20,6 @@ struct TileSpec {
 /// Returns false with `error` set when Recast fails; true with an empty blob when the tile
 /// has nothing walkable.
 bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangles,
-               const NavBakeSettings& settings, const TileSpec& spec, TileBlob* out, std::string* error);
+               const NavBakeSettings& settings, const TileSpec& layout, TileBlob* out, std::string* error);
 
 }  // namespace engine::nav_internal
