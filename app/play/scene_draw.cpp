@@ -2,6 +2,7 @@
 
 #include "app/play/ui_draw.h"
 #include "app/play/world_draw.h"
+#include "engine/core/app.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/camera.h"
 
@@ -23,7 +24,11 @@ bool mainCameraView(engine::World& world, engine::render::CameraView& view) {
 void SceneDraw::build(engine::World& world, engine::render::DrawList& list) {
   list.clear();
   list.hasCamera = mainCameraView(world, list.camera);
-  if (list.hasCamera) addWorldItems(world, list);
+  if (list.hasCamera) {
+    addWorldItems(world, list);
+    if (const engine::App* app = world.app())
+      addWorldImages(world, pictures_, float(app->screenWidth()), float(app->screenHeight()), list);
+  }
   addUiItems(world, pictures_, list);
 }
 

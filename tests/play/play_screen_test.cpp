@@ -157,6 +157,27 @@ TEST_F(PlayScreenTest, AScriptDrivesTheRun) {
   EXPECT_LT(share(image, {432 - 25, 360 - 25, 50, 50}, reddish), 0.05);
 }
 
+// An Image with no Canvas above it (the selection marker over a target) stands in the world, facing
+// the camera, a unit wide per unit of scale, over the shapes behind it.
+TEST_F(PlayScreenTest, AnImageInTheWorldFacesTheCamera) {
+  fs::path c = knownContent();
+  std::ofstream(c / "build.json") << R"({"scenes": ["Marker"]})";
+  std::ofstream(c / "scenes" / "Marker.json") << R"({"name": "Marker", "objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
+      {"name": "Sun", "rotation": [20, 10, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1}]},
+      {"name": "Wall", "position": [0, 1, 5], "scale": [4, 4, 4], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 0, 0, 1]}]},
+      {"name": "Marker", "position": [0, 1, 0], "scale": [2, 2, 2], "components": [{"type": "Image", "sprite": {"sprite": "swatch"},
+                                                                                   "size": [64, 64], "raycastTarget": false}]}
+  ]})";
+  ASSERT_EQ(play(c, "Marker", 3), 0);
+  RgbaImage image = shot();
+  // 10 units away with a 60-degree view a unit is 62 pixels: the picture is 125 pixels wide, its
+  // centre 62 pixels above the middle; the wall shows around it.
+  EXPECT_GT(share(image, {640 - 50, 298 - 50, 100, 100}, cyan), 0.99);
+  EXPECT_LT(share(image, {640 - 90, 298 - 5, 10, 10}, cyan), 0.01);
+  EXPECT_GT(share(image, {640 - 90, 298 - 5, 10, 10}, reddish), 0.95);
+}
+
 // The engine's grey-box street: its ground, its walls, the falling crate and the walker.
 TEST_F(PlayScreenTest, TheGreyBoxStreet) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
