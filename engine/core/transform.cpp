@@ -29,35 +29,72 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorld() const {
-  Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-  Transform* p = parent();
-  return p ? p->localToWorld() * local : local;
+void Transform::moved() {
+  if (stale_ == kAll) return;  // everything below is stale already
+  stale_ = kAll;
+  for (auto& c : object().children()) c->transform().moved();
 }
 
+void Transform::refreshTurn() const {
+  if (Transform* p = parent()) {
+    if (p->stale_ & kTurn) p->refreshTurn();
+    worldRotation_ = (p->worldRotation_ * localRotation_).normalized();
+    worldScale_ = scale(p->worldScale_, localScale_);
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ &= uint8_t(~kTurn);
+}
+
+void Transform::refreshMatrix() const {
+  Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+  if (Transform* p = parent()) {
+    const Mat4& above = p->matrix();
+    world_ = above * local;
+    worldPosition_ = above.transformPoint(localPosition_);
+  } else {
+    world_ = local;
+    worldPosition_ = localPosition_;
+  }
+  stale_ = uint8_t((stale_ & ~kMatrix) | kInverse);
+}
+
+const Mat4& Transform::worldToLocal() const {
+  const Mat4& m = matrix();
+  if (stale_ & kInverse) {
+    inverse_ = m.inverse();
+    stale_ &= uint8_t(~kInverse);
+  }
+  return inverse_;
+}
+
+Mat4 Transform::localToWorld() const { return matrix(); }
+
 Vec3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  if (stale_ & kMatrix) refreshMatrix();
+  return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+  if (stale_ & kTurn) refreshTurn();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? scale(p->lossyScale(), localScale_) : localScale_;
+  if (stale_ & kTurn) refreshTurn();
+  return worldScale_;
 }
 
 void Transform::setPosition(Vec3 world) {
   Transform* p = parent();
-  localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {
   Transform* p = parent();
   localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+  moved();
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorld) {
@@ -90,13 +127,16 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     target->children_.push_back(std::move(owned));
   else if (self.world_)
     self.world_->roots_.push_back(std::move(owned));
+  // Below a new parent the old world values no longer hold, even when the local ones stay.
+  moved();
 
   if (keepWorld) {
     setPosition(pos);
     setRotation(rot);
     Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
-    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                   ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    setLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                   ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                   ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
   }
   self.refreshActive(target ? target->activeInHierarchy() : true);
 }

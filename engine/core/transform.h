@@ -1,5 +1,8 @@
 #pragma once
 // The placement of a scene object: local position, rotation and scale relative to its parent.
+// World values are kept once worked out: a change to a transform marks it and everything below it
+// stale, and the next question works them out again, parents first, with the same arithmetic.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -14,9 +17,18 @@ class Transform final : public Component {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    moved();
+  }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    moved();
+  }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -36,8 +48,8 @@ class Transform final : public Component {
   Vec3 right() const { return rotation() * Vec3::right(); }
 
   Mat4 localToWorld() const;
-  Vec3 transformPoint(Vec3 local) const { return localToWorld().transformPoint(local); }
-  Vec3 inverseTransformPoint(Vec3 world) const { return localToWorld().inverse().transformPoint(world); }
+  Vec3 transformPoint(Vec3 local) const { return matrix().transformPoint(local); }
+  Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().transformPoint(world); }
 
   /// The parent's transform, or nullptr at the root.
   Transform* parent() const;
@@ -51,9 +63,30 @@ class Transform final : public Component {
   bool isChildOf(const Transform& ancestor) const;
 
  private:
+  // What has to be worked out again: rotation and scale, the matrix and position, the inverse matrix.
+  // Below a transform with all of them stale, every descendant has them all stale too.
+  enum Stale : uint8_t { kTurn = 1, kMatrix = 2, kInverse = 4, kAll = 7 };
+
+  /// This transform's world placement changed (its own or its parent's): it and its descendants are stale.
+  void moved();
+  void refreshTurn() const;
+  void refreshMatrix() const;
+  const Mat4& matrix() const {
+    if (stale_ & kMatrix) refreshMatrix();
+    return world_;
+  }
+  const Mat4& worldToLocal() const;
+
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
+
+  mutable uint8_t stale_ = kAll;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldScale_;
+  mutable Vec3 worldPosition_;
+  mutable Mat4 world_;
+  mutable Mat4 inverse_;
 };
 
 }  // namespace engine
