@@ -137,11 +137,11 @@ void PhysicsSystem::attachColliders() {
 // ---- keeping in step -------------------------------------------------------------------------------
 
 void PhysicsSystem::syncColliderShape(const Collider& c, physics::ShapeDesc& out) const {
-  Placement own = placementOf(c.transform());
-  out = c.shapeFor(own.scale);
+  out = c.shapeFor(c.transform().lossyScale());
   const Rigidbody* rb = c.attached_.get();
   if (!rb || &rb->object() == &c.object()) return;
   // A collider below its rigid body sits where its object is, in the body's frame.
+  Placement own = placementOf(c.transform());
   Placement body = placementOf(rb->transform());
   Quat inverse = body.rotation.inverse();
   Quat relative = (inverse * own.rotation).normalized();

@@ -1,7 +1,7 @@
 #pragma once
-// An object's world placement, worked out in one walk up its parents. Transform's own accessors walk
-// the hierarchy once per question with matrices; physics asks for position, rotation and scale of
-// every body and collider at every step.
+// An object's world placement as physics works it out: the position composed from each parent's
+// position, rotation and lossy scale (not through matrices), the rotation and scale as Transform
+// keeps them. Physics asks for the placement of every body and collider at every step.
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -12,12 +12,17 @@ struct Placement {
   Vec3 scale{1, 1, 1};  // lossy, as Transform::lossyScale
 };
 
-inline Placement placementOf(const Transform& t) {
+/// The world position of `t`, composed up its parents.
+inline Vec3 composedPosition(const Transform& t) {
   Transform* parent = t.parent();
-  if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
-  Placement p = placementOf(*parent);
-  return {p.position + p.rotation * engine::scale(p.scale, t.localPosition()),
-          (p.rotation * t.localRotation()).normalized(), engine::scale(p.scale, t.localScale())};
+  if (!parent) return t.localPosition();
+  return composedPosition(*parent) +
+         parent->rotation() * engine::scale(parent->lossyScale(), t.localPosition());
+}
+
+inline Placement placementOf(const Transform& t) {
+  // Transform works rotation and scale out the same way, one parent at a time, and keeps them.
+  return {composedPosition(t), t.rotation(), t.lossyScale()};
 }
 
 }  // namespace engine
