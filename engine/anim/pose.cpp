@@ -20,6 +20,28 @@ float fraction(const Key& a, const Key& b, float time) {
   float span = b.time - a.time;
   return span > 0 ? (time - a.time) / span : 1.0f;
 }
+
+// slerp(a, b, t) for a layer of full weight (layer 0 always): the same arithmetic, bit for bit, without
+// the arc cosine and sines, which come out as weights of exactly 0 for `a` and 1 for `b` at t = 1.
+Quat blendFully(Quat a, Quat b) {
+  float d = dot(a, b);
+  if (d < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  if (d > 0.9995f)
+    return Quat{a.x + (b.x - a.x) * 1.0f, a.y + (b.y - a.y) * 1.0f, a.z + (b.z - a.z) * 1.0f,
+                a.w + (b.w - a.w) * 1.0f}
+        .normalized();
+  if (!(d >= 0)) return slerp(a, b, 1.0f);  // not a number: whatever slerp makes of it
+  const float wa = 0.0f, wb = 1.0f;
+  return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+      .normalized();
+}
+
+Quat blend(Quat a, Quat b, float weight) {
+  return clamp01(weight) == 1.0f ? blendFully(a, b) : slerp(a, b, weight);
+}
 }  // namespace
 
 Vec3 samplePosition(const std::vector<PositionKey>& keys, float time) {
@@ -53,7 +75,7 @@ void evaluatePose(const StateMachine& machine, const std::vector<LocalPose>& res
     for (const TrackDef& track : state.tracks) {
       LocalPose& pose = out[track.target];
       if (!track.position.empty()) pose.position = lerp(pose.position, samplePosition(track.position, t), w);
-      if (!track.rotation.empty()) pose.rotation = slerp(pose.rotation, sampleRotation(track.rotation, t), w);
+      if (!track.rotation.empty()) pose.rotation = blend(pose.rotation, sampleRotation(track.rotation, t), w);
     }
   }
 }

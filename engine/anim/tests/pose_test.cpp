@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/anim/pose.h"
 #include "sample_controllers.h"
 
@@ -66,6 +68,34 @@ TEST(Pose, LayersBlendOverTheRestPoseByWeight) {
   evaluatePose(m, rest, out);
   expectNear(out[0].position, {0, 0, 7});
   EXPECT_NEAR(out[1].rotation.eulerAngles().x, 45.0f, 1e-3f);
+}
+
+// Layer 0 counts fully; its turn must be exactly slerp's at weight 1, whatever the rest rotation, on the
+// near side (a plain mix), the far side (flipped) or close by.
+TEST(Pose, FullWeightTurnsExactlyAsSlerp) {
+  StateMachine m(test::load(test::kCharacter));
+  m.setBool("IsMove", true);
+  m.step(0.0);
+  const StateDef& walk = *m.currentStateDef(0);
+  ASSERT_EQ(walk.name, "Walk");
+  const TrackDef& leg = walk.tracks[0];
+  ASSERT_EQ(leg.target, 1);
+  auto same = [](Quat a, Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::vector<LocalPose> out;
+  int compared = 0;
+  for (int step = 0; step < 12; ++step) {
+    m.step(0.037);
+    float t = trackTime(walk, m.stateTime(0));
+    Quat animated = sampleRotation(leg.rotation, t);
+    for (float yaw = -180; yaw <= 180; yaw += 7.5f)
+      for (Quat rest : {Quat::euler(0, yaw, 0), Quat::euler(yaw, 0, 30), Quat::euler(0.01f * yaw, 0, 0),
+                        Quat{-animated.x, -animated.y, -animated.z, -animated.w}, animated}) {
+        evaluatePose(m, {{{}, Quat::identity()}, {{}, rest}}, out);
+        EXPECT_TRUE(same(out[1].rotation, slerp(rest, animated, 1.0f))) << "yaw " << yaw << " at " << t;
+        ++compared;
+      }
+  }
+  EXPECT_GT(compared, 100);
 }
 
 }  // namespace
