@@ -47,16 +47,16 @@ void Transform::refreshTurn() const {
   stale_ &= uint8_t(~kTurn);
 }
 
+void Transform::refreshPosition() const {
+  Transform* p = parent();
+  worldPosition_ = p ? p->matrix().transformPoint(localPosition_) : localPosition_;
+  stale_ &= uint8_t(~kPosition);
+}
+
 void Transform::refreshMatrix() const {
   Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-  if (Transform* p = parent()) {
-    const Mat4& above = p->matrix();
-    world_ = above * local;
-    worldPosition_ = above.transformPoint(localPosition_);
-  } else {
-    world_ = local;
-    worldPosition_ = localPosition_;
-  }
+  Transform* p = parent();
+  world_ = p ? p->matrix() * local : local;
   stale_ = uint8_t((stale_ & ~kMatrix) | kInverse);
 }
 
@@ -72,7 +72,7 @@ const Mat4& Transform::worldToLocal() const {
 Mat4 Transform::localToWorld() const { return matrix(); }
 
 Vec3 Transform::position() const {
-  if (stale_ & kMatrix) refreshMatrix();
+  if (stale_ & kPosition) refreshPosition();
   return worldPosition_;
 }
 

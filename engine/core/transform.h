@@ -63,13 +63,14 @@ class Transform final : public Component {
   bool isChildOf(const Transform& ancestor) const;
 
  private:
-  // What has to be worked out again: rotation and scale, the matrix and position, the inverse matrix.
-  // Below a transform with all of them stale, every descendant has them all stale too.
-  enum Stale : uint8_t { kTurn = 1, kMatrix = 2, kInverse = 4, kAll = 7 };
+  // What has to be worked out again: rotation and scale, position (from the parent's matrix), the
+  // matrix, its inverse. Below a transform with all of them stale, every descendant has them all stale.
+  enum Stale : uint8_t { kTurn = 1, kPosition = 2, kMatrix = 4, kInverse = 8, kAll = 15 };
 
   /// This transform's world placement changed (its own or its parent's): it and its descendants are stale.
   void moved();
   void refreshTurn() const;
+  void refreshPosition() const;
   void refreshMatrix() const;
   const Mat4& matrix() const {
     if (stale_ & kMatrix) refreshMatrix();
