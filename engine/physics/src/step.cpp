@@ -51,9 +51,7 @@ void WorldImpl::afterSimulation() {
     if (!bodies.live(slot)) continue;
     const BodyRec& b = bodies.at(slot);
     if (b.desc.motion == Motion::Static) continue;
-    bool hasTrigger = std::any_of(b.colliders.begin(), b.colliders.end(),
-                                  [&](uint32_t c) { return colliders.at(c).triggerObject != nullptr; });
-    if (hasTrigger) syncTriggers(b);
+    if (b.hasTriggers) syncTriggers(b);
   }
   // Bullet computed the bounds before it moved the bodies; queries until the next step need the new ones.
   world.updateAabbs();

@@ -22,11 +22,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
   int s0 = o0->getUserIndex(), s1 = o1->getUserIndex();
   if (s0 == s1) return false;  // the colliders of one body never meet each other
-  const BodyRec& b0 = impl->bodies.at(uint32_t(s0));
-  const BodyRec& b1 = impl->bodies.at(uint32_t(s1));
+  const uint8_t t0 = impl->pairTraits[size_t(s0)], t1 = impl->pairTraits[size_t(s1)];
   bool trigger0 = o0->getUserIndex2() >= 0, trigger1 = o1->getUserIndex2() >= 0;
-  if ((!trigger0 && b0.children.empty()) || (!trigger1 && b1.children.empty())) return false;
-  Motion m0 = b0.desc.motion, m1 = b1.desc.motion;
+  if ((!trigger0 && !(t0 & WorldImpl::kSolid)) || (!trigger1 && !(t1 & WorldImpl::kSolid))) return false;
+  Motion m0 = Motion(t0 & ~WorldImpl::kSolid), m1 = Motion(t1 & ~WorldImpl::kSolid);
   if (m0 == Motion::Static && m1 == Motion::Static) return false;
   // Solid pairs matter only when something can be pushed; a trigger reports anything that moves.
   if (!trigger0 && !trigger1) return m0 == Motion::Dynamic || m1 == Motion::Dynamic;
@@ -95,6 +94,7 @@ void WorldImpl::applyMassAndMotion(BodyRec& b) {
 }
 
 void WorldImpl::syncTriggers(const BodyRec& b) {
+  if (!b.hasTriggers) return;
   const btTransform& bodyTransform = b.rigidBody->getWorldTransform();
   bool awake = b.rigidBody->isActive();
   for (uint32_t slot : b.colliders) {
@@ -120,6 +120,7 @@ void WorldImpl::detach(uint32_t bodySlot) {
     world.removeCollisionObject(c.triggerObject.get());
     c.triggerObject.reset();
   }
+  b.hasTriggers = false;
 }
 
 void WorldImpl::attach(uint32_t bodySlot) {
@@ -132,6 +133,7 @@ void WorldImpl::attach(uint32_t bodySlot) {
     c.childIndex = -1;
     if (!c.enabled) continue;
     if (c.desc.isTrigger) {
+      b.hasTriggers = true;
       c.triggerObject = std::make_unique<btCollisionObject>();
       c.triggerObject->setCollisionShape(c.shape.get());
       c.triggerObject->setUserIndex(int(bodySlot));
@@ -157,6 +159,8 @@ void WorldImpl::attach(uint32_t bodySlot) {
   else
     rb.setCollisionShape(compound.get());
   b.compound = std::move(compound);
+  if (pairTraits.size() <= bodySlot) pairTraits.resize(size_t(bodySlot) + 1);
+  pairTraits[bodySlot] = uint8_t(uint8_t(b.desc.motion) | (b.children.empty() ? 0 : kSolid));
   applyMassAndMotion(b);
   world.addRigidBody(&rb);
   rb.forceActivationState(b.desc.motion == Motion::Static ? ISLAND_SLEEPING : ACTIVE_TAG);

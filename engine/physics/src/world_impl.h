@@ -33,6 +33,7 @@ struct BodyRec {
   std::vector<uint32_t> colliders;  // collider slots in the order they were added
   std::vector<uint32_t> children;   // compound child index -> collider slot
   bool direct = false;              // the one child's shape stands for the body, without the compound
+  bool hasTriggers = false;         // some collider has a trigger object (while attached)
   // Requests carried out by the next step.
   bool queued = false;
   bool hasMove = false;
@@ -73,6 +74,11 @@ struct WorldImpl {
 
   SlotPool<BodyRec> bodies;
   SlotPool<ColliderRec> colliders;
+  // Per body slot, what the pair filter asks of an attached body: its motion, and kSolid when it has
+  // solid colliders. The broadphase asks for every pair of overlapping bounds at every step; a byte
+  // per body keeps those answers in a few cache lines instead of one record each.
+  static constexpr uint8_t kSolid = 0x80;
+  std::vector<uint8_t> pairTraits;
   std::vector<uint32_t> queuedBodies;  // bodies with requests for the next step, in request order
   std::vector<Touch> touching;         // pairs in contact after the last step, sorted
   std::vector<ContactEvent> events;
