@@ -85,9 +85,17 @@ void PhysicsSystem::remove(Collider& c) {
 }
 
 Rigidbody* PhysicsSystem::findRigidbodyFor(const Collider& c) const {
+  // Asked for every collider at every step. As getComponent<Rigidbody>() on each object up the
+  // hierarchy, but passing over the transform (never a rigid body) without reading it.
+  const TypeInfo& rigidbody = typeOf<Rigidbody>();
   for (SceneObject* o = &c.object(); o; o = o->parent()) {
-    Rigidbody* rb = o->getComponent<Rigidbody>();
-    if (rb && rb->system_ == this && rb->body_) return rb;
+    const Transform* placement = &o->transform();
+    for (const auto& comp : o->components()) {
+      if (comp.get() == placement || comp->isBeingDestroyed() || !comp->typeInfo().isA(rigidbody)) continue;
+      auto* rb = static_cast<Rigidbody*>(comp.get());
+      if (rb->system_ == this && rb->body_) return rb;
+      break;  // the object's first rigid body decides, as getComponent finds only that one
+    }
   }
   return nullptr;
 }
