@@ -4,7 +4,8 @@
 
 #include "app/play/play_loop.h"
 #include "app/play/script_driver.h"
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
+#include "app/host/host.h"
 #include "engine/content/content.h"
 #include "engine/content/content_check.h"
 #include "engine/render/font_file.h"
@@ -44,7 +45,7 @@ int play(const PlayOptions& options) {
   config.dataDir = options.dataDir;
   config.seed = script ? script->seed() : 1;
   config.screenWidth = options.width, config.screenHeight = options.height;
-  std::unique_ptr<engine::App> app = run::makeApp(config, options.contentDir, &error);
+  std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
   if (!app) {
     std::cerr << error << "\n";
     return 1;
@@ -54,7 +55,7 @@ int play(const PlayOptions& options) {
     std::cerr << error << "\n";
     return 2;
   }
-  run::IdMap ids;
+  host::IdMap ids;
   engine::Value scene =
       options.scene.empty() && script ? script->scene() : engine::Value(chooseScene(*app, options.scene));
   if (scene.is_string() && scene.get<std::string>().empty()) {
@@ -71,7 +72,7 @@ int play(const PlayOptions& options) {
       }
     }
   }
-  if (!run::loadScene(*app, scene, ids, &error)) {
+  if (!host::loadScene(*app, scene, ids, &error)) {
     std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "");
     return 1;
   }

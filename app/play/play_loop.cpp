@@ -30,7 +30,7 @@ std::string PlayFigures::text() const {
   return line;
 }
 
-PlayLoop::PlayLoop(engine::App& app, run::IdMap& ids, engine::render::Display& display,
+PlayLoop::PlayLoop(engine::App& app, host::IdMap& ids, engine::render::Display& display,
                    engine::render::Renderer& renderer, engine::render::AudioOut& audio, ScriptDriver* script)
     : app_(app),
       ids_(ids),

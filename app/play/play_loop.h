@@ -8,7 +8,7 @@
 #include "app/play/scene_draw.h"
 #include "app/play/sdl_input.h"
 #include "app/play/sound_out.h"
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
 #include "engine/render/audio_out.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
@@ -34,7 +34,7 @@ struct LoopSettings {
 
 class PlayLoop {
  public:
-  PlayLoop(engine::App& app, run::IdMap& ids, engine::render::Display& display,
+  PlayLoop(engine::App& app, host::IdMap& ids, engine::render::Display& display,
            engine::render::Renderer& renderer, engine::render::AudioOut& audio, ScriptDriver* script);
   ~PlayLoop();
   /// Runs until the game or the window asks to quit (or the frame count is reached). Exit status.
@@ -48,7 +48,7 @@ class PlayLoop {
   void warnOnce();
 
   engine::App& app_;
-  run::IdMap& ids_;
+  host::IdMap& ids_;
   engine::render::Display& display_;
   engine::render::Renderer& renderer_;
   engine::render::AudioOut& audio_;

@@ -13,7 +13,7 @@ namespace {
 
 using engine::Value;
 using run::Paths;
-using run::Phase;
+using host::Phase;
 
 struct Malformed {
   std::string reason;
@@ -62,7 +62,7 @@ std::optional<engine::Vec2> pointFor(engine::App& app, Paths& paths, const Value
   }
   if (s.contains("over")) {
     std::string why;
-    auto p = run::screenPointOf(app, objectAt(paths, need<std::string>(s, "over")), &why);
+    auto p = host::screenPointOf(app, objectAt(paths, need<std::string>(s, "over")), &why);
     if (!p) malformed("cannot find \"" + s["over"].get<std::string>() + "\" on the screen: " + why);
     return p;
   }
@@ -149,7 +149,7 @@ bool ScriptDriver::prepare(engine::App& app, std::string& error) const {
     }
   }
   std::string why;
-  if (doc_.contains("save") && !run::writeSave(app, doc_["save"], &why)) {
+  if (doc_.contains("save") && !host::writeSave(app, doc_["save"], &why)) {
     error = file_.string() + ": file: save: " + why;
     return false;
   }
@@ -165,7 +165,7 @@ void ScriptDriver::fail(size_t step, const std::string& member, const std::strin
 
 // Checks an expectation now: counts it (an `expect`, or an `until` that holds) or reports it failed
 // (an `expect` only: an `until` waits). `holdsNow` tells an `until` whether to stop waiting.
-void ScriptDriver::expect(engine::App& app, run::IdMap& ids, const Value& s, size_t index, bool untilStep,
+void ScriptDriver::expect(engine::App& app, host::IdMap& ids, const Value& s, size_t index, bool untilStep,
                           bool* holdsNow) {
   Paths paths(app, ids);
   std::string member = need<std::string>(s, untilStep ? "until" : "expect");
@@ -189,7 +189,7 @@ void ScriptDriver::expect(engine::App& app, run::IdMap& ids, const Value& s, siz
   }
 }
 
-bool ScriptDriver::stillWaiting(engine::App& app, run::IdMap& ids) {
+bool ScriptDriver::stillWaiting(engine::App& app, host::IdMap& ids) {
   Wait& w = *wait_;
   const engine::Time& t = app.world().time();
   switch (w.kind) {
@@ -226,7 +226,7 @@ bool ScriptDriver::stillWaiting(engine::App& app, run::IdMap& ids) {
   return false;
 }
 
-void ScriptDriver::play(engine::App& app, run::IdMap& ids, const Value& s) {
+void ScriptDriver::play(engine::App& app, host::IdMap& ids, const Value& s) {
   const std::string name = stepName(s);
   Paths paths(app, ids);
   const engine::Time& t = app.world().time();
@@ -280,7 +280,7 @@ void ScriptDriver::play(engine::App& app, run::IdMap& ids, const Value& s) {
     auto rotation = vec3(s, "rotation");
     engine::Transform* parent =
         s.contains("parent") ? &objectAt(paths, need<std::string>(s, "parent")).transform() : nullptr;
-    engine::SceneObject* o = run::spawnTemplate(
+    engine::SceneObject* o = host::spawnTemplate(
         app, tmpl, overrides, vec3(s, "position").value_or(engine::Vec3{}),
         rotation ? std::optional(engine::Quat::euler(*rotation)) : std::nullopt, parent, &err);
     if (!o) malformed("spawn " + tmpl + ": " + err);
@@ -290,7 +290,7 @@ void ScriptDriver::play(engine::App& app, run::IdMap& ids, const Value& s) {
     std::string err;
     engine::Transform* parent =
         s.contains("parent") ? &objectAt(paths, need<std::string>(s, "parent")).transform() : nullptr;
-    engine::SceneObject* o = run::createObject(app, substitute(paths, s["create"]), parent, ids, &err);
+    engine::SceneObject* o = host::createObject(app, substitute(paths, s["create"]), parent, ids, &err);
     if (!o) malformed("create: " + err);
     placeRelative(paths, s, *o);
   } else if (name == "destroy") {
@@ -308,14 +308,14 @@ void ScriptDriver::play(engine::App& app, run::IdMap& ids, const Value& s) {
       pointerHeld_ = false, pointerOver_.reset();
     }
     if (at) pointerAt_ = *at;
-    run::feedPointer(app, phase, pointerAt_);
+    host::feedPointer(app, phase, pointerAt_);
   } else if (name == "touch") {
     Phase phase = phaseOf(need<std::string>(s, "touch"));
     int finger = s.contains("finger") ? need<int>(s, "finger") : 0;
     if (finger < 0 || finger > 9) malformed("finger is 0 to 9");
     auto at = pointFor(app, paths, s);
     if (!at && phase != Phase::Up) malformed("a touch needs \"at\" or \"over\"");
-    run::feedTouch(app, finger, phase, at.value_or(pointerAt_));
+    host::feedTouch(app, finger, phase, at.value_or(pointerAt_));
   } else if (name == "key") {
     keyDown_ = need<std::string>(s, "key");
   } else {
@@ -325,17 +325,17 @@ void ScriptDriver::play(engine::App& app, run::IdMap& ids, const Value& s) {
 
 // What goes in right before each frame: a key's press, then its release a frame later, and a pointer
 // held over an object follows it.
-void ScriptDriver::framePrelude(engine::App& app, run::IdMap& ids) {
-  if (keyUp_) run::feedKey(app, *keyUp_, false), keyUp_.reset();
-  if (keyDown_) run::feedKey(app, *keyDown_, true), keyUp_ = std::exchange(keyDown_, std::nullopt);
+void ScriptDriver::framePrelude(engine::App& app, host::IdMap& ids) {
+  if (keyUp_) host::feedKey(app, *keyUp_, false), keyUp_.reset();
+  if (keyDown_) host::feedKey(app, *keyDown_, true), keyUp_ = std::exchange(keyDown_, std::nullopt);
   if (pointerOver_ && pointerHeld_)
     if (engine::SceneObject* o = pointerOver_->get()) {
       std::string why;
-      if (auto at = run::screenPointOf(app, *o, &why)) run::feedPointer(app, Phase::Move, pointerAt_ = *at);
+      if (auto at = host::screenPointOf(app, *o, &why)) host::feedPointer(app, Phase::Move, pointerAt_ = *at);
     }
 }
 
-bool ScriptDriver::beforeFrame(engine::App& app, run::IdMap& ids, std::string& error) {
+bool ScriptDriver::beforeFrame(engine::App& app, host::IdMap& ids, std::string& error) {
   try {
     if (wait_ && !stillWaiting(app, ids)) wait_.reset();
     const Value& steps = doc_["steps"];

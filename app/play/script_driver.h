@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
 #include "engine/core/reflect.h"
 
 namespace app {
@@ -27,7 +27,7 @@ class ScriptDriver {
 
   /// Does every step up to the next one that waits for frames. False and `error` ("FILE: step K:
   /// reason") when a step is malformed; the run then stops.
-  bool beforeFrame(engine::App& app, run::IdMap& ids, std::string& error);
+  bool beforeFrame(engine::App& app, host::IdMap& ids, std::string& error);
   bool finished() const { return next_ >= doc_["steps"].size() && !waiting(); }
   int passed() const { return passed_; }
   int failed() const { return failed_; }
@@ -42,10 +42,10 @@ class ScriptDriver {
   ScriptDriver(std::filesystem::path file, engine::Value doc)
       : file_(std::move(file)), doc_(std::move(doc)) {}
   bool waiting() const { return wait_.has_value(); }
-  bool stillWaiting(engine::App& app, run::IdMap& ids);
-  void play(engine::App& app, run::IdMap& ids, const engine::Value& step);
-  void framePrelude(engine::App& app, run::IdMap& ids);
-  void expect(engine::App& app, run::IdMap& ids, const engine::Value& step, size_t index, bool untilStep,
+  bool stillWaiting(engine::App& app, host::IdMap& ids);
+  void play(engine::App& app, host::IdMap& ids, const engine::Value& step);
+  void framePrelude(engine::App& app, host::IdMap& ids);
+  void expect(engine::App& app, host::IdMap& ids, const engine::Value& step, size_t index, bool untilStep,
               bool* holdsNow);
   void fail(size_t step, const std::string& member, const std::string& text, const engine::Value& note);
 

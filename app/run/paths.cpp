@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
 #include "engine/core/scene_object.h"
 
 namespace app::run {
@@ -393,10 +393,10 @@ Read Paths::readGlobal(std::string_view full, bool* handled) const {
     return noMember("Scene");
   }
   if (head == "Save") {
-    if (member == "exists") return ok(saveExists(app_));
+    if (member == "exists") return ok(host::saveExists(app_));
     if (member != "slots" && !member.starts_with("slots.") && !member.starts_with("slots[")) return noMember("Save");
     std::string why;
-    Value slots = readSave(app_, &why);
+    Value slots = host::readSave(app_, &why);
     if (!why.empty()) return fail(why);
     if (slots.is_null()) return fail("there is no save file");
     return readValueChain(Value{{"slots", slots}}, member);

@@ -7,7 +7,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
+#include "app/host/host.h"
 #include "app/run/steps.h"
 
 namespace app::run {
@@ -100,7 +101,7 @@ void play(const std::filesystem::path& file, const FileOptions& options, Tally& 
     config.screenHeight = h.screenHeight;
   }
   std::string error;
-  std::unique_ptr<engine::App> app = makeApp(config, options.contentDir, &error);
+  std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
   if (!app) bad(error);
   if (options.trace) {
     // The temporary folder's name changes from run to run; the trace must not.
@@ -113,10 +114,10 @@ void play(const std::filesystem::path& file, const FileOptions& options, Tally& 
   }
   if (doc.contains("settings"))
     for (auto& [k, v] : doc["settings"].items()) app->settings().setInt(k, v.get<int>());
-  if (doc.contains("save") && !writeSave(*app, doc["save"], &error)) bad("save: " + error);
+  if (doc.contains("save") && !host::writeSave(*app, doc["save"], &error)) bad("save: " + error);
 
   StepPlayer player(file.string(), *app, h.frameTime);
-  if (!loadScene(*app, doc["scene"], player.ids(), &error)) {
+  if (!host::loadScene(*app, doc["scene"], player.ids(), &error)) {
     while (!error.empty() && error.back() == '\n') error.pop_back();
     throw Malformed{"scene", error};
   }

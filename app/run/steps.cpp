@@ -195,7 +195,7 @@ void StepPlayer::frame() {
   // waits a frame, so that every press is seen.
   std::vector<std::string> released;
   released.swap(keysDown_);
-  for (const std::string& k : released) feedKey(app_, k, false);
+  for (const std::string& k : released) host::feedKey(app_, k, false);
   std::deque<std::string> later;
   for (const std::string& k : keyQueue_) {
     bool busy = std::count(released.begin(), released.end(), k) || std::count(keysDown_.begin(), keysDown_.end(), k);
@@ -203,7 +203,7 @@ void StepPlayer::frame() {
       later.push_back(k);
       continue;
     }
-    feedKey(app_, k, true);
+    host::feedKey(app_, k, true);
     keysDown_.push_back(k);
   }
   keyQueue_.swap(later);
@@ -211,8 +211,8 @@ void StepPlayer::frame() {
   if (pointerOver_ && fingerHeld_[0]) {
     if (engine::SceneObject* o = pointerOver_->get()) {
       std::string why;
-      if (auto at = screenPointOf(app_, *o, &why)) {
-        feedPointer(app_, Phase::Move, *at);
+      if (auto at = host::screenPointOf(app_, *o, &why)) {
+        host::feedPointer(app_, Phase::Move, *at);
         fingerAt_[0] = *at;
       }
     }
@@ -354,7 +354,7 @@ void StepPlayer::spawn(const Value& s) {
   // With relativeTo, the copy comes to life where it belongs, not first at the position and then moved.
   if (auto base = relativeBase(s)) position = *base + position.value_or(engine::Vec3{});
   std::string err;
-  engine::SceneObject* o = spawnTemplate(app_, tmpl, overrides, position,
+  engine::SceneObject* o = host::spawnTemplate(app_, tmpl, overrides, position,
                                          rotation ? std::optional(engine::Quat::euler(*rotation)) : std::nullopt,
                                          parent, &err);
   if (!o) malformed(trimmed(err));
@@ -380,7 +380,7 @@ void StepPlayer::create(const Value& s) {
   }
   IdMap made;
   std::string err;
-  engine::SceneObject* o = createObject(app_, object, parent, made, &err);
+  engine::SceneObject* o = host::createObject(app_, object, parent, made, &err);
   if (!o) malformed(trimmed(err));
   for (auto& [id, obj] : made)
     if (auto it = ids_.find(id); it != ids_.end() && it->second.get()) {
@@ -418,7 +418,7 @@ std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required) 
     std::string path = text(s, "over");
     engine::SceneObject& o = objectAt(path);
     std::string why;
-    auto p = screenPointOf(app_, o, &why);
+    auto p = host::screenPointOf(app_, o, &why);
     if (!p) malformed("cannot find \"" + path + "\" on the screen: " + why);
     return p;
   }
@@ -441,7 +441,7 @@ void StepPlayer::pointer(const Value& s) {
       pointerOver_.reset();
   }
   fingerAt_[0] = where;
-  feedPointer(app_, phase, where);
+  host::feedPointer(app_, phase, where);
 }
 
 void StepPlayer::touch(const Value& s) {
@@ -457,7 +457,7 @@ void StepPlayer::touch(const Value& s) {
   fingerAt_[finger] = where;
   fingerHeld_[finger] = phase != Phase::Up;
   if (finger == 0) pointerOver_.reset();  // a touch of finger 0 takes the primary pointer over
-  feedTouch(app_, finger, phase, where);
+  host::feedTouch(app_, finger, phase, where);
 }
 
 void StepPlayer::play(const Value& s) {

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
 #include "app/run/paths.h"
 
 namespace app::run {
+
+using host::IdMap;
+using host::Phase;
 
 /// A file that cannot be played: where ("file", "scene" or "step K") and why.
 struct Malformed {

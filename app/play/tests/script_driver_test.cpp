@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/host/host.h"
 #include "engine/core/app.h"
 
 namespace app {
@@ -33,10 +34,10 @@ class ScriptDriverTest : public ::testing::Test {
     engine::AppConfig config;
     config.dataDir = dir / "data";
     std::string why;
-    app = run::makeApp(config, dir / "content", &why);
+    app = host::makeApp(config, dir / "content", &why);
     EXPECT_TRUE(app) << why;
     EXPECT_TRUE(s.prepare(*app, why)) << why;
-    EXPECT_TRUE(run::loadScene(*app, s.scene(), ids, &why)) << why;
+    EXPECT_TRUE(host::loadScene(*app, s.scene(), ids, &why)) << why;
     int frames = 0;
     while (!s.finished() && frames < limit) {
       if (!s.beforeFrame(*app, ids, error)) return frames;
@@ -49,7 +50,7 @@ class ScriptDriverTest : public ::testing::Test {
 
   fs::path dir;
   std::unique_ptr<engine::App> app;
-  run::IdMap ids;
+  host::IdMap ids;
 };
 
 TEST_F(ScriptDriverTest, StepsRunBetweenTheFramesTheyWaitFor) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the scenario runner needs from the rest of the program: the app with every module, scenes and
-// objects from content, input, the screen point of an object, and the save file.
+// What the hosts (the scenario runner and the desktop player) share besides the app: scenes and objects
+// from content, the input they feed, the screen point of an object, and the save file.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,12 +9,10 @@
 
 #include "engine/core/app.h"
 
-namespace app::run {
+namespace app::host {
 
 using IdMap = std::map<std::string, engine::Ref<engine::SceneObject>>;
 
-std::unique_ptr<engine::App> makeApp(const engine::AppConfig& config, const std::filesystem::path& contentDir,
-                                     std::string* error);
 /// Loads a scene of the build list by name, or an inline scene file (with an optional "buildIndex").
 /// The scene file's ids become usable as #id.
 bool loadScene(engine::App& app, const engine::Value& scene, IdMap& ids, std::string* error);
@@ -42,4 +40,4 @@ engine::Value readSave(engine::App& app, std::string* error);
 /// Whether there is a save file in the app's data folder (a damaged one counts).
 bool saveExists(engine::App& app);
 
-}  // namespace app::run
+}  // namespace app::host

@@ -1,14 +1,13 @@
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
 
 #include "engine/content/content.h"
 #include "engine/input/input.h"
 #include "engine/physics/camera.h"
-#include "engine/runtime/runtime.h"
 #include "engine/ui/graphic.h"
 #include "game/progress/save_file.h"
 #include "game/progress/save_show.h"
 
-namespace app::run {
+namespace app::host {
 namespace {
 
 engine::content::Content& contentOf(engine::App& app) {
@@ -32,11 +31,6 @@ engine::TouchPhase touchPhase(Phase p) {
 }
 
 }  // namespace
-
-std::unique_ptr<engine::App> makeApp(const engine::AppConfig& config, const std::filesystem::path& contentDir,
-                                     std::string* error) {
-  return engine::makeApp(config, contentDir, error);
-}
 
 bool loadScene(engine::App& app, const engine::Value& scene, IdMap& ids, std::string* error) {
   engine::content::Content& content = contentOf(app);
@@ -149,4 +143,4 @@ bool saveExists(engine::App& app) {
   return std::filesystem::exists(game::saveFilePath(app.persistentDataPath()), ec);
 }
 
-}  // namespace app::run
+}  // namespace app::host
