@@ -81,17 +81,46 @@ StepPlayer::StepPlayer(std::string label, engine::App& app, double frameTime)
     : label_(std::move(label)), app_(app), paths_(app, ids_), frameTime_(frameTime) {}
 
 void StepPlayer::run(const Value& steps, Tally& tally) {
-  tally_ = &tally;
-  for (size_t k = 0; k < steps.size(); ++k) {
-    step_ = k;
+  begin(steps, tally);
+  while (beforeFrame()) {
     try {
-      play(steps[k]);
-    } catch (const Malformed&) {
-      throw;
+      app_.world().step(frameTime_);
     } catch (const std::exception& e) {
       // Whatever a step sets off must not bring the run down; it is reported at its step.
       malformed(std::string("cannot be played: ") + e.what());
     }
+  }
+}
+
+void StepPlayer::begin(const Value& steps, Tally& tally) {
+  steps_ = &steps;
+  tally_ = &tally;
+  next_ = 0;
+  wait_.reset();
+}
+
+bool StepPlayer::beforeFrame() {
+  try {
+    for (;;) {
+      if (wait_) {
+        if (waitWantsFrame()) {
+          feedFrameInput();
+          return true;
+        }
+        wait_.reset();
+      }
+      if (!steps_ || next_ >= steps_->size()) return false;
+      step_ = next_++;
+      play((*steps_)[step_]);
+    }
+  } catch (const Malformed&) {
+    wait_.reset();
+    next_ = steps_ ? steps_->size() : 0;
+    throw;
+  } catch (const std::exception& e) {
+    wait_.reset();
+    next_ = steps_ ? steps_->size() : 0;
+    malformed(std::string("cannot be played: ") + e.what());
   }
 }
 
@@ -190,7 +219,8 @@ void StepPlayer::addIds(const IdMap& made) {
 
 // ---- time -------------------------------------------------------------------------------------------
 
-void StepPlayer::frame() {
+// What goes in right before a frame that a step waits for.
+void StepPlayer::feedFrameInput() {
   // Keys that went down in the last frame go up in this one; a press of a key that is going up
   // waits a frame, so that every press is seen.
   std::vector<std::string> released;
@@ -217,25 +247,56 @@ void StepPlayer::frame() {
       }
     }
   }
-  app_.world().step(frameTime_);
+}
+
+// Whether the step that waits needs one more frame; a wait that ends says how it ended.
+bool StepPlayer::waitWantsFrame() {
+  Wait& w = *wait_;
+  const engine::Time& t = app_.world().time();
+  switch (w.kind) {
+    case Wait::Frames:
+      if (w.framesLeft <= 0) return false;
+      --w.framesLeft;
+      return true;
+    case Wait::GameSeconds:
+      if (t.time - w.start >= w.seconds - 1e-9) return false;
+      if (t.unscaledTime - w.realStart >= 10 * w.seconds) {
+        failure("seconds",
+                "game time advanced " + Paths::show(t.time - w.start) + " of " + Paths::show(w.seconds) + " s in " +
+                    Paths::show(t.unscaledTime - w.realStart) + " s of unscaled time (time scale " +
+                    Paths::show(t.timeScale) + ")",
+                *w.step);
+        return false;
+      }
+      return true;
+    case Wait::RealSeconds:
+      return t.unscaledTime - w.start < w.seconds - 1e-9;
+    case Wait::Until: {
+      std::string seen;
+      if (holds(*w.step, w.member, w.op, &seen)) {
+        ++tally_->passed;
+        return false;
+      }
+      if (t.time >= w.gameEnd - 1e-9 || t.unscaledTime >= w.realEnd - 1e-9) {
+        expectationFailed(*w.step, w.member, w.op, seen);
+        return false;
+      }
+      return true;
+    }
+  }
+  return false;
 }
 
 void StepPlayer::waitSeconds(const Value& s, bool unscaled) {
   const char* key = unscaled ? "realSeconds" : "seconds";
-  double seconds = number(s, key, 0, kMaxSeconds);
+  Wait w;
+  w.kind = unscaled ? Wait::RealSeconds : Wait::GameSeconds;
+  w.seconds = number(s, key, 0, kMaxSeconds);
   const engine::Time& t = app_.world().time();
-  double start = unscaled ? t.unscaledTime : t.time, realStart = t.unscaledTime;
-  while ((unscaled ? t.unscaledTime : t.time) - start < seconds - 1e-9) {
-    if (!unscaled && t.unscaledTime - realStart >= 10 * seconds) {
-      failure("seconds",
-              "game time advanced " + Paths::show(t.time - start) + " of " + Paths::show(seconds) + " s in " +
-                  Paths::show(t.unscaledTime - realStart) + " s of unscaled time (time scale " +
-                  Paths::show(t.timeScale) + ")",
-              s);
-      return;
-    }
-    frame();
-  }
+  w.start = unscaled ? t.unscaledTime : t.time;
+  w.realStart = t.unscaledTime;
+  w.step = &s;
+  wait_ = w;
 }
 
 // ---- expectations -----------------------------------------------------------------------------------
@@ -292,26 +353,31 @@ void StepPlayer::expect(const Value& s, bool waitUntil) {
     if (op != "near") malformed("\"tol\" goes with near");
     number(s, "tol", 0, 1e30);
   }
-  auto fail = [&](const std::string& seen) {
-    Read want = paths_.substitute(s[op]);
-    failure(member, "expected " + op + " " + (want.ok ? Paths::show(want.value) : "nothing") + ", got " + seen, s);
-  };
   std::string seen;
   if (!waitUntil) {
     if (holds(s, member, op, &seen))
       ++tally_->passed;
     else
-      fail(seen);
+      expectationFailed(s, member, op, seen);
     return;
   }
+  // Checked before each frame, from now on: one that holds at once runs none.
+  Wait w;
+  w.kind = Wait::Until;
   double timeout = s.contains("timeout") ? number(s, "timeout", 0, kMaxSeconds) : 10.0;
   const engine::Time& t = app_.world().time();
-  double gameEnd = t.time + timeout, realEnd = t.unscaledTime + 10 * timeout;
-  while (!holds(s, member, op, &seen)) {
-    if (t.time >= gameEnd - 1e-9 || t.unscaledTime >= realEnd - 1e-9) return fail(seen);
-    frame();
-  }
-  ++tally_->passed;
+  w.gameEnd = t.time + timeout;
+  w.realEnd = t.unscaledTime + 10 * timeout;
+  w.step = &s;
+  w.member = member;
+  w.op = op;
+  wait_ = w;
+}
+
+void StepPlayer::expectationFailed(const Value& s, const std::string& member, const std::string& op,
+                                   const std::string& seen) {
+  Read want = paths_.substitute(s[op]);
+  failure(member, "expected " + op + " " + (want.ok ? Paths::show(want.value) : "nothing") + ", got " + seen, s);
 }
 
 // ---- acting -----------------------------------------------------------------------------------------
@@ -486,8 +552,10 @@ void StepPlayer::play(const Value& s) {
   checkKeys(s, name);
   if (name == "frames") {
     if (!s["frames"].is_number_integer()) malformed("\"frames\" is a whole number");
-    int n = static_cast<int>(number(s, "frames", 0, kMaxFrames));
-    for (int i = 0; i < n; ++i) frame();
+    Wait w;
+    w.kind = Wait::Frames;
+    w.framesLeft = static_cast<long>(number(s, "frames", 0, kMaxFrames));
+    wait_ = w;
   } else if (name == "seconds" || name == "realSeconds") {
     waitSeconds(s, name == "realSeconds");
   } else if (name == "expect" || name == "until") {
