@@ -110,7 +110,8 @@ void feedKey(engine::App& app, const std::string& key, bool down) {
     inputOf(app).keyUp(key);
 }
 
-std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject& object, std::string* error) {
+std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject& object, std::string* error,
+                                          bool* behind) {
   // A widget is touched at the centre of its rectangle; anything else where the main camera sees it.
   if (auto* widget = object.getComponent<engine::Graphic>()) {
     engine::ui::ScreenRect r = widget->screenRect();
@@ -123,6 +124,7 @@ std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject&
   }
   engine::Vec3 p = camera->worldToScreenPoint(object.transform().position());
   if (p.z <= 0) {
+    if (behind) *behind = true;
     *error = "\"" + object.name() + "\" is behind the main camera";
     return std::nullopt;
   }

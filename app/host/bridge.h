@@ -31,7 +31,9 @@ void feedPointer(engine::App& app, Phase phase, engine::Vec2 at);
 void feedTouch(engine::App& app, int finger, Phase phase, engine::Vec2 at);
 void feedKey(engine::App& app, const std::string& key, bool down);
 /// The screen point of an object as the main camera sees it (the centre of a widget's rectangle).
-std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject& object, std::string* error);
+/// None with `error` set when there is no main camera or the object is behind it (`behind` set).
+std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject& object, std::string* error,
+                                          bool* behind = nullptr);
 
 /// Writes a save file from slots as `shamble save show` prints them.
 bool writeSave(engine::App& app, const engine::Value& slots, std::string* error);

@@ -472,20 +472,49 @@ Phase StepPlayer::phaseOf(const std::string& name) const {
   malformed("a pointer or touch goes \"down\", \"move\" or \"up\", not \"" + name + "\"");
 }
 
-std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required) {
+// The point a pointer or touch step names. One that no player could touch (outside the screen, or
+// an object behind the camera) makes the step fail: `touchable` is then false, and the step counted
+// and printed as failed.
+std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required, bool* touchable) {
+  *touchable = true;
+  const std::string stepName = s.contains("pointer") ? "pointer" : "touch";
+  auto outside = [&](engine::Vec2 p) {
+    return !(p.x >= 0 && p.x < float(app_.screenWidth()) && p.y >= 0 && p.y < float(app_.screenHeight()));
+  };
+  auto screen = [&] { return std::to_string(app_.screenWidth()) + "x" + std::to_string(app_.screenHeight()); };
   if (s.contains("at") && s.contains("over")) malformed("a point is \"at\" or \"over\", not both");
   if (s.contains("at")) {
     const Value& at = s["at"];
     if (!at.is_array() || at.size() != 2 || !inRange(at[0], kMaxCoordinate) || !inRange(at[1], kMaxCoordinate))
       malformed("\"at\" is a screen point [x, y] in pixels");
-    return engine::Vec2{at[0].get<float>(), at[1].get<float>()};
+    engine::Vec2 p{at[0].get<float>(), at[1].get<float>()};
+    if (outside(p)) {
+      *touchable = false;
+      failure(stepName, Paths::show(at) + " is outside the " + screen() + " screen", s);
+    }
+    return p;
   }
   if (s.contains("over")) {
     std::string path = text(s, "over");
     engine::SceneObject& o = objectAt(path);
     std::string why;
-    auto p = host::screenPointOf(app_, o, &why);
+    bool behind = false;
+    auto p = host::screenPointOf(app_, o, &why, &behind);
+    if (behind) {
+      *touchable = false;
+      engine::Vec3 w = o.transform().position();
+      failure(stepName,
+              "\"" + path + "\" (at " + Paths::show(Value::array({w.x, w.y, w.z})) + ") is behind the main camera", s);
+      return std::nullopt;
+    }
     if (!p) malformed("cannot find \"" + path + "\" on the screen: " + why);
+    if (outside(*p)) {
+      *touchable = false;
+      failure(stepName,
+              "\"" + path + "\" is at " + Paths::show(Value::array({p->x, p->y})) + ", outside the " + screen() +
+                  " screen",
+              s);
+    }
     return p;
   }
   if (required) malformed("a pointer or touch goes down or moves \"at\" a point or \"over\" an object");
@@ -494,8 +523,11 @@ std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required) 
 
 void StepPlayer::pointer(const Value& s) {
   Phase phase = phaseOf(text(s, "pointer"));
-  auto at = pointFor(s, phase != Phase::Up);
-  engine::Vec2 where = at.value_or(fingerAt_[0]);
+  bool touchable = true;
+  auto at = pointFor(s, phase != Phase::Up, &touchable);
+  // A press or move no player could make does nothing; a release still lets go where the pointer is.
+  if (!touchable && phase != Phase::Up) return;
+  engine::Vec2 where = touchable ? at.value_or(fingerAt_[0]) : fingerAt_[0];
   if (phase == Phase::Up) {
     fingerHeld_[0] = false;
     pointerOver_.reset();
@@ -518,8 +550,10 @@ void StepPlayer::touch(const Value& s) {
       malformed("\"finger\" is 0 to 9");
     finger = s["finger"].get<int>();
   }
-  auto at = pointFor(s, phase != Phase::Up);
-  engine::Vec2 where = at.value_or(fingerAt_[finger]);
+  bool touchable = true;
+  auto at = pointFor(s, phase != Phase::Up, &touchable);
+  if (!touchable && phase != Phase::Up) return;
+  engine::Vec2 where = touchable ? at.value_or(fingerAt_[finger]) : fingerAt_[finger];
   fingerAt_[finger] = where;
   fingerHeld_[finger] = phase != Phase::Up;
   if (finger == 0) pointerOver_.reset();  // a touch of finger 0 takes the primary pointer over

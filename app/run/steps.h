@@ -98,7 +98,7 @@ class StepPlayer {
   void destroy(const Value& s);
   void pointer(const Value& s);
   void touch(const Value& s);
-  std::optional<engine::Vec2> pointFor(const Value& s, bool required);
+  std::optional<engine::Vec2> pointFor(const Value& s, bool required, bool* touchable);
   Phase phaseOf(const std::string& name) const;
 
   std::string label_;
