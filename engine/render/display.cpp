@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/render/gl.h"
+#include "engine/render/internal/gl.h"
 
 namespace engine::render {
 
