@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 namespace {
