@@ -74,7 +74,12 @@ void Monster5::TakeDamageShoot(int damage) {
 
 void Monster5::Dead() {
   isDead = true;
-  if (anim) anim->setBool("IsDie", true);  // the controller plays the death; no ragdoll
+  if (anim) {
+    // The controller plays the death (no ragdoll); one killed while dormant has it switched on now,
+    // so that it does not stand frozen until its removal.
+    anim->setEnabled(true);
+    anim->setBool("IsDie", true);
+  }
   engine::World& w = world();
   if (nav) w.destroy(nav.get());
   if (auto* body = getComponent<engine::Rigidbody>()) w.destroy(body);
