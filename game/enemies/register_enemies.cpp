@@ -1,5 +1,6 @@
 #include "game/enemies/register_enemies.h"
 
+#include "game/combat/enemy_kinds.h"
 #include "game/enemies/amunition_gift.h"
 #include "game/enemies/monster4.h"
 #include "game/enemies/monster5.h"
@@ -13,16 +14,25 @@
 
 namespace game {
 
+namespace {
+// Each kind joins the look-up of shots and blasts beside its registration.
+template <class Kind>
+void registerKind() {
+  engine::registerType<Kind>();
+  joinEnemyKinds<Kind>();
+}
+}  // namespace
+
 void registerEnemyTypes() {
-  engine::registerType<Zombi2AI>();
-  engine::registerType<WomanZombie>();
-  engine::registerType<Zombie3AI>();
-  engine::registerType<Monster4>();
-  engine::registerType<Monster5>();
-  engine::registerType<Monster6>();
-  engine::registerType<Monster7>();
-  engine::registerType<Monster8>();
-  engine::registerType<Monster9>();
+  registerKind<Zombi2AI>();
+  registerKind<WomanZombie>();
+  registerKind<Zombie3AI>();
+  registerKind<Monster4>();
+  registerKind<Monster5>();
+  registerKind<Monster6>();
+  registerKind<Monster7>();
+  registerKind<Monster8>();
+  registerKind<Monster9>();
   engine::registerType<AmunitionGift>();
 }
 
