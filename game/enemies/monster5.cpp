@@ -47,6 +47,7 @@ void Monster5::update() {
 
 void Monster5::onCollisionEnter(const engine::Collision& collision) {
   if (isDead || !isPlayer(collision)) return;
+  if (++playerContacts > 1) return;  // the same touch, met by one more pair of colliders
   PlayerHealth* player = enemy::playerHealthOf(playerTransform);
   if (player && player->isDead) {
     if (anim) anim->setTrigger("IsBitting");
@@ -60,6 +61,7 @@ void Monster5::onCollisionEnter(const engine::Collision& collision) {
 
 void Monster5::onCollisionExit(const engine::Collision& collision) {
   if (isDead || !isPlayer(collision)) return;
+  if (playerContacts > 0 && --playerContacts > 0) return;  // still touching elsewhere
   if (anim) anim->setBool("IsAttack", false);
   if (nav) nav->resume();
 }
@@ -107,6 +109,7 @@ void Monster5::reflect(engine::TypeBuilder<Monster5>& t) {
       .field("possibility", &Monster5::possibility)
       .field("began", &Monster5::began, Access::Private)
       .field("isDead", &Monster5::isDead, Access::Private)
+      .field("playerContacts", &Monster5::playerContacts, Access::Private)
       .op("TakeDamageShoot", &Monster5::TakeDamageShoot)
       .op("Dead", &Monster5::Dead)
       .op("PlayAudio", &Monster5::PlayAudio)

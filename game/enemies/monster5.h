@@ -46,6 +46,9 @@ class Monster5 : public engine::Component {
  private:
   bool began = false;
   bool isDead = false;
+  // The player's colliders now touching the monster's: a touch begins with the first and ends with the
+  // last, however many of either side's colliders meet.
+  int playerContacts = 0;
 
  public:
   void TakeDamageShoot(int damage);
