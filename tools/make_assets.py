@@ -410,3 +410,7 @@ def make_hud_pictures():
 if __name__ == "__main__":
     make_hud_sounds()
     make_hud_pictures()
+
+
+if __name__ == "__main__":
+    __import__("level_ambience").make()  # the helicopter, the footsteps and the street's background
