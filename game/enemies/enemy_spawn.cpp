@@ -73,6 +73,8 @@ void EnemyTrigger::onTriggerEnter(engine::Collider& other) {
 }
 
 namespace {
+constexpr int kIgnoreRaycastLayer = 2;
+
 void checkTrigger(const EnemyTrigger& t, const engine::Problems& report) {
   const size_t slots = t.enemyAmount ? t.enemyAmount->size() : 0;
   if (slots == 0) report("enemyAmount", "must give at least one count (one per slot of the wave)");
@@ -81,8 +83,8 @@ void checkTrigger(const EnemyTrigger& t, const engine::Problems& report) {
       report("enemyAmount", "[" + std::to_string(k) + "]: a count cannot be negative");
   const size_t kinds = t.enemiesType ? t.enemiesType->size() : 0;
   if (kinds < slots)
-    report("enemiesType", "names " + std::to_string(kinds) + " template(s) for " + std::to_string(slots) +
-                              " count(s); slot k makes enemiesType[k]");
+    report("enemiesType", "needs a template for each of the " + std::to_string(slots) +
+                              " counts (slot k makes enemiesType[k]), has " + std::to_string(kinds));
   for (size_t k = 0; k < kinds && k < slots; ++k)
     if (!(*t.enemiesType)[k])
       report("enemiesType", "[" + std::to_string(k) + "]: must name an enemy template");
