@@ -11,12 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "app/host/host.h"
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/camera.h"
-#include "engine/runtime/runtime.h"
 #include "game/enemies/enemy_spawn.h"
 #include "game/player/button_handler.h"
 #include "game/player/player_controll.h"
@@ -81,7 +81,7 @@ class Level1Run : public ::testing::Test {
     engine::AppConfig config;
     config.dataDir = data.path;
     std::string error;
-    app = engine::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
     ASSERT_TRUE(app) << error;
     app->settings().setInt("shoot_tutorial", 1);
     world = &app->world();
