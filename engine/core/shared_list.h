@@ -4,7 +4,7 @@
 // valid list.
 //
 //   std::shared_ptr<std::vector<int16_t>> counts = std::make_shared<std::vector<int16_t>>();
-//   t.field("counts", &Spawner::counts);
+//   t.field("counts", &Tally::counts);
 //
 // They read as JSON arrays. Set from data, the elements are written into the list held (a list is made
 // when none is held), so that holders sharing it keep sharing; null leaves the field holding none.
