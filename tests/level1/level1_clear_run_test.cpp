@@ -213,7 +213,10 @@ TEST_F(Level1Run, WalkTheStreetShootingAndReachTheHelicopter) {
   EXPECT_GT(health->playerHealth, 0) << where();
   EXPECT_GT(playerX(), 1380) << "the helicopter stands at the far end";
   EXPECT_EQ(triggersArmed, triggers) << "every wave came in";
-  EXPECT_GE(fieldOf(*health, "playerKill").get<int>(), 77) << where();
+  const int kills = fieldOf(*health, "playerKill").get<int>();
+  RecordProperty("kills", kills);
+  RecordProperty("seconds", std::to_string(world->time().time));
+  EXPECT_GT(kills, 77) << "the placed enemies and some of the waves' fell on the way: " << where();
 
   // The run ends through the death path: 5 s later the game stands still and the run is saved.
   for (int f = 0; f < int(6 / kFrame) && world->time().timeScale != 0; ++f) frame();
