@@ -54,6 +54,13 @@ Component* enemyComponent(const SceneObject& o) {
   return nullptr;
 }
 
+/// Where a player aims: the enemy's head, however deep its kind keeps it.
+const engine::Transform* headOf(const SceneObject& enemy) {
+  for (engine::Transform* t : enemy.getComponentsInChildren<engine::Transform>())
+    if (t->object().name() == "Head") return t;
+  return nullptr;
+}
+
 struct TempDir {
   std::filesystem::path path;
   TempDir() {
@@ -110,7 +117,7 @@ class Level1Run : public ::testing::Test {
       const float d = (o.transform().position() - me).length();
       if (d >= best) continue;
       best = d;
-      engine::Transform* head = o.transform().find("Head");
+      const engine::Transform* head = headOf(o);
       aim = head ? head->position() : o.transform().position() + Vec3{0, 1.4f, 0};
     }
     if (!aim) return std::nullopt;
