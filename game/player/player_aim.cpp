@@ -12,18 +12,10 @@
 #include "engine/ui/image.h"
 #include "game/player/button_handler.h"
 #include "game/player/player_controll.h"
+#include "game/player/player_internal.h"
 
 namespace game {
 namespace {
-
-// Touching these never selects a target (the street, the player's own colliders, a gift to collect).
-constexpr std::array<std::string_view, 4> kNeverSelected = {"PlayerFoot", "Ground", "Gift", "PlayerBody"};
-
-bool selectable(std::string_view tag) {
-  for (std::string_view t : kNeverSelected)
-    if (t == tag) return false;
-  return true;
-}
 
 constexpr float kMarkerHeight = 3.5f;
 constexpr float kTurnRate = 25;         // body slerp factor per second of physics time
@@ -39,6 +31,13 @@ engine::Image* markerImage(engine::SceneObject* marker) {
 
 }  // namespace
 
+bool touchSelects(std::string_view tag) {
+  constexpr std::array<std::string_view, 4> kNeverSelected = {"PlayerFoot", "Ground", "Gift", "PlayerBody"};
+  for (std::string_view t : kNeverSelected)
+    if (t == tag) return false;
+  return true;
+}
+
 void PlayerControll::TouchToWorldPoint() {
   ButtonHandler& buttons = *buttonHandler;
   if (buttons.move != 0 || buttons.changeWeapon || buttons.isReloading) {
@@ -53,7 +52,7 @@ void PlayerControll::TouchToWorldPoint() {
                                    touchRange))
         if (engine::Collider* touchedCollider = hit.collider.get()) {
           touchColliderTag = touchedCollider->tag();
-          if (selectable(touchColliderTag)) objectTouchedPosition = &touchedCollider->transform();
+          if (touchSelects(touchColliderTag)) objectTouchedPosition = &touchedCollider->transform();
         }
     }
     buttons.isShooting = releaseFiredInHand() ? false : touchColliderTag != "Gift";
