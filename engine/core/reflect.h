@@ -12,8 +12,7 @@
 //     bool broken = false;            // kept by the code
 //   };
 //   void Crate::reflect(engine::TypeBuilder<Crate>& t) {
-//     t.field("health", &Crate::health).field("broken", &Crate::broken, engine::Access::Private).op("Break",
-//     &Crate::Break);
+//     t.field("health", &Crate::health).field("broken", &Crate::broken, engine::Access::Private).op("Break", &Crate::Break);
 //   }
 //
 // Values cross the reflection boundary as JSON: numbers, booleans, strings, [x, y, z] vectors,
@@ -22,11 +21,11 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -58,12 +57,12 @@ struct Node {
 struct FieldInfo {
   std::string name;
   Access access = Access::Designer;
-  std::string typeName;  ///< for messages: "float", "Transform", "list of int", ...
+  std::string typeName;               ///< for messages: "float", "Transform", "list of int", ...
   /// The class a reference (or list of references) must name; nullptr for other fields. A function, so
   /// that classes may refer to themselves.
   const TypeInfo* (*refTypeOf)() = nullptr;
   const TypeInfo* refType() const { return refTypeOf ? refTypeOf() : nullptr; }
-  std::string assetKind;  ///< "clip", "sprite", ... for asset fields
+  std::string assetKind;              ///< "clip", "sprite", ... for asset fields
   bool isStatic = false;
   std::function<Value(const void* owner)> get;
   /// Empty string on success, otherwise why the value does not fit.
@@ -166,14 +165,10 @@ template <class M, class = void>
 struct Codec;  // specialise for new member types
 
 template <class T>
-concept Reflected = requires(TypeBuilder<T>& b) {
-  T::reflect(b);
-};
+concept Reflected = requires(TypeBuilder<T>& b) { T::reflect(b); };
 
 template <class T>
-concept AssetType = std::is_base_of_v<Asset, T> && requires {
-  T::kAssetKind;
-};
+concept AssetType = std::is_base_of_v<Asset, T> && requires { T::kAssetKind; };
 
 template <>
 struct Codec<bool> {
@@ -194,8 +189,7 @@ struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, boo
     int64_t n;
     if (v.is_number_integer()) {
       n = v.get<int64_t>();
-    } else if (v.is_number_float() &&
-               v.get<double>() == static_cast<double>(static_cast<int64_t>(v.get<double>()))) {
+    } else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<int64_t>(v.get<double>()))) {
       n = static_cast<int64_t>(v.get<double>());
     } else {
       return "expected " + typeName() + ", got " + value::describe(v);
@@ -294,9 +288,7 @@ struct Codec<Ref<T>> {
 template <AssetType A>
 struct Codec<std::shared_ptr<const A>> {
   static std::string typeName() { return A::kAssetKind; }
-  static Value get(const std::shared_ptr<const A>& a) {
-    return a ? value::asset(A::kAssetKind, a->name()) : Value();
-  }
+  static Value get(const std::shared_ptr<const A>& a) { return a ? value::asset(A::kAssetKind, a->name()) : Value(); }
   static std::string set(const Value& v, std::shared_ptr<const A>& out) {
     if (v.is_null()) {
       out = nullptr;
@@ -314,7 +306,8 @@ struct Codec<std::shared_ptr<const A>> {
 /// Records shared by pointer (such as a progress record): read as a JSON object of their fields,
 /// walked into by paths, never set from data.
 template <Reflected R>
-requires(!std::is_base_of_v<Object, R>) struct Codec<std::shared_ptr<R>> {
+  requires(!std::is_base_of_v<Object, R>)
+struct Codec<std::shared_ptr<R>> {
   static std::string typeName() { return R::kTypeName; }
   static Value get(const std::shared_ptr<R>& r);
   static std::string set(const Value& v, std::shared_ptr<R>& out) {
@@ -407,14 +400,16 @@ struct RecordNode {
   static constexpr bool value = false;
 };
 template <Reflected R>
-requires(!std::is_base_of_v<Object, R>) struct RecordNode<std::shared_ptr<R>> {
+  requires(!std::is_base_of_v<Object, R>)
+struct RecordNode<std::shared_ptr<R>> {
   static constexpr bool value = true;
   static Node node(std::shared_ptr<R>& p, int index) {
     return index < 0 && p ? Node{p.get(), &typeOf<R>()} : Node{};
   }
 };
 template <Reflected R, size_t N>
-requires(!std::is_base_of_v<Object, R>) struct RecordNode<std::array<std::shared_ptr<R>, N>> {
+  requires(!std::is_base_of_v<Object, R>)
+struct RecordNode<std::array<std::shared_ptr<R>, N>> {
   static constexpr bool value = true;
   static Node node(std::array<std::shared_ptr<R>, N>& a, int index) {
     return index >= 0 && size_t(index) < N && a[index] ? Node{a[index].get(), &typeOf<R>()} : Node{};
@@ -448,9 +443,7 @@ class TypeBuilder {
     f.get = [member](const void* o) { return Codec<M>::get(static_cast<const T*>(o)->*member); };
     f.set = [member](void* o, const Value& v) { return Codec<M>::set(v, static_cast<T*>(o)->*member); };
     if constexpr (detail::RecordNode<M>::value)
-      f.node = [member](void* o, int i) {
-        return detail::RecordNode<M>::node(static_cast<T*>(o)->*member, i);
-      };
+      f.node = [member](void* o, int i) { return detail::RecordNode<M>::node(static_cast<T*>(o)->*member, i); };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -556,7 +549,9 @@ class TypeBuilder {
     std::string err;
     size_t i = 0;
     std::apply(
-        [&](auto&... slot) { ((err.empty() ? (err = detail::convertArg(args[i], slot), ++i) : 0), ...); },
+        [&](auto&... slot) {
+          ((err.empty() ? (err = detail::convertArg(args[i], slot), ++i) : 0), ...);
+        },
         converted);
     if (!err.empty()) return "argument " + std::to_string(i) + ": " + err;
     if constexpr (std::is_void_v<R>) {
@@ -595,7 +590,8 @@ const TypeInfo& typeOf() {
 }
 
 template <Reflected R>
-requires(!std::is_base_of_v<Object, R>) Value Codec<std::shared_ptr<R>>::get(const std::shared_ptr<R>& r) {
+  requires(!std::is_base_of_v<Object, R>)
+Value Codec<std::shared_ptr<R>>::get(const std::shared_ptr<R>& r) {
   if (!r) return Value();
   Value o = Value::object();
   for (const FieldInfo* f : typeOf<R>().allFields())
@@ -604,22 +600,20 @@ requires(!std::is_base_of_v<Object, R>) Value Codec<std::shared_ptr<R>>::get(con
 }
 
 /// Declares the reflection members of a class; put it first in the class body.
-#define SHAMBLE_TYPE(Type)                             \
- public:                                               \
-  static constexpr const char* kTypeName = #Type;      \
-  static void reflect(::engine::TypeBuilder<Type>& t); \
-                                                       \
+#define SHAMBLE_TYPE(Type)                                                   \
+ public:                                                                     \
+  static constexpr const char* kTypeName = #Type;                            \
+  static void reflect(::engine::TypeBuilder<Type>& t);                       \
+                                                                             \
  private:
 
 /// As SHAMBLE_TYPE, for classes that derive from engine::Component.
-#define SHAMBLE_COMPONENT(Type)                         \
- public:                                                \
-  static constexpr const char* kTypeName = #Type;       \
-  static void reflect(::engine::TypeBuilder<Type>& t);  \
-  const ::engine::TypeInfo& typeInfo() const override { \
-    return ::engine::typeOf<Type>();                    \
-  }                                                     \
-                                                        \
+#define SHAMBLE_COMPONENT(Type)                                                            \
+ public:                                                                                   \
+  static constexpr const char* kTypeName = #Type;                                          \
+  static void reflect(::engine::TypeBuilder<Type>& t);                                     \
+  const ::engine::TypeInfo& typeInfo() const override { return ::engine::typeOf<Type>(); } \
+                                                                                           \
  private:
 
 }  // namespace engine

@@ -40,9 +40,9 @@ enum class Tracing : uint8_t {
 
 /// When the shared one-shot latch `clicked` is let go (checked every frame after the fire cycle).
 enum class LatchRelease : uint8_t {
-  None,          ///< automatic weapons never touch the latch
-  NotShooting,   ///< the pointer no longer asks for fire
-  GunSoundPast,  ///< the fire sound has played past kSoundLatchSeconds, or is silent (also clears isShooting)
+  None,                        ///< automatic weapons never touch the latch
+  NotShooting,                 ///< the pointer no longer asks for fire
+  GunSoundPast,                ///< the fire sound is past kSoundLatchSeconds or silent (also clears isShooting)
   NotShootingAndGunSilent,     ///< not asked to fire, and the fire sound has ended
   NotShootingAndBulletSilent,  ///< not asked to fire, and the AWP's bullet sound has ended
 };
