@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
 #include "game/player/button_handler.h"
 #include "game/player/player_controll.h"
 #include "game/player/player_internal.h"
@@ -44,8 +45,11 @@ void PlayerControll::TouchToWorldPoint() {
     buttons.isShooting = false;
     return;
   }
-  // The primary pointer: the first touch, or the left mouse button.
-  if (engine::Input::getMouseButton(0)) {
+  // The primary pointer: the first touch, or the left mouse button. A press that went down on a
+  // touchable widget (the pause button, say) is the interface's: it neither selects nor shoots.
+  const engine::UiSystem* ui = world().system<engine::UiSystem>();
+  const bool onWidget = ui && ui->pressedOnWidget(engine::Input::state().primaryFinger());
+  if (engine::Input::getMouseButton(0) && !onWidget) {
     if (engine::Camera* camera = engine::Camera::main(world())) {
       engine::RaycastHit hit;
       if (engine::Physics::raycast(world(), camera->screenPointToRay(engine::Input::mousePosition()), &hit,

@@ -123,12 +123,12 @@ engine::Vec3 colliderCenter(const engine::Collider& c) {
 }
 
 void validateSelectableColliders(const PlayerControll& p, const engine::Problems& report) {
-  const bool triggersTouched = engine::Physics::queriesHitTriggers(p.world());
   for (engine::Component* c : p.world().findComponents(engine::typeOf<engine::Collider>(), true)) {
     const auto& collider = static_cast<const engine::Collider&>(*c);
     const engine::SceneObject& o = collider.object();
     if (!touchSelects(o.tag()) || o.layer() == engine::Physics::kIgnoreRaycastLayer) continue;
-    if (collider.isTrigger && !triggersTouched) continue;
+    // Trigger volumes (spawn and pickup areas) are areas, not things to aim at: not this rule's.
+    if (collider.isTrigger) continue;
     const engine::Transform* parent = o.transform().parent();
     const engine::Vec3 at = o.transform().transformPoint(colliderCenter(collider));
     const char* field = "center";
