@@ -233,7 +233,8 @@ void SceneBuild::finish(bool validate) {
       }};
       sink.reportOn = [&](const Component& other, const std::string& where, const std::string& reason) {
         for (const Built& o : built_)
-          if (o.component.get() == &other) return report(topLabel_, o.scenePath, other.typeInfo().name, where, reason);
+          if (o.component.get() == &other)
+            return report(topLabel_, o.scenePath, other.typeInfo().name, where, reason);
         report(topLabel_, b.scenePath, c->typeInfo().name, where, reason);
       };
       (*it)->validate(static_cast<const void*>(c), sink);

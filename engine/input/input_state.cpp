@@ -176,7 +176,8 @@ bool InputState::getMouseButton(int button) const {
 bool InputState::getMouseButtonDown(int button) const {
   // Down with no finger down before this frame: every touch of the list began in it.
   if (!getMouseButton(button)) return false;
-  return std::all_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
+  return std::all_of(touches_.begin(), touches_.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Began; });
 }
 bool InputState::getMouseButtonUp(int button) const {
   // The last finger lifted: the list holds only touches that ended in this frame.
