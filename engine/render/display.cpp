@@ -12,18 +12,29 @@ namespace engine::render {
 
 namespace {
 
+// The few Xlib calls, taken from the X library that SDL itself loads at run time: linking it into
+// every program would only add a library that SDL may never use (Wayland, off-screen drawing).
 struct X11Window {
   ::Display* display = nullptr;
   ::Window window = 0;
+  int (*sync)(::Display*, int) = nullptr;
+  int (*geometry)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
+                  unsigned*) = nullptr;
+  int (*moveResize)(::Display*, ::Window, int, int, unsigned, unsigned) = nullptr;
 };
 
 bool x11Window(SDL_Window* w, X11Window& out) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  static void* library = SDL_LoadObject("libX11.so.6");
+  if (!library) return false;
   out.display = info.info.x11.display;
   out.window = info.info.x11.window;
-  return true;
+  out.sync = reinterpret_cast<decltype(out.sync)>(SDL_LoadFunction(library, "XSync"));
+  out.geometry = reinterpret_cast<decltype(out.geometry)>(SDL_LoadFunction(library, "XGetGeometry"));
+  out.moveResize = reinterpret_cast<decltype(out.moveResize)>(SDL_LoadFunction(library, "XMoveResizeWindow"));
+  return out.sync && out.geometry && out.moveResize;
 }
 
 }  // namespace
@@ -107,15 +118,15 @@ void Display::matchWindowToReportedSize() {
   ::Window root = 0;
   int gx = 0, gy = 0;
   unsigned gw = 0, gh = 0, border = 0, depth = 0;
-  XSync(x.display, False);
-  if (!XGetGeometry(x.display, x.window, &root, &gx, &gy, &gw, &gh, &border, &depth)) return;
+  x.sync(x.display, False);
+  if (!x.geometry(x.display, x.window, &root, &gx, &gy, &gw, &gh, &border, &depth)) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   if (int(gw) == w && int(gh) == h) return;
   SDL_Rect at{windowedX_, windowedY_, w, h};
   if (fullscreen_) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &at);
-  XMoveResizeWindow(x.display, x.window, at.x, at.y, unsigned(w), unsigned(h));
-  XSync(x.display, False);
+  x.moveResize(x.display, x.window, at.x, at.y, unsigned(w), unsigned(h));
+  x.sync(x.display, False);
 }
 
 bool Display::setVSync(int interval) {

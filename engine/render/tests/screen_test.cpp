@@ -241,16 +241,25 @@ TEST_F(ScreenTest, ScreenshotsRoundTripThroughPng) {
   fs::remove(file);
 }
 
-// The window's size as the X server has it: what the picture must fit, whatever SDL believes.
+// The window's size as the X server has it: what the picture must fit, whatever SDL believes. From
+// the X library SDL loads, as the display does.
 bool serverSize(SDL_Window* window, int& width, int& height) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  static void* library = SDL_LoadObject("libX11.so.6");
+  if (!library) return false;
+  using Geometry = int (*)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
+                           unsigned*);
+  using Sync = int (*)(::Display*, int);
+  auto geometry = reinterpret_cast<Geometry>(SDL_LoadFunction(library, "XGetGeometry"));
+  auto sync = reinterpret_cast<Sync>(SDL_LoadFunction(library, "XSync"));
+  if (!geometry || !sync) return false;
   ::Window root = 0;
   int x = 0, y = 0;
   unsigned w = 0, h = 0, border = 0, depth = 0;
-  XSync(info.info.x11.display, False);
-  if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth))
+  sync(info.info.x11.display, 0);
+  if (!geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth))
     return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
