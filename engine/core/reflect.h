@@ -78,9 +78,21 @@ struct OpInfo {
 
 /// Problems a component reports about its own scene data (for the scene checker).
 struct Problems {
+  using Report = std::function<void(const std::string& where, const std::string& reason)>;
+  explicit Problems(Report r) : report(std::move(r)) {}
+
   /// `where` is a field name or "" for the component as a whole.
-  std::function<void(const std::string& where, const std::string& reason)> report;
+  Report report;
+  /// The same about another component of the scene (a rule of one component over what others place);
+  /// unset, such problems are reported as the checking component's own.
+  std::function<void(const Component& other, const std::string& where, const std::string& reason)> reportOn;
   void operator()(const std::string& where, const std::string& reason) const { report(where, reason); }
+  void about(const Component& other, const std::string& where, const std::string& reason) const {
+    if (reportOn)
+      reportOn(other, where, reason);
+    else
+      report(where, reason);
+  }
 };
 
 class TypeInfo {
