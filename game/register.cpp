@@ -2,6 +2,7 @@
 
 #include "game/ambience/register_ambience.h"
 #include "game/enemies/register_enemies.h"
+#include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
 #include "game/progress/register_hud.h"
 #include "game/progress/save_load_game.h"
@@ -15,6 +16,7 @@ void registerGameTypes() {
   registerEnemyTypes();
   registerPlayerTypes();
   registerAmbienceTypes();
+  registerMenuTypes();
 }
 
 }  // namespace game

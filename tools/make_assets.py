@@ -410,3 +410,7 @@ def make_hud_pictures():
 if __name__ == "__main__":
     make_hud_sounds()
     make_hud_pictures()
+
+
+if __name__ == "__main__":
+    __import__("menu_assets").make_menu_assets()  # the main menu's and the level guidance's pictures and sounds
