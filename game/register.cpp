@@ -1,6 +1,7 @@
 #include "game/register.h"
 
 #include "game/ambience/register_ambience.h"
+#include "game/combat/register_combat.h"
 #include "game/enemies/register_enemies.h"
 #include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
@@ -15,6 +16,7 @@ void registerGameTypes() {
   registerHudTypes();
   registerEnemyTypes();
   registerPlayerTypes();
+  registerCombatTypes();
   registerAmbienceTypes();
   registerMenuTypes();
 }
