@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "app/host/host.h"
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/camera.h"
 #include "engine/physics/collider.h"
-#include "engine/runtime/runtime.h"
 #include "game/menus/tutorial_player.h"
 #include "game/player/player_controll.h"
 
@@ -42,7 +42,7 @@ constexpr double kFrame = 1.0 / 60;
 class TutorialTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::registerAllTypes();
+    app::host::registerAllTypes();
     static const bool gameHasOne = engine::TypeRegistry::instance().find("Monster6") != nullptr;
     if (gameHasOne) GTEST_SKIP() << "the game has its own Monster6: Level1's tutorial scenario covers it";
     static const bool registered = (engine::registerType<standin::Monster6>(), true);
@@ -58,7 +58,7 @@ class TutorialTest : public ::testing::Test {
         std::filesystem::temp_directory_path() / ("shamble-tutorial-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(config.dataDir);
     std::string error;
-    app = engine::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
     ASSERT_TRUE(app) << error;
     if (key >= 0) app->settings().setInt("shoot_tutorial", key);
     world = &app->world();
