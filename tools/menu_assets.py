@@ -282,11 +282,23 @@ def make_menu_pictures():
 
 
 def hand(pic, x, y, colour, pressed):
-    """A fingertip pointing down at (x, y): a rounded finger and the back of the hand."""
-    pic.rounded(x - 9, y - (44 if pressed else 56), x + 9, y + 2, 8, colour)
-    pic.rounded(x - 26, y - (60 if pressed else 72), x + 24, y - (26 if pressed else 38), 14, colour)
+    """A hand pointing its finger down at (x, y): the finger, three folded fingers, the thumb and the
+    back of the hand, outlined so that it reads on any picture."""
+    lift = 0 if pressed else 12
+    edge = (60, 40, 30, 255)
+    top = y - lift
+
+    def shape(grow, c):
+        pic.rounded(x - 7 - grow, top - 40 - grow, x + 7 + grow, top + 1 + grow, 7 + grow, c)  # the finger
+        for k in range(3):  # the folded fingers
+            pic.rounded(x + 5 - grow + k * 11, top - 34 - grow, x + 17 + grow + k * 11, top - 16 + grow, 6 + grow, c)
+        pic.rounded(x - 20 - grow, top - 62 - grow, x + 40 + grow, top - 26 + grow, 12 + grow, c)  # the back
+        pic.line(x - 14, top - 30, x - 24, top - 16, 10 + 2 * grow, c)  # the thumb
+
+    shape(2, edge)
+    shape(0, colour)
     if pressed:
-        pic.ring(x, y, 16, 20, (255, 230, 120, 220))
+        pic.ring(x, y + 2, 15, 19, (255, 230, 120, 230))
 
 
 def make_guidance_pictures():
