@@ -7,22 +7,10 @@
 #include "engine/physics/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "game/enemies/monster6.h"
 #include "game/player/player_controll.h"
 
 namespace game {
-namespace {
-
-// The monster kind is reached by its registered class, so that the tutorial needs nothing of the
-// enemies' code but the two flags it sets.
-const engine::TypeInfo* targetKind() {
-  return engine::TypeRegistry::instance().find(TutorialPlayer::kTargetKind);
-}
-
-void setFlag(engine::Component& monster, const char* field, bool value) {
-  if (const engine::FieldInfo* f = monster.typeInfo().field(field)) f->set(&monster, engine::Value(value));
-}
-
-}  // namespace
 
 void TutorialPlayer::awake() {
   engine::App* app = world().app();
@@ -35,23 +23,22 @@ void TutorialPlayer::awake() {
 }
 
 void TutorialPlayer::StartShowTutorial() {
-  if (engine::Component* monster = objectControl.get()) {
-    setFlag(*monster, "isBlind", true);
-    setFlag(*monster, "began", false);
+  if (Monster6* monster = objectControl.get()) {
+    monster->isBlind = true;  // it stands still
+    monster->began = false;   // and wakes again
   }
 }
 
 void TutorialPlayer::update() {
   if (!engine::Input::getMouseButton(0)) return;
   engine::Camera* camera = engine::Camera::main(world());
-  const engine::TypeInfo* kind = targetKind();
-  if (!camera || !kind) return;
+  if (!camera) return;
   engine::RaycastHit hit;
   if (!engine::Physics::raycast(world(), camera->screenPointToRay(engine::Input::mousePosition()), &hit,
                                 kTouchRange))
     return;
   engine::Collider* touched = hit.collider.get();
-  if (!touched || !touched->object().getComponentInParent(*kind)) return;
+  if (!touched || !touched->object().getComponentInParent<Monster6>()) return;  // any Monster6
   if (PlayerControll* player = playerControll.get()) player->canMove = true;
   for (const auto& hint : hints) {
     if (hint) world().destroy(hint.get());
@@ -67,10 +54,7 @@ void TutorialPlayer::reflect(engine::TypeBuilder<TutorialPlayer>& t) {
       .op("StartShowTutorial", &TutorialPlayer::StartShowTutorial)
       .validate([](const TutorialPlayer& p, const engine::Problems& report) {
         if (!p.playerControll) report("playerControll", "must name the level's PlayerControll");
-        if (!p.objectControl)
-          report("objectControl", "must name the tutorial's Monster6");
-        else if (p.objectControl->typeInfo().name != kTargetKind)
-          report("objectControl", "must be a Monster6, is a " + p.objectControl->typeInfo().name);
+        if (!p.objectControl) report("objectControl", "must name the tutorial's Monster6");
         if (p.hints.empty()) report("hints", "needs at least one hint graphic");
         for (size_t i = 0; i < p.hints.size(); ++i)
           if (!p.hints[i]) report("hints", "entry " + std::to_string(i) + " names no object");

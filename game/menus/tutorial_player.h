@@ -13,6 +13,7 @@ class SceneObject;
 
 namespace game {
 
+class Monster6;
 class PlayerControll;
 
 class TutorialPlayer : public engine::Component {
@@ -20,13 +21,12 @@ class TutorialPlayer : public engine::Component {
 
  public:
   static constexpr const char* kSettingsKey = "shoot_tutorial";
-  static constexpr const char* kTargetKind = "Monster6";
   /// How far the touch ray looks for the monster.
   static constexpr float kTouchRange = 100;
 
   engine::Ref<PlayerControll> playerControll;
-  /// The tutorial's target monster: a Monster6 component.
-  engine::Ref<engine::Component> objectControl;
+  /// The tutorial's target monster.
+  engine::Ref<Monster6> objectControl;
   /// The hint graphics shown during the tutorial (at least one).
   std::vector<engine::Ref<engine::SceneObject>> hints;
 

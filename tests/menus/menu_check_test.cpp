@@ -48,7 +48,7 @@ TEST(MenuSceneData, TheCheckerNamesEachBrokenField) {
            "UIMenuController.textInMenu: needs a label for each of imgInMenu's 1 images",
            "UIMenuController.textLoadingUI: needs the blinking loading label",
            "Splash.menu: must name the main menu's interface object",
-           "TutorialPlayer.objectControl: must be a Monster6, is a Camera",
+           "TutorialPlayer.objectControl: the Camera named by \"component\" is not a Monster6",
            "TutorialPlayer.playerControll: must name the level's PlayerControll",
            "TutorialPlayer.hints: needs at least one hint graphic",
            "FirstGuidanceUI.image: needs the two pictures shown after the first, has 0",
