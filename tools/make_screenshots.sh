@@ -13,7 +13,7 @@ shots=(
   "menu          MainMenu 800     -"
   "menu-chapters MainMenu 900     menu-chapters.json"
   "menu-missions MainMenu 900     menu-missions.json"
-  "level1        Level1   60      level1.json"
+  "level1        Level1   200     level1.json"
   "level1-firing Level1   320     level1-firing.json"
 )
 for row in "${shots[@]}"; do
