@@ -270,13 +270,6 @@ def make_menu_pictures():
     panel.rect(0, 125, 128, 128, (170, 40, 30, 255))
     panel.save("MenuPanel")
 
-    frame = Canvas(160, 90)
-    for i in range(4):
-        frame.rect(i, i, 160 - i, i + 1, (235, 225, 215, 255))
-        frame.rect(i, 89 - i, 160 - i, 90 - i, (235, 225, 215, 255))
-        frame.rect(i, i, i + 1, 90 - i, (235, 225, 215, 255))
-        frame.rect(159 - i, i, 160 - i, 90 - i, (235, 225, 215, 255))
-    frame.save("ChapterFrame")
 
     make_guidance_pictures()
 
