@@ -1,7 +1,8 @@
 // Level 1 from end to end, played through the touch screen and the walk buttons as a player would:
-// walk right; when an enemy comes near, stand, touch its head and keep shooting until it falls;
-// reload or change weapon when the one in hand runs dry; walk on. The waves come in along the
-// street, and at its far end the helicopter takes the player aboard: the run ends cleared.
+// tap past the guidance pictures; walk right; when an enemy comes near, stand, touch its head and
+// keep shooting until it falls; reload or change weapon when the one in hand runs dry; walk on. The
+// waves come in along the street, and at its far end the helicopter takes the player aboard: the run
+// ends cleared.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -174,6 +175,19 @@ TEST_F(Level1Run, WalkTheStreetShootingAndReachTheHelicopter) {
   int triggersArmed = 0;
   const int triggers = int(world->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
   ASSERT_GE(triggers, 5) << "Level1 has waves along its street";
+
+  // The guidance pictures that open the level hold the player until three taps have read them.
+  frame();
+  EXPECT_FALSE(player->enabled());
+  for (int k = 0; k < 3; ++k) {
+    input->pointerDown({640, 100});
+    frame();
+    frame();
+    input->pointerUp();
+    frame();
+    frame();
+  }
+  ASSERT_TRUE(player->enabled()) << "the guidance pictures are read";
 
   for (int f = 0; f < int(600 / kFrame) && !health->isDead; ++f) {
     triggersArmed = triggers - int(world->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
