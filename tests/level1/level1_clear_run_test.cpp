@@ -37,11 +37,9 @@ constexpr double kFrame = 1.0 / 60;
 constexpr std::array<const char*, 13> kWeaponPrefix = {"pistol1", "m4a1", "sg1",     "ak47",  "skorpion",
                                                        "ump45",   "sg2",  "awp",     "sg553", "deagle",
                                                        "g36c",    "sg3",  "launcher"};
-/// The release-fired weapons (SG1, SG2, AWP, SG3, Launcher): this player leaves them in the cycle
-/// and takes the next (the launcher's blast would reach the player at these distances).
-bool releaseFired(int id) {
-  return id == 2 || id == 6 || id == 7 || id == 11 || id == 12;
-}
+/// This player leaves the launcher in the cycle and takes the next: its blast would reach the player
+/// at the distances it fights at.
+constexpr int kLauncher = 12;
 
 engine::Value fieldOf(const Component& c, const char* name) {
   const engine::FieldInfo* f = c.typeInfo().field(name);
@@ -191,7 +189,7 @@ TEST_F(Level1Run, WalkTheStreetShootingAndReachTheHelicopter) {
 
   for (int f = 0; f < int(600 / kFrame) && !health->isDead; ++f) {
     triggersArmed = triggers - int(world->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
-    if (releaseFired(player->currentWeapon()) || (magazine() == 0 && reserve() == 0)) {
+    if (player->currentWeapon() == kLauncher || (magazine() == 0 && reserve() == 0)) {
       if (pressed) input->pointerUp();
       pressed = false;
       changeWeapon();
