@@ -1,7 +1,7 @@
 #pragma once
 // The advertising hooks: a banner and a full-screen interstitial. The game ships without an
 // advertising service, so every operation does nothing; nothing in the game calls them yet.
-#include "engine/core/reflect.h"
+#include "engine/core/reflected.h"
 
 namespace game {
 

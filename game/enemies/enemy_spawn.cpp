@@ -6,6 +6,8 @@
 #include "engine/core/app.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/shared_list.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 
 namespace game {

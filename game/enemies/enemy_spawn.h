@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/shared_list.h"
-#include "engine/core/world.h"
+
+namespace engine {
+class Collider;
+class ObjectTemplate;
+}  // namespace engine
 
 namespace game {
 

@@ -1,7 +1,8 @@
 // Level 1 from end to end, played through the touch screen and the walk buttons as a player would:
-// walk right; when an enemy comes near, stand, touch its head and keep shooting until it falls;
-// reload or change weapon when the one in hand runs dry; walk on. The waves come in along the
-// street, and at its far end the helicopter takes the player aboard: the run ends cleared.
+// tap past the guidance pictures; walk right; when an enemy comes near, stand, touch its head and
+// keep shooting until it falls; reload or change weapon when the one in hand runs dry; walk on. The
+// waves come in along the street, and at its far end the helicopter takes the player aboard: the run
+// ends cleared.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "app/host/host.h"
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -35,11 +37,9 @@ constexpr double kFrame = 1.0 / 60;
 constexpr std::array<const char*, 13> kWeaponPrefix = {"pistol1", "m4a1", "sg1",     "ak47",  "skorpion",
                                                        "ump45",   "sg2",  "awp",     "sg553", "deagle",
                                                        "g36c",    "sg3",  "launcher"};
-/// The release-fired weapons (SG1, SG2, AWP, SG3, Launcher): this player leaves them in the cycle
-/// and takes the next (the launcher's blast would reach the player at these distances).
-bool releaseFired(int id) {
-  return id == 2 || id == 6 || id == 7 || id == 11 || id == 12;
-}
+/// This player leaves the launcher in the cycle and takes the next: its blast would reach the player
+/// at the distances it fights at.
+constexpr int kLauncher = 12;
 
 engine::Value fieldOf(const Component& c, const char* name) {
   const engine::FieldInfo* f = c.typeInfo().field(name);
@@ -174,9 +174,22 @@ TEST_F(Level1Run, WalkTheStreetShootingAndReachTheHelicopter) {
   const int triggers = int(world->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
   ASSERT_GE(triggers, 5) << "Level1 has waves along its street";
 
+  // The guidance pictures that open the level hold the player until three taps have read them.
+  frame();
+  EXPECT_FALSE(player->enabled());
+  for (int k = 0; k < 3; ++k) {
+    input->pointerDown({640, 100});
+    frame();
+    frame();
+    input->pointerUp();
+    frame();
+    frame();
+  }
+  ASSERT_TRUE(player->enabled()) << "the guidance pictures are read";
+
   for (int f = 0; f < int(600 / kFrame) && !health->isDead; ++f) {
     triggersArmed = triggers - int(world->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
-    if (releaseFired(player->currentWeapon()) || (magazine() == 0 && reserve() == 0)) {
+    if (player->currentWeapon() == kLauncher || (magazine() == 0 && reserve() == 0)) {
       if (pressed) input->pointerUp();
       pressed = false;
       changeWeapon();
