@@ -213,7 +213,8 @@ class Soak {
         ++r.presses;
       }
     }
-    if (chance(0.002)) {
+    // The back key leaves a level for the menu, so a player presses it seldom: about every half minute.
+    if (chance(0.0005)) {
       app::host::feedKey(app, "Escape", true);
       escapeUp_ = true;
     } else if (escapeUp_) {
