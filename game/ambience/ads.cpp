@@ -1,5 +1,7 @@
 #include "game/ambience/ads.h"
 
+#include "engine/core/reflect.h"
+
 namespace game {
 
 void Banner::reflect(engine::TypeBuilder<Banner>& t) {
