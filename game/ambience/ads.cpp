@@ -1,7 +1,5 @@
 #include "game/ambience/ads.h"
 
-#include "engine/core/reflect.h"
-
 namespace game {
 
 void Banner::reflect(engine::TypeBuilder<Banner>& t) {
