@@ -182,6 +182,11 @@ class Soak {
         engine::SceneObject* part = parts.empty() ? target : parts[std::size_t(between(0, int(parts.size()) - 1))];
         for (engine::SceneObject* p : parts)
           if (p->tag() == "Head" && (aimed || chance(0.5))) part = p;
+        // Aiming, a player stops walking first: a held walk button keeps the weapon silent.
+        if (aimed && fingerHeld_ > 0) {
+          up(app, 1);
+          fingerHeld_ = 0;
+        }
         press(app, 0, *part);
         if (std::getenv("SHAMBLE_SOAK_VERBOSE"))
           std::printf("  tap %s/%s (%s)\n", target->name().c_str(), part->name().c_str(), aimed ? "aimed" : "loose");
