@@ -12,6 +12,7 @@
 namespace engine {
 
 using ForceMode = physics::ForceMode;
+struct KinematicGroup;
 
 class Rigidbody final : public Component {
   SHAMBLE_COMPONENT(Rigidbody)
@@ -50,6 +51,11 @@ class Rigidbody final : public Component {
   physics::BodyDesc applied_;
   physics::Pose lastPose_;
   bool moveRequested_ = false;
+  bool mover_ = false;  // has asked for movePosition: keeps a body of its own
+  int triggers_ = 0;    // trigger colliders attached (as last applied)
+  // While kinematic, a body part shares one physics body with the other kinematic parts of its
+  // object's parent (see PhysicsSystem); body_ is then none.
+  KinematicGroup* group_ = nullptr;
 };
 
 }  // namespace engine

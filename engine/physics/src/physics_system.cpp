@@ -63,9 +63,13 @@ void PhysicsSystem::remove(Rigidbody& rb) {
   // The body's colliders go with it; they find their new body at the next look.
   for (Collider* c : colliders_) {
     if (c->attached_.get() != &rb) continue;
+    if (rb.group_) backend_.removeCollider(c->id_);
     c->id_ = {};
     c->attached_.reset();
   }
+  rb.triggers_ = 0;
+  if (rb.group_) leave(*rb.group_);
+  rb.group_ = nullptr;
   backend_.destroyBody(rb.body_);
   rb.body_ = {};
   std::erase(bodies_, &rb);
@@ -93,19 +97,116 @@ Rigidbody* PhysicsSystem::findRigidbodyFor(const Collider& c) const {
     for (const auto& comp : o->components()) {
       if (comp.get() == placement || comp->isBeingDestroyed() || !comp->typeInfo().isA(rigidbody)) continue;
       auto* rb = static_cast<Rigidbody*>(comp.get());
-      if (rb->system_ == this && rb->body_) return rb;
+      if (rb->system_ == this && (rb->body_ || rb->group_)) return rb;
       break;  // the object's first rigid body decides, as getComponent finds only that one
     }
   }
   return nullptr;
 }
 
+Rigidbody* PhysicsSystem::rigidbodyAtOrAbove(SceneObject& start) const {
+  const TypeInfo& rigidbody = typeOf<Rigidbody>();
+  for (SceneObject* o = &start; o; o = o->parent()) {
+    const Transform* placement = &o->transform();
+    for (const auto& comp : o->components()) {
+      if (comp.get() == placement || comp->isBeingDestroyed() || !comp->typeInfo().isA(rigidbody)) continue;
+      auto* rb = static_cast<Rigidbody*>(comp.get());
+      if (rb->system_ == this && (rb->body_ || rb->group_)) return rb;
+      break;
+    }
+  }
+  return nullptr;
+}
+
+physics::BodyId PhysicsSystem::backendBody(const Rigidbody& rb) const {
+  return rb.group_ ? rb.group_->body : rb.body_;
+}
+
+KinematicGroup* PhysicsSystem::groupFor(Rigidbody& rb) {
+  auto joins = [](const Rigidbody& r) { return r.isKinematic && !r.mover_ && r.triggers_ == 0; };
+  if (!joins(rb)) return nullptr;
+  SceneObject& own = rb.object();
+  // A kinematic body on an object that heads a group is part of it, at the group's origin.
+  if (auto it = groups_.find(&own); it != groups_.end()) return it->second.get();
+  SceneObject* parent = own.parent();
+  if (!parent) return nullptr;
+  if (Rigidbody* above = rigidbodyAtOrAbove(*parent); above && (&above->object() != parent || !joins(*above)))
+    return nullptr;
+  std::unique_ptr<KinematicGroup>& slot = groups_[parent];
+  if (!slot) {
+    slot = std::make_unique<KinematicGroup>();
+    slot->root = parent;
+    physics::BodyDesc d;
+    d.motion = physics::Motion::Kinematic;
+    Placement at = placementOf(parent->transform());
+    d.pose = {at.position, at.rotation};
+    slot->body = backend_.createBody(d);
+    slot->pose = d.pose;
+    slot->rootPosition = at.position;
+    slot->rootRotation = at.rotation;
+    slot->placedInSync = syncs_;
+  }
+  return slot.get();
+}
+
+void PhysicsSystem::leave(KinematicGroup& g) {
+  if (--g.members > 0) return;
+  backend_.destroyBody(g.body);
+  for (auto it = groups_.begin(); it != groups_.end(); ++it)
+    if (it->second.get() == &g) {
+      groups_.erase(it);
+      return;
+    }
+}
+
+void PhysicsSystem::regroup(Rigidbody& rb, KinematicGroup* to) {
+  KinematicGroup* from = rb.group_;
+  physics::BodyId ownBefore = rb.body_;
+  if (to) {
+    ++to->members;
+    rb.body_ = {};
+  } else {
+    physics::BodyDesc d = wantedDesc(rb);
+    d.pose = worldPose(rb.transform());
+    rb.body_ = backend_.createBody(d);
+    rb.applied_ = d;
+    rb.lastPose_ = d.pose;
+  }
+  rb.group_ = to;
+  // Its colliders move over with their ids, placed in the new body's frame.
+  for (Collider* c : colliders_) {
+    if (c->attached_.get() != &rb || !backend_.isValid(c->id_)) continue;
+    physics::ShapeDesc shape;
+    syncColliderShape(*c, shape);
+    backend_.setBody(c->id_, backendBody(rb), shape);
+    c->appliedShape_ = shape;
+  }
+  if (from) leave(*from);
+  backend_.destroyBody(ownBefore);
+}
+
+void PhysicsSystem::placeGroup(KinematicGroup& g) {
+  if (g.placedInSync == syncs_ || !g.root) return;
+  g.placedInSync = syncs_;
+  Placement at = placementOf(g.root->transform());
+  g.rootPosition = at.position;
+  g.rootRotation = at.rotation;
+  physics::Pose now{at.position, at.rotation};
+  if (!samePose(now, g.pose)) {
+    backend_.setPose(g.body, now);
+    g.pose = now;
+  }
+}
+
 void PhysicsSystem::placeCollider(Collider& c) {
   Rigidbody* rb = findRigidbodyFor(c);
+  // A trigger never shares a body (it would stop meeting the other parts).
+  if (rb && rb->group_ && c.isTrigger) regroup(*rb, nullptr);
   c.attached_ = rb;
   physics::BodyId body;
   if (rb) {
-    body = rb->body_;
+    body = backendBody(*rb);
+    if (c.isTrigger) ++rb->triggers_;
   } else {
     physics::BodyDesc d;
     d.motion = physics::Motion::Static;
@@ -126,6 +227,7 @@ void PhysicsSystem::placeCollider(Collider& c) {
 }
 
 void PhysicsSystem::detachCollider(Collider& c) {
+  if (Rigidbody* rb = c.attached_.get(); rb && c.appliedTrigger_ && backend_.isValid(c.id_)) --rb->triggers_;
   backend_.removeCollider(c.id_);
   backend_.destroyBody(c.staticBody_);
   c.id_ = {};
@@ -147,18 +249,36 @@ void PhysicsSystem::attachColliders() {
 void PhysicsSystem::syncColliderShape(const Collider& c, physics::ShapeDesc& out) const {
   out = c.shapeFor(c.transform().lossyScale());
   const Rigidbody* rb = c.attached_.get();
-  if (!rb || &rb->object() == &c.object()) return;
-  // A collider below its rigid body sits where its object is, in the body's frame.
+  if (!rb) return;
+  // A collider below its body's origin (its rigid body's object, or the root of a shared body) sits
+  // where its object is, in the body's frame.
+  Vec3 bodyPosition;
+  Quat bodyRotation;
+  if (const KinematicGroup* g = rb->group_) {
+    if (g->root.get() == &c.object()) return;
+    bodyPosition = g->rootPosition;
+    bodyRotation = g->rootRotation;
+  } else {
+    if (&rb->object() == &c.object()) return;
+    Placement body = placementOf(rb->transform());
+    bodyPosition = body.position;
+    bodyRotation = body.rotation;
+  }
   Placement own = placementOf(c.transform());
-  Placement body = placementOf(rb->transform());
-  Quat inverse = body.rotation.inverse();
+  Quat inverse = bodyRotation.inverse();
   Quat relative = (inverse * own.rotation).normalized();
-  Vec3 offset = inverse * (own.position - body.position);
+  Vec3 offset = inverse * (own.position - bodyPosition);
   out.center = offset + relative * out.center;
   out.rotation = (relative * out.rotation).normalized();
 }
 
 void PhysicsSystem::syncBody(Rigidbody& rb) {
+  if (KinematicGroup* group = groupFor(rb); group != rb.group_) regroup(rb, group);
+  if (rb.group_) {
+    placeGroup(*rb.group_);
+    rb.applied_ = wantedDesc(rb);
+    return;
+  }
   physics::BodyDesc want = wantedDesc(rb);
   physics::BodyDesc& had = rb.applied_;
   if (want.motion != had.motion) backend_.setMotion(rb.body_, want.motion);
@@ -196,6 +316,9 @@ void PhysicsSystem::syncCollider(Collider& c) {
     c.appliedShape_ = shape;
   }
   if (c.isTrigger != c.appliedTrigger_) {
+    Rigidbody* rb = c.attached_.get();
+    if (rb) rb->triggers_ += c.isTrigger ? 1 : -1;
+    if (rb && rb->group_ && c.isTrigger) regroup(*rb, nullptr);
     backend_.setTrigger(c.id_, c.isTrigger);
     c.appliedTrigger_ = c.isTrigger;
   }
@@ -206,7 +329,9 @@ void PhysicsSystem::syncCollider(Collider& c) {
 }
 
 void PhysicsSystem::prepare(Rigidbody& rb) {
-  if (rb.system_ == this && rb.body_) syncBody(rb);
+  if (rb.system_ != this || !(rb.body_ || rb.group_)) return;
+  ++syncs_;  // a group placed now follows its root as it stands
+  syncBody(rb);
 }
 
 void PhysicsSystem::prepareQuery() {
@@ -215,6 +340,7 @@ void PhysicsSystem::prepareQuery() {
 }
 
 void PhysicsSystem::syncTransforms() {
+  ++syncs_;
   fresh_.clear();
   if (attachmentsDirty_) attachColliders();
   for (Rigidbody* rb : bodies_) syncBody(*rb);

@@ -110,6 +110,7 @@ void WorldImpl::syncTriggers(const BodyRec& b) {
 void WorldImpl::detach(uint32_t bodySlot) {
   BodyRec& b = bodies.at(bodySlot);
   if (b.rigidBody->getBroadphaseHandle()) {
+    if (b.boundsStale) world.updateSingleAabb(b.rigidBody.get());  // wake what is round it now
     wakeAround(*b.rigidBody);
     world.removeRigidBody(b.rigidBody.get());
   }
@@ -197,6 +198,26 @@ void WorldImpl::wakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
 void WorldImpl::wakeAround(const btCollisionObject& object) {
   const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (proxy) wakeAround(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+void WorldImpl::markBoundsStale(uint32_t bodySlot, bool children) {
+  BodyRec& b = bodies.at(bodySlot);
+  b.localBoundsStale = b.localBoundsStale || children;
+  if (b.boundsStale) return;
+  b.boundsStale = true;
+  staleBodies.push_back(bodySlot);
+}
+
+void WorldImpl::refreshBounds() {
+  for (uint32_t slot : staleBodies) {
+    if (!bodies.live(slot)) continue;
+    BodyRec& b = bodies.at(slot);
+    if (!b.boundsStale) continue;
+    if (b.localBoundsStale && !b.direct && !b.children.empty()) b.compound->recalculateLocalAabb();
+    b.boundsStale = b.localBoundsStale = false;
+    if (b.rigidBody->getBroadphaseHandle()) world.updateSingleAabb(b.rigidBody.get());
+  }
+  staleBodies.clear();
 }
 
 void WorldImpl::forgetTouches(ColliderId collider) {
