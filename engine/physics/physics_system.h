@@ -36,6 +36,7 @@ struct RaycastHit;
 /// The physics body that the kinematic parts below one object share.
 struct KinematicGroup {
   Ref<SceneObject> root;
+  const SceneObject* rootObject = nullptr;  // the same, for comparing
   physics::BodyId body;
   physics::Pose pose;  // where the body was last placed
   Vec3 rootPosition;   // the root's placement then, which the parts' shapes are relative to
@@ -80,6 +81,8 @@ class PhysicsSystem final : public WorldSystem {
   void placeCollider(Collider& c);
   void detachCollider(Collider& c);
   Rigidbody* findRigidbodyFor(const Collider& c) const;
+  /// findRigidbodyFor, remembered until the hierarchy, the components or the rigid bodies change.
+  Rigidbody* rigidbodyFor(Collider& c);
   /// The nearest rigid body of this system on `o` or above it.
   Rigidbody* rigidbodyAtOrAbove(SceneObject& o) const;
   /// The group a rigid body should be in now, made if need be; nullptr for a body of its own.
@@ -101,7 +104,10 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<Collider*> fresh_;      // those that came since the last step
   bool attachmentsDirty_ = false;     // a rigid body or collider came or went
   std::unordered_map<const SceneObject*, std::unique_ptr<KinematicGroup>> groups_;  // by root
-  uint64_t syncs_ = 0;  // syncTransforms calls, so a group is placed once in each
+  uint64_t syncs_ = 0;
+  uint64_t bodiesVersion_ = 0;
+  World* world_ = nullptr;  // the world whose components came  // moves on when a rigid body or a group comes
+                            // or goes  // syncTransforms calls, so a group is placed once in each
 };
 
 /// Adds the physics system to a world (once; later calls do nothing).

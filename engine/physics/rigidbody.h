@@ -56,6 +56,10 @@ class Rigidbody final : public Component {
   // While kinematic, a body part shares one physics body with the other kinematic parts of its
   // object's parent (see PhysicsSystem); body_ is then none.
   KinematicGroup* group_ = nullptr;
+  // What the hierarchy said when last asked (see PhysicsSystem::groupFor).
+  uint64_t checkedStructure_ = ~uint64_t(0), checkedBodies_ = 0;
+  KinematicGroup* headsGroup_ = nullptr;  // the group at its own object
+  Rigidbody* above_ = nullptr;            // the nearest rigid body at or above its parent
 };
 
 }  // namespace engine

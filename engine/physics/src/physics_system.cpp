@@ -49,6 +49,7 @@ void installPhysics(World& world) {
 // ---- rigid bodies and colliders coming and going ---------------------------------------------------
 
 void PhysicsSystem::add(Rigidbody& rb) {
+  world_ = &rb.world();
   physics::BodyDesc d = wantedDesc(rb);
   d.pose = worldPose(rb.transform());
   rb.body_ = backend_.createBody(d);
@@ -56,16 +57,17 @@ void PhysicsSystem::add(Rigidbody& rb) {
   rb.lastPose_ = d.pose;
   rb.moveRequested_ = false;
   bodies_.push_back(&rb);
+  ++bodiesVersion_;
   attachmentsDirty_ = true;
 }
 
 void PhysicsSystem::remove(Rigidbody& rb) {
   // The body's colliders go with it; they find their new body at the next look.
   for (Collider* c : colliders_) {
-    if (c->attached_.get() != &rb) continue;
+    if (c->attached_ != &rb) continue;
     if (rb.group_) backend_.removeCollider(c->id_);
     c->id_ = {};
-    c->attached_.reset();
+    c->attached_ = nullptr;
   }
   rb.triggers_ = 0;
   if (rb.group_) leave(*rb.group_);
@@ -73,10 +75,12 @@ void PhysicsSystem::remove(Rigidbody& rb) {
   backend_.destroyBody(rb.body_);
   rb.body_ = {};
   std::erase(bodies_, &rb);
+  ++bodiesVersion_;
   attachmentsDirty_ = true;
 }
 
 void PhysicsSystem::add(Collider& c) {
+  world_ = &c.world();
   colliders_.push_back(&c);
   fresh_.push_back(&c);
   placeCollider(c);
@@ -126,16 +130,26 @@ KinematicGroup* PhysicsSystem::groupFor(Rigidbody& rb) {
   auto joins = [](const Rigidbody& r) { return r.isKinematic && !r.mover_ && r.triggers_ == 0; };
   if (!joins(rb)) return nullptr;
   SceneObject& own = rb.object();
+  if (uint64_t structure = world_->structureVersion();
+      rb.checkedStructure_ != structure || rb.checkedBodies_ != bodiesVersion_) {
+    auto it = groups_.find(&own);
+    rb.headsGroup_ = it != groups_.end() ? it->second.get() : nullptr;
+    rb.above_ = own.parent() ? rigidbodyAtOrAbove(*own.parent()) : nullptr;
+    rb.checkedStructure_ = structure;
+    rb.checkedBodies_ = bodiesVersion_;
+  }
   // A kinematic body on an object that heads a group is part of it, at the group's origin.
-  if (auto it = groups_.find(&own); it != groups_.end()) return it->second.get();
+  if (rb.headsGroup_) return rb.headsGroup_;
   SceneObject* parent = own.parent();
   if (!parent) return nullptr;
-  if (Rigidbody* above = rigidbodyAtOrAbove(*parent); above && (&above->object() != parent || !joins(*above)))
-    return nullptr;
+  if (rb.above_ && (&rb.above_->object() != parent || !joins(*rb.above_))) return nullptr;
+  if (rb.group_ && rb.group_->root.get() == parent) return rb.group_;
   std::unique_ptr<KinematicGroup>& slot = groups_[parent];
   if (!slot) {
+    ++bodiesVersion_;
     slot = std::make_unique<KinematicGroup>();
     slot->root = parent;
+    slot->rootObject = parent;
     physics::BodyDesc d;
     d.motion = physics::Motion::Kinematic;
     Placement at = placementOf(parent->transform());
@@ -152,6 +166,7 @@ KinematicGroup* PhysicsSystem::groupFor(Rigidbody& rb) {
 void PhysicsSystem::leave(KinematicGroup& g) {
   if (--g.members > 0) return;
   backend_.destroyBody(g.body);
+  ++bodiesVersion_;
   for (auto it = groups_.begin(); it != groups_.end(); ++it)
     if (it->second.get() == &g) {
       groups_.erase(it);
@@ -175,7 +190,7 @@ void PhysicsSystem::regroup(Rigidbody& rb, KinematicGroup* to) {
   rb.group_ = to;
   // Its colliders move over with their ids, placed in the new body's frame.
   for (Collider* c : colliders_) {
-    if (c->attached_.get() != &rb || !backend_.isValid(c->id_)) continue;
+    if (c->attached_ != &rb || !backend_.isValid(c->id_)) continue;
     physics::ShapeDesc shape;
     syncColliderShape(*c, shape);
     backend_.setBody(c->id_, backendBody(rb), shape);
@@ -198,8 +213,18 @@ void PhysicsSystem::placeGroup(KinematicGroup& g) {
   }
 }
 
+Rigidbody* PhysicsSystem::rigidbodyFor(Collider& c) {
+  uint64_t structure = world_->structureVersion();
+  if (c.foundStructure_ != structure || c.foundBodies_ != bodiesVersion_) {
+    c.found_ = findRigidbodyFor(c);
+    c.foundStructure_ = structure;
+    c.foundBodies_ = bodiesVersion_;
+  }
+  return c.found_;
+}
+
 void PhysicsSystem::placeCollider(Collider& c) {
-  Rigidbody* rb = findRigidbodyFor(c);
+  Rigidbody* rb = rigidbodyFor(c);
   // A trigger never shares a body (it would stop meeting the other parts).
   if (rb && rb->group_ && c.isTrigger) regroup(*rb, nullptr);
   c.attached_ = rb;
@@ -227,18 +252,18 @@ void PhysicsSystem::placeCollider(Collider& c) {
 }
 
 void PhysicsSystem::detachCollider(Collider& c) {
-  if (Rigidbody* rb = c.attached_.get(); rb && c.appliedTrigger_ && backend_.isValid(c.id_)) --rb->triggers_;
+  if (Rigidbody* rb = c.attached_; rb && c.appliedTrigger_ && backend_.isValid(c.id_)) --rb->triggers_;
   backend_.removeCollider(c.id_);
   backend_.destroyBody(c.staticBody_);
   c.id_ = {};
   c.staticBody_ = {};
-  c.attached_.reset();
+  c.attached_ = nullptr;
 }
 
 void PhysicsSystem::attachColliders() {
   attachmentsDirty_ = false;
   for (Collider* c : colliders_) {
-    if (backend_.isValid(c->id_) && findRigidbodyFor(*c) == c->attached_.get()) continue;
+    if (backend_.isValid(c->id_) && rigidbodyFor(*c) == c->attached_) continue;
     detachCollider(*c);
     placeCollider(*c);
   }
@@ -248,14 +273,14 @@ void PhysicsSystem::attachColliders() {
 
 void PhysicsSystem::syncColliderShape(const Collider& c, physics::ShapeDesc& out) const {
   out = c.shapeFor(c.transform().lossyScale());
-  const Rigidbody* rb = c.attached_.get();
+  const Rigidbody* rb = c.attached_;
   if (!rb) return;
   // A collider below its body's origin (its rigid body's object, or the root of a shared body) sits
   // where its object is, in the body's frame.
   Vec3 bodyPosition;
   Quat bodyRotation;
   if (const KinematicGroup* g = rb->group_) {
-    if (g->root.get() == &c.object()) return;
+    if (g->rootObject == &c.object()) return;
     bodyPosition = g->rootPosition;
     bodyRotation = g->rootRotation;
   } else {
@@ -297,7 +322,7 @@ void PhysicsSystem::syncBody(Rigidbody& rb) {
 
 void PhysicsSystem::syncCollider(Collider& c) {
   // Re-parented, or a rigid body above it came or went: it moves to its new body.
-  if (!backend_.isValid(c.id_) || findRigidbodyFor(c) != c.attached_.get()) {
+  if (!backend_.isValid(c.id_) || rigidbodyFor(c) != c.attached_) {
     detachCollider(c);
     placeCollider(c);
     return;
@@ -316,7 +341,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
     c.appliedShape_ = shape;
   }
   if (c.isTrigger != c.appliedTrigger_) {
-    Rigidbody* rb = c.attached_.get();
+    Rigidbody* rb = c.attached_;
     if (rb) rb->triggers_ += c.isTrigger ? 1 : -1;
     if (rb && rb->group_ && c.isTrigger) regroup(*rb, nullptr);
     backend_.setTrigger(c.id_, c.isTrigger);

@@ -14,6 +14,7 @@ namespace {
 constexpr float kSleepLinear = 0.2f;
 constexpr float kSleepAngular = 0.2f;
 constexpr float kAngularDamping = 0.05f;
+constexpr size_t kCompoundTreeChildren = 8;
 
 }  // namespace
 
@@ -127,7 +128,10 @@ void WorldImpl::detach(uint32_t bodySlot) {
 void WorldImpl::attach(uint32_t bodySlot) {
   BodyRec& b = bodies.at(bodySlot);
   btRigidBody& rb = *b.rigidBody;
-  auto compound = std::make_unique<btCompoundShape>(true, int(b.colliders.size()));
+  // A kinematic body (the shared body of an enemy's parts) walks its handful of children, which it
+  // re-places at every step; Bullet's tree over them pays only for many.
+  bool tree = b.desc.motion != Motion::Kinematic || b.colliders.size() > kCompoundTreeChildren;
+  auto compound = std::make_unique<btCompoundShape>(tree, int(b.colliders.size()));
   b.children.clear();
   for (uint32_t slot : b.colliders) {
     ColliderRec& c = colliders.at(slot);
