@@ -41,6 +41,7 @@ struct KinematicGroup {
   physics::Pose pose;  // where the body was last placed
   Vec3 rootPosition;   // the root's placement then, which the parts' shapes are relative to
   Quat rootRotation;
+  Vec3 rootScale{1, 1, 1};
   int members = 0;
   uint64_t placedInSync = 0;
 };

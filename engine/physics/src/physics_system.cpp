@@ -143,7 +143,7 @@ KinematicGroup* PhysicsSystem::groupFor(Rigidbody& rb) {
   SceneObject* parent = own.parent();
   if (!parent) return nullptr;
   if (rb.above_ && (&rb.above_->object() != parent || !joins(*rb.above_))) return nullptr;
-  if (rb.group_ && rb.group_->root.get() == parent) return rb.group_;
+  if (rb.group_ && rb.group_->rootObject == parent) return rb.group_;
   std::unique_ptr<KinematicGroup>& slot = groups_[parent];
   if (!slot) {
     ++bodiesVersion_;
@@ -158,6 +158,7 @@ KinematicGroup* PhysicsSystem::groupFor(Rigidbody& rb) {
     slot->pose = d.pose;
     slot->rootPosition = at.position;
     slot->rootRotation = at.rotation;
+    slot->rootScale = at.scale;
     slot->placedInSync = syncs_;
   }
   return slot.get();
@@ -206,6 +207,7 @@ void PhysicsSystem::placeGroup(KinematicGroup& g) {
   Placement at = placementOf(g.root->transform());
   g.rootPosition = at.position;
   g.rootRotation = at.rotation;
+  g.rootScale = at.scale;
   physics::Pose now{at.position, at.rotation};
   if (!samePose(now, g.pose)) {
     backend_.setPose(g.body, now);
@@ -272,8 +274,18 @@ void PhysicsSystem::attachColliders() {
 // ---- keeping in step -------------------------------------------------------------------------------
 
 void PhysicsSystem::syncColliderShape(const Collider& c, physics::ShapeDesc& out) const {
-  out = c.shapeFor(c.transform().lossyScale());
   const Rigidbody* rb = c.attached_;
+  if (const KinematicGroup* g = rb ? rb->group_ : nullptr; g && c.object().parent() == g->rootObject) {
+    // A body part right below the root of its shared body sits where its local placement says,
+    // scaled by the root: no need to work out its world placement.
+    const Transform& t = c.transform();
+    out = c.shapeFor(scale(g->rootScale, t.localScale()));
+    Quat relative = t.localRotation();
+    out.center = scale(g->rootScale, t.localPosition()) + relative * out.center;
+    out.rotation = (relative * out.rotation).normalized();
+    return;
+  }
+  out = c.shapeFor(c.transform().lossyScale());
   if (!rb) return;
   // A collider below its body's origin (its rigid body's object, or the root of a shared body) sits
   // where its object is, in the body's frame.
