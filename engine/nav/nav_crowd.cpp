@@ -15,10 +15,13 @@ namespace {
 // Detour caps each crowd's agents; far beyond any scene of the game.
 constexpr int kMaxCapacity = 1 << 14;
 
+// Neighbours that an agent steers round are looked for within this many of its radii (Detour's
+// avoidance and separation heed the six nearest, all within a few radii in a crowd).
+constexpr float kNeighbourRange = 8.0f;
 // Level of detail. Agents farther than this (straight line, world units) from their destination
-// steer cheaply: no obstacle avoidance, neighbours looked for within this many radii (instead of
-// 12), their path straightened on one update in kFarStraightenEvery (staggered by agent).
-constexpr float kFarDistance = 16.0f;
+// steer cheaply: no obstacle avoidance, neighbours looked for within kFarNeighbourRange radii,
+// their path straightened on one update in kFarStraightenEvery (staggered by agent).
+constexpr float kFarDistance = 10.0f;
 constexpr float kFarNeighbourRange = 6.0f;
 constexpr std::uint64_t kFarStraightenEvery = 4;
 
@@ -47,7 +50,7 @@ dtCrowdAgentParams NavCrowd::Impl::detourParams(const AgentSlot& s) const {
   p.height = std::max(s.params.height, 0.1f);
   p.maxAcceleration = std::max(s.params.acceleration, 0.0f);
   p.maxSpeed = s.stopped || s.arrived ? 0.0f : std::max(s.params.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 12.0f;
+  p.collisionQueryRange = p.radius * kNeighbourRange;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
