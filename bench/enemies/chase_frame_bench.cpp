@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/host/host.h"
 #include "engine/core/app.h"
 #include "engine/core/world.h"
-#include "engine/runtime/runtime.h"
 #include "game/player/button_handler.h"
 #include "game/progress/player_health.h"
 
@@ -37,7 +37,7 @@ struct ChasedStreet {
     engine::AppConfig config;
     config.dataDir = std::filesystem::temp_directory_path() / "shamble-enemies-bench";
     std::string error;
-    app = engine::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
     if (!app || !app->world().loadSceneNow("Level1", 1, &error)) {
       state.SkipWithError(error.c_str());
       return;
