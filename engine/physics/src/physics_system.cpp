@@ -18,6 +18,16 @@ physics::Pose worldPose(const Transform& t) {
   return {p.position, p.rotation};
 }
 
+constexpr size_t kAhead = 8;
+
+/// Brings a component's first cache lines in ahead of its turn.
+void prefetch(const Component* c) {
+  const char* p = reinterpret_cast<const char*>(c);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 128);
+}
+
 bool samePose(const physics::Pose& a, const physics::Pose& b) {
   return a.position == b.position && a.rotation == b.rotation;
 }
@@ -380,13 +390,22 @@ void PhysicsSystem::syncTransforms() {
   ++syncs_;
   fresh_.clear();
   if (attachmentsDirty_) attachColliders();
-  for (Rigidbody* rb : bodies_) syncBody(*rb);
-  for (Collider* c : colliders_) syncCollider(*c);
+  // Thousands of components lie all over the heap: ask for the next ones while this one is synced.
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (i + kAhead < bodies_.size()) prefetch(bodies_[i + kAhead]);
+    syncBody(*bodies_[i]);
+  }
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + kAhead < colliders_.size()) prefetch(colliders_[i + kAhead]);
+    syncCollider(*colliders_[i]);
+  }
 }
 
 void PhysicsSystem::writeBack() {
   // Parents before children (the order they came to life), so a child's world placement is final.
-  for (Rigidbody* rb : bodies_) {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (i + kAhead < bodies_.size()) prefetch(bodies_[i + kAhead]);
+    Rigidbody* rb = bodies_[i];
     bool moved = rb->isKinematic ? rb->moveRequested_ : backend_.isAwake(rb->body_);
     rb->moveRequested_ = false;
     if (!moved) continue;
