@@ -135,12 +135,12 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
   if (isStatic) impl_->wakeAround(rb);
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);
-  if (isStatic) {
-    impl_->world.updateSingleAabb(&rb);
-  } else {
-    rb.activate(true);
+  if (!isStatic) rb.activate(true);
+  // A compound whose children moved too gets its box once they all have (see refreshBounds).
+  if (b->boundsStale)
     impl_->markBoundsStale(id.slot, false);
-  }
+  else
+    impl_->world.updateSingleAabb(&rb);
   impl_->syncTriggers(*b);
   if (isStatic) impl_->wakeAround(rb);
 }

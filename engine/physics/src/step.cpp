@@ -52,11 +52,11 @@ void WorldImpl::afterSimulation() {
     const BodyRec& b = bodies.at(slot);
     if (b.desc.motion == Motion::Static) continue;
     if (b.hasTriggers) syncTriggers(b);
-    // Bullet computed the bounds before it moved the bodies; queries until the next step need the
-    // new ones. Only dynamic bodies move in the step: kinematic ones were placed before it.
-    if (b.desc.motion == Motion::Dynamic && b.rigidBody->isActive() && b.rigidBody->getBroadphaseHandle())
-      world.updateSingleAabb(b.rigidBody.get());
   }
+  // Bullet computed the bounds before it moved the bodies; queries until the next step need the new
+  // ones. (Every awake body, kinematic ones too: that keeps them among the broadphase's moving
+  // proxies, and the order in which it pairs them, on which a ragdoll's fall depends, as it was.)
+  world.updateAabbs();
 }
 
 void WorldImpl::deriveEvents() {
