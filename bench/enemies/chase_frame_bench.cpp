@@ -1,7 +1,9 @@
 // Frames of the first street (everything the level runs: physics, navigation, animation, the player)
-// with enemies awake and chasing the player, who walks on down the street. The enemies stand packed on
-// a grid around the player's start, all within waking distance; the case's number is how many. One
-// iteration is one frame; every repetition starts from a fresh street and measures the same frames.
+// with enemies awake and chasing the player, who walks on down the street: Monster4s, or all nine
+// kinds mixed, each with its own tick (walk flags, run switching, the blind stand, Monster5's contacts). The
+// enemies stand packed on a grid around the player's start, all within waking distance; the case's number is
+// how many. One iteration is one frame; every repetition starts from a fresh street and measures the same
+// frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "app/host/host.h"
 #include "engine/core/app.h"
 #include "engine/core/world.h"
+#include "game/combat/enemy_kinds.h"
 #include "game/player/button_handler.h"
 #include "game/progress/player_health.h"
 
@@ -99,6 +102,16 @@ void BM_StreetFrameWithChasingMonster4s(benchmark::State& state) {
 }
 BENCHMARK(BM_StreetFrameWithChasingMonster4s)
     ->Arg(0)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kMeasuredFrames)
+    ->ComputeStatistics("min", minimum)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StreetFrameWithChasingMixedKinds(benchmark::State& state) {
+  chase(state, std::vector<std::string>(game::kEnemyKinds.begin(), game::kEnemyKinds.end()));
+}
+BENCHMARK(BM_StreetFrameWithChasingMixedKinds)
     ->Arg(100)
     ->Arg(1000)
     ->Iterations(kMeasuredFrames)
