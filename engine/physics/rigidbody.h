@@ -53,6 +53,7 @@ class Rigidbody final : public Component {
   bool moveRequested_ = false;
   bool mover_ = false;  // has asked for movePosition: keeps a body of its own
   int triggers_ = 0;    // trigger colliders attached (as last applied)
+  int colliders_ = 0;   // colliders attached
   // While kinematic, a body part shares one physics body with the other kinematic parts of its
   // object's parent (see PhysicsSystem); body_ is then none.
   KinematicGroup* group_ = nullptr;

@@ -73,13 +73,16 @@ void PhysicsSystem::add(Rigidbody& rb) {
 
 void PhysicsSystem::remove(Rigidbody& rb) {
   // The body's colliders go with it; they find their new body at the next look.
-  for (Collider* c : colliders_) {
+  for (size_t i = 0; i < colliders_.size() && rb.colliders_ > 0; ++i) {
+    Collider* c = colliders_[i];
     if (c->attached_ != &rb) continue;
     if (rb.group_) backend_.removeCollider(c->id_);
     c->id_ = {};
     c->attached_ = nullptr;
+    --rb.colliders_;
   }
   rb.triggers_ = 0;
+  rb.colliders_ = 0;
   if (rb.group_) leave(*rb.group_);
   rb.group_ = nullptr;
   backend_.destroyBody(rb.body_);
@@ -200,8 +203,12 @@ void PhysicsSystem::regroup(Rigidbody& rb, KinematicGroup* to) {
   }
   rb.group_ = to;
   // Its colliders move over with their ids, placed in the new body's frame.
-  for (Collider* c : colliders_) {
-    if (c->attached_ != &rb || !backend_.isValid(c->id_)) continue;
+  int left = rb.colliders_;
+  for (size_t i = 0; i < colliders_.size() && left > 0; ++i) {
+    Collider* c = colliders_[i];
+    if (c->attached_ != &rb) continue;
+    --left;
+    if (!backend_.isValid(c->id_)) continue;
     physics::ShapeDesc shape;
     syncColliderShape(*c, shape);
     backend_.setBody(c->id_, backendBody(rb), shape);
@@ -244,6 +251,7 @@ void PhysicsSystem::placeCollider(Collider& c) {
   if (rb) {
     body = backendBody(*rb);
     if (c.isTrigger) ++rb->triggers_;
+    ++rb->colliders_;
   } else {
     physics::BodyDesc d;
     d.motion = physics::Motion::Static;
@@ -264,7 +272,10 @@ void PhysicsSystem::placeCollider(Collider& c) {
 }
 
 void PhysicsSystem::detachCollider(Collider& c) {
-  if (Rigidbody* rb = c.attached_; rb && c.appliedTrigger_ && backend_.isValid(c.id_)) --rb->triggers_;
+  if (Rigidbody* rb = c.attached_) {
+    if (c.appliedTrigger_ && backend_.isValid(c.id_)) --rb->triggers_;
+    --rb->colliders_;
+  }
   backend_.removeCollider(c.id_);
   backend_.destroyBody(c.staticBody_);
   c.id_ = {};
