@@ -55,6 +55,9 @@ dtCrowdAgentParams NavCrowd::Impl::detourParams(const AgentSlot& s) const {
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                   DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // A halted agent (stopped, or arrived: a crowd round its prey) moves at no speed whatever its
+  // neighbours do; sampling velocities round them would find only that.
+  if (s.stopped || s.arrived) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
   if (s.far) {
     // Far from where it goes, an agent only keeps apart from its nearest neighbours.
     p.collisionQueryRange = p.radius * kFarNeighbourRange;
