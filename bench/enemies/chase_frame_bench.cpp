@@ -16,6 +16,7 @@
 #include "app/host/host.h"
 #include "engine/core/app.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
 #include "game/combat/enemy_kinds.h"
 #include "game/player/button_handler.h"
 #include "game/progress/player_health.h"
@@ -95,6 +96,9 @@ void chase(benchmark::State& state, const std::vector<std::string>& kinds) {
   if (!street.world) return;
   for (auto _ : state) street.world->step(kFrame);
   state.counters["awake"] = street.awake;
+  // Bodies in the physics world, street and player included: one per living enemy.
+  if (auto* physics = street.world->system<engine::PhysicsSystem>())
+    state.counters["bodies"] = double(physics->backend().bodyCount());
 }
 
 void BM_StreetFrameWithChasingMonster4s(benchmark::State& state) {
