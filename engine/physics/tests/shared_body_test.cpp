@@ -64,6 +64,25 @@ TEST_F(SharedBodies, KinematicPartsFollowTheirRootAsOneBodyAndAreStruckOneByOne)
   EXPECT_EQ(near, (std::vector<std::string>{"Ground", "Leg", "Torso"}));
 }
 
+TEST_F(SharedBodies, ARootWithAKinematicBodyOfItsOwnHeadsTheSharedBody) {
+  // As the woman zombie's: her own body and capsule at the root, the parts below.
+  auto* capsule = walker->addComponent<CapsuleCollider>();
+  capsule->center = {0, 0.6f, 0};
+  capsule->radius = 0.3f;
+  capsule->height = 1.2f;
+  Rigidbody* own = body(walker, true);
+  steps(2);
+  EXPECT_EQ(bodies(), 2u);
+  EXPECT_EQ(capsule->attachedRigidbody(), own);
+  walker->transform().setPosition({3, 0, 10});
+  steps(1);
+  EXPECT_EQ(struck({3, 0.6f, 0}, {0, 0, 1}), capsule);
+  EXPECT_EQ(struck({3, 1.75f, 0}, {0, 0, 1}), head->getComponent<BoxCollider>());
+  own->isKinematic = false;  // her body falls: the parts below keep bodies of their own
+  steps(1);
+  EXPECT_EQ(bodies(), 5u);
+}
+
 TEST_F(SharedBodies, PartsMadeDynamicFallApartTakeForcesAndKeepTheirOrder) {
   const std::vector<std::string> before = around({0, 1, 10}, 2);
   for (SceneObject* p : {torso, head, leg}) p->getComponent<Rigidbody>()->isKinematic = false;
