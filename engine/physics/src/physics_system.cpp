@@ -303,7 +303,8 @@ void PhysicsSystem::syncColliderShape(const Collider& c, physics::ShapeDesc& out
     out = c.shapeFor(scale(g->rootScale, t.localScale()));
     Quat relative = t.localRotation();
     out.center = scale(g->rootScale, t.localPosition()) + relative * out.center;
-    out.rotation = (relative * out.rotation).normalized();
+    // Shapes sit unturned in their objects: the part's own turn (kept normalised) is theirs.
+    out.rotation = out.rotation == Quat::identity() ? relative : (relative * out.rotation).normalized();
     return;
   }
   out = c.shapeFor(c.transform().lossyScale());
