@@ -411,3 +411,8 @@ if __name__ == "__main__":
     make_hud_sounds()
     make_hud_pictures()
     __import__("make_enemy_sounds").make_enemy_sounds()
+
+
+if __name__ == "__main__":
+    __import__("level_ambience").make()  # the helicopter, the footsteps and the street's background
+    __import__("menu_assets").make_menu_assets()  # the main menu's and the level guidance's pictures and sounds

@@ -15,6 +15,7 @@
 
 #include "app/host/host.h"
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "game/combat/enemy_kinds.h"
