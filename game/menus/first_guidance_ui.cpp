@@ -1,5 +1,6 @@
 #include "game/menus/first_guidance_ui.h"
 
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
