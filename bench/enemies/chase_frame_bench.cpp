@@ -1,30 +1,44 @@
 // Frames of the first street (everything the level runs: physics, navigation, animation, the player)
-// with a hundred Monster4s awake and chasing the player, who walks on down the street.
+// with enemies awake and chasing the player, who walks on down the street: Monster4s, or all nine
+// kinds mixed, each with its own tick (walk flags, run switching, the blind stand, Monster5's contacts). The
+// enemies stand packed on a grid around the player's start, all within waking distance; the case's number is
+// how many. One iteration is one frame; every repetition starts from a fresh street and measures the same
+// frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/host/host.h"
 #include "engine/core/app.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
-#include "app/host/host.h"
-#include "game/enemies/monster4.h"
+#include "engine/physics/physics_system.h"
+#include "game/combat/enemy_kinds.h"
 #include "game/player/button_handler.h"
-#include "game/player/player_controll.h"
 #include "game/progress/player_health.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+constexpr int kWarmFrames = 60;       // every enemy has ticked, woken and set off
+constexpr int kMeasuredFrames = 300;  // five seconds of the chase
+
+// The grid's extent: the street between its start wall and x = 27, kerb to pavement; every point lies
+// within 35 units (the waking distance) of the player's start.
+constexpr float kMinX = -27, kMaxX = 27, kMinZ = -7.5f, kMaxZ = 7.5f;
 
 struct ChasedStreet {
   std::unique_ptr<engine::App> app;
   engine::World* world = nullptr;
   int awake = 0;
 
-  ChasedStreet(benchmark::State& state, int enemies) {
+  /// `kinds` are enemy templates, placed in turn.
+  ChasedStreet(benchmark::State& state, int enemies, const std::vector<std::string>& kinds) {
     engine::AppConfig config;
     config.dataDir = std::filesystem::temp_directory_path() / "shamble-enemies-bench";
     std::string error;
@@ -35,33 +49,78 @@ struct ChasedStreet {
     }
     world = &app->world();
     world->step(kFrame);
-    auto monster = app->assets().get<engine::ObjectTemplate>("Monster4", &error);
+    std::vector<std::shared_ptr<const engine::ObjectTemplate>> templates;
+    for (const std::string& kind : kinds) {
+      auto t = app->assets().get<engine::ObjectTemplate>(kind, &error);
+      if (!t) {
+        state.SkipWithError(("no enemy template " + kind + ": " + error).c_str());
+        world = nullptr;
+        return;
+      }
+      templates.push_back(t);
+    }
     auto* health = world->findComponent<game::PlayerHealth>();
     auto* controls = world->findComponent<game::ButtonHandler>();
-    if (!monster || !health || !controls) {
-      state.SkipWithError(("no enemy template or no player: " + error).c_str());
+    if (!health || !controls) {
+      state.SkipWithError("no player");
+      world = nullptr;
       return;
     }
     health->playerHealth = 1e12f;  // bitten all the time, never dead
-    // A band of enemies around the player's start, all within waking distance.
-    for (int i = 0; i < enemies; ++i) {
-      const float x = -24 + float(i % 25) * 2.2f;
-      const float z = -7 + float(i / 25) * 2.5f;
-      world->instantiate(*monster, engine::Vec3{x, 0, z});
+    if (enemies > 0) {
+      const float width = kMaxX - kMinX, depth = kMaxZ - kMinZ;
+      const int columns = std::max(1, int(std::ceil(std::sqrt(float(enemies) * width / depth))));
+      const int rows = (enemies + columns - 1) / columns;
+      for (int i = 0; i < enemies; ++i) {
+        const float x = kMinX + width * (float(i % columns) + 0.5f) / float(columns);
+        const float z = kMinZ + depth * (float(i / columns) + 0.5f) / float(rows);
+        world->instantiate(*templates[size_t(i) % templates.size()], engine::Vec3{x, 0, z});
+      }
     }
     controls->ButtonPositive();
-    for (int i = 0; i < 30; ++i) world->step(kFrame);  // every enemy has ticked and woken
-    for (auto* m : world->findComponents(engine::typeOf<game::Monster4>()))
-      if (engine::Value began = m->typeInfo().field("began")->get(m); began == true) ++awake;
+    for (int i = 0; i < kWarmFrames; ++i) world->step(kFrame);
+    for (const std::string& kind : kinds) {
+      const engine::TypeInfo* type = engine::TypeRegistry::instance().find(kind);
+      if (!type) continue;
+      for (auto* m : world->findComponents(*type))
+        if (engine::Value began = m->typeInfo().field("began")->get(m); began == true) ++awake;
+    }
   }
 };
 
-void BM_StreetFrameWithChasingMonster4s(benchmark::State& state) {
-  ChasedStreet street(state, int(state.range(0)));
+double minimum(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+void chase(benchmark::State& state, const std::vector<std::string>& kinds) {
+  ChasedStreet street(state, int(state.range(0)), kinds);
   if (!street.world) return;
   for (auto _ : state) street.world->step(kFrame);
   state.counters["awake"] = street.awake;
+  // Bodies in the physics world, street and player included: one per living enemy.
+  if (auto* physics = street.world->system<engine::PhysicsSystem>())
+    state.counters["bodies"] = double(physics->backend().bodyCount());
 }
-BENCHMARK(BM_StreetFrameWithChasingMonster4s)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_StreetFrameWithChasingMonster4s(benchmark::State& state) {
+  chase(state, {"Monster4"});
+}
+BENCHMARK(BM_StreetFrameWithChasingMonster4s)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kMeasuredFrames)
+    ->ComputeStatistics("min", minimum)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StreetFrameWithChasingMixedKinds(benchmark::State& state) {
+  chase(state, std::vector<std::string>(game::kEnemyKinds.begin(), game::kEnemyKinds.end()));
+}
+BENCHMARK(BM_StreetFrameWithChasingMixedKinds)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kMeasuredFrames)
+    ->ComputeStatistics("min", minimum)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -70,7 +70,9 @@ const Mat4& Transform::worldToLocal() const {
   return inverse_;
 }
 
-Mat4 Transform::localToWorld() const { return matrix(); }
+Mat4 Transform::localToWorld() const {
+  return matrix();
+}
 
 Vec3 Transform::position() const {
   if (stale_ & kPosition) refreshPosition();
@@ -124,6 +126,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     take(self.world_->roots_);
   if (!owned) return;  // a template tree's root: nothing owns it here
   self.parent_ = target;
+  if (self.world_) ++self.world_->structureVersion_;
   if (target)
     target->children_.push_back(std::move(owned));
   else if (self.world_)
@@ -142,7 +145,9 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
   self.refreshActive(target ? target->activeInHierarchy() : true);
 }
 
-int Transform::childCount() const { return int(object().children().size()); }
+int Transform::childCount() const {
+  return int(object().children().size());
+}
 
 Transform* Transform::child(int i) const {
   auto& c = object().children();

@@ -114,7 +114,8 @@ void World::invoke(Component& target, std::string_view operation, double delaySe
 }
 
 void World::cancelInvoke(Component& target, std::string_view operation) {
-  std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.target == &target && d.operation == operation; });
+  std::erase_if(delayedCalls_,
+                [&](const DelayedCall& d) { return d.target == &target && d.operation == operation; });
 }
 
 void World::cancelInvokes(Component& target) {
@@ -164,10 +165,17 @@ void World::runDelayedCalls() {
 bool World::armWait(RunningRoutine& r) {
   RoutineWait& w = r.handle.promise().wait;
   switch (w.kind) {
-    case RoutineWait::Kind::Seconds: w.deadline = time_.time + w.seconds; break;
-    case RoutineWait::Kind::RealSeconds: w.deadline = time_.unscaledTime + w.seconds; break;
-    case RoutineWait::Kind::NextFrame: w.deadline = double(time_.frameCount); break;
-    default: break;
+    case RoutineWait::Kind::Seconds:
+      w.deadline = time_.time + w.seconds;
+      break;
+    case RoutineWait::Kind::RealSeconds:
+      w.deadline = time_.unscaledTime + w.seconds;
+      break;
+    case RoutineWait::Kind::NextFrame:
+      w.deadline = double(time_.frameCount);
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -207,11 +215,21 @@ void World::runRoutines() {
     const RoutineWait& w = h.promise().wait;
     bool ready = false;
     switch (w.kind) {
-      case RoutineWait::Kind::None: ready = true; break;
-      case RoutineWait::Kind::Seconds: ready = time_.time + kSlack >= w.deadline; break;
-      case RoutineWait::Kind::RealSeconds: ready = time_.unscaledTime + kSlack >= w.deadline; break;
-      case RoutineWait::Kind::NextFrame: ready = double(time_.frameCount) > w.deadline; break;
-      case RoutineWait::Kind::Until: ready = !w.until || (*w.until)(); break;
+      case RoutineWait::Kind::None:
+        ready = true;
+        break;
+      case RoutineWait::Kind::Seconds:
+        ready = time_.time + kSlack >= w.deadline;
+        break;
+      case RoutineWait::Kind::RealSeconds:
+        ready = time_.unscaledTime + kSlack >= w.deadline;
+        break;
+      case RoutineWait::Kind::NextFrame:
+        ready = double(time_.frameCount) > w.deadline;
+        break;
+      case RoutineWait::Kind::Until:
+        ready = !w.until || (*w.until)();
+        break;
     }
     if (!ready) continue;
     h.resume();
@@ -250,7 +268,9 @@ SceneObject* World::createObject(std::string name, Transform* parent) {
   return o;
 }
 
-void World::beginBatch() { ++batchDepth_; }
+void World::beginBatch() {
+  ++batchDepth_;
+}
 
 void World::endBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
@@ -262,6 +282,7 @@ void World::endBatch() {
 }
 
 void World::componentAdded(Component& c) {
+  ++structureVersion_;
   updates_.push_back(&c);
   fixedUpdates_.push_back(&c);
   lateUpdates_.push_back(&c);
@@ -353,10 +374,12 @@ void World::destroy(Component* component, double delaySeconds) {
   }
   if (component->destroyPending_) return;
   component->destroyPending_ = true;
+  ++structureVersion_;
   destroyComponentQueue_.push_back(component);
 }
 
 void World::markDestroy(SceneObject& o) {
+  ++structureVersion_;
   o.destroyPending_ = true;
   for (auto& c : o.components_) c->destroyPending_ = true;
   for (auto& ch : o.children_) markDestroy(*ch);
@@ -417,7 +440,9 @@ void World::flushRemovals() {
     std::vector<Ref<Component>> comps(destroyComponentQueue_.begin(), destroyComponentQueue_.end());
     destroyQueue_.clear();
     destroyComponentQueue_.clear();
-    auto prune = [](std::vector<Component*>& l) { std::erase_if(l, [](Component* c) { return c->destroyPending_; }); };
+    auto prune = [](std::vector<Component*>& l) {
+      std::erase_if(l, [](Component* c) { return c->destroyPending_; });
+    };
     prune(updates_), prune(fixedUpdates_), prune(lateUpdates_), prune(pendingStarts_);
     for (auto& r : comps)
       if (Component* c = r.get()) deleteComponent(*c);
@@ -493,7 +518,8 @@ SceneObject* World::cloneTree(const SceneObject& source, Transform* parent) {
   beginBatch();
   std::unordered_map<uint64_t, ObjectId> map;
   std::vector<std::pair<const Component*, Component*>> pairs;
-  std::function<SceneObject*(const SceneObject&, Transform*)> copy = [&](const SceneObject& src, Transform* under) {
+  std::function<SceneObject*(const SceneObject&, Transform*)> copy = [&](const SceneObject& src,
+                                                                         Transform* under) {
     SceneObject* o = createObject(src.name(), under);
     o->setTag(src.tag());
     o->setLayer(src.layer());
@@ -566,7 +592,8 @@ SceneObject* World::instantiate(const ObjectTemplate& tmpl, std::optional<Vec3> 
 std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
   auto it = std::find(buildList_.begin(), buildList_.end(), name);
   if (it == buildList_.end()) {
-    if (app_) app_->warn("scene \"" + std::string(name) + "\" is not in the build list; staying in this scene");
+    if (app_)
+      app_->warn("scene \"" + std::string(name) + "\" is not in the build list; staying in this scene");
     return nullptr;
   }
   return loadSceneAsync(int(it - buildList_.begin()));
@@ -574,7 +601,9 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
 
 std::shared_ptr<SceneLoad> World::loadSceneAsync(int buildIndex) {
   if (buildIndex < 0 || size_t(buildIndex) >= buildList_.size()) {
-    if (app_) app_->warn("scene index " + std::to_string(buildIndex) + " is not in the build list; staying in this scene");
+    if (app_)
+      app_->warn("scene index " + std::to_string(buildIndex) +
+                 " is not in the build list; staying in this scene");
     return nullptr;
   }
   auto op = std::make_shared<SceneLoad>();

@@ -99,7 +99,8 @@ class World {
   std::vector<SceneObject*> findObjectsWithTag(std::string_view tag) const;
   /// The first active object with the name.
   SceneObject* find(std::string_view name) const;
-  /// Every component of the type (or derived), on active objects unless `includeInactive`, in hierarchy order.
+  /// Every component of the type (or derived), on active objects unless `includeInactive`, in hierarchy
+  /// order.
   std::vector<Component*> findComponents(const TypeInfo& type, bool includeInactive = false) const;
   template <class T>
   T* findComponent(bool includeInactive = false) const {
@@ -165,6 +166,10 @@ class World {
   /// Engine events for tracing (objects made and removed, delayed calls, scene loads).
   void trace(const std::string& event) const;
 
+  /// Moves on whenever an object gets a new parent or a component, or a component or object is
+  /// marked for removal: what a system found by walking the hierarchy holds while it stays.
+  uint64_t structureVersion() const { return structureVersion_; }
+
  private:
   friend class SceneObject;
   friend class Component;
@@ -224,6 +229,7 @@ class World {
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
   uint64_t order_ = 0;
+  uint64_t structureVersion_ = 0;
   std::vector<SystemEntry> systems_;
   std::vector<std::string> buildList_;
   SceneBuilder sceneBuilder_;

@@ -15,6 +15,16 @@ namespace {
 // Detour caps each crowd's agents; far beyond any scene of the game.
 constexpr int kMaxCapacity = 1 << 14;
 
+// Neighbours that an agent steers round are looked for within this many of its radii (Detour's
+// avoidance and separation heed the six nearest, all within a few radii in a crowd).
+constexpr float kNeighbourRange = 8.0f;
+// Level of detail. Agents farther than this (straight line, world units) from their destination
+// steer cheaply: no obstacle avoidance, neighbours looked for within kFarNeighbourRange radii,
+// their path straightened on one update in kFarStraightenEvery (staggered by agent).
+constexpr float kFarDistance = 10.0f;
+constexpr float kFarNeighbourRange = 6.0f;
+constexpr std::uint64_t kFarStraightenEvery = 4;
+
 Vec3 toVec(const float* p) {
   return {p[0], p[1], p[2]};
 }
@@ -40,14 +50,38 @@ dtCrowdAgentParams NavCrowd::Impl::detourParams(const AgentSlot& s) const {
   p.height = std::max(s.params.height, 0.1f);
   p.maxAcceleration = std::max(s.params.acceleration, 0.0f);
   p.maxSpeed = s.stopped || s.arrived ? 0.0f : std::max(s.params.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 12.0f;
+  p.collisionQueryRange = p.radius * kNeighbourRange;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                   DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // A halted agent (stopped, or arrived: a crowd round its prey) moves at no speed whatever its
+  // neighbours do; sampling velocities round them would find only that.
+  if (s.stopped || s.arrived) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+  if (s.far) {
+    // Far from where it goes, an agent only keeps apart from its nearest neighbours.
+    p.collisionQueryRange = p.radius * kFarNeighbourRange;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
+    if (s.straighten) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+  }
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
+}
+
+void NavCrowd::Impl::chooseDetail() {
+  ++updates;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    AgentSlot& s = slots[i];
+    dtCrowdAgent* ag = s.live ? agent(s) : nullptr;
+    if (!ag) continue;
+    bool far = s.hasDestination && dtVdist2DSqr(ag->npos, s.destination) > kFarDistance * kFarDistance;
+    bool straighten = !far || (updates + i) % kFarStraightenEvery == 0;
+    if (far == s.far && straighten == s.straighten) continue;
+    s.far = far;
+    s.straighten = straighten;
+    applyParams(s, ag);
+  }
 }
 
 bool NavCrowd::Impl::join(AgentSlot& s, const float* pos) {
@@ -269,6 +303,7 @@ void NavCrowd::update(float dt) {
   constexpr float kMaxSteps = 20;
   int steps = static_cast<int>(std::min(kMaxSteps, std::ceil(dt / kMaxStep)));
   float step = dt / static_cast<float>(steps);
+  m.chooseDetail();
   for (int i = 0; i < steps; ++i) m.crowd->update(step, nullptr);
   m.afterUpdate(dt);
 }

@@ -31,7 +31,10 @@ class Collider : public Component {
  private:
   friend class PhysicsSystem;
   PhysicsSystem* system_ = nullptr;  // while enabled on an active object in a world with physics
-  Ref<Rigidbody> attached_;
+  Rigidbody* attached_ = nullptr;    // reset by the physics system before the rigid body goes
+  // The rigid body the hierarchy gave when last asked, and when that was.
+  Rigidbody* found_ = nullptr;
+  uint64_t foundStructure_ = ~uint64_t(0), foundBodies_ = 0;
   physics::ColliderId id_;
   physics::BodyId staticBody_;  // the collider's own body while no rigid body holds it
   physics::Pose staticPose_;    // where that body was last placed

@@ -10,7 +10,17 @@
 // begins and ends are delivered, in a fixed order, to the components of both sides: those on the
 // collider's object and those on its rigid body's object (disabled ones too, as is conventional, so
 // that a contact can switch a component on; never those being removed).
+//
+// Kinematic body parts share a body. A kinematic rigid body (never moved by movePosition, without
+// trigger colliders) whose object's parent carries no rigid body, or a kinematic one of its own, and
+// has none above it, puts its colliders into one kinematic physics body placed at that parent: an
+// enemy's six body parts are one body while it lives, posed once a step. A part that turns dynamic (a
+// ragdoll at death), is moved by movePosition, gets a trigger or leaves the parent takes a body of its
+// own again; its colliders keep their ids throughout. Nothing the game asks of its rigid bodies and
+// colliders changes: the struck collider, its rigid body, its contacts, forces (none on kinematic
+// bodies) and velocity (zero for a body that follows its transform).
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -22,6 +32,19 @@ namespace engine {
 class Collider;
 class Rigidbody;
 struct RaycastHit;
+
+/// The physics body that the kinematic parts below one object share.
+struct KinematicGroup {
+  Ref<SceneObject> root;
+  const SceneObject* rootObject = nullptr;  // the same, for comparing
+  physics::BodyId body;
+  physics::Pose pose;  // where the body was last placed
+  Vec3 rootPosition;   // the root's placement then, which the parts' shapes are relative to
+  Quat rootRotation;
+  Vec3 rootScale{1, 1, 1};
+  int members = 0;
+  uint64_t placedInSync = 0;
+};
 
 class PhysicsSystem final : public WorldSystem {
  public:
@@ -59,6 +82,16 @@ class PhysicsSystem final : public WorldSystem {
   void placeCollider(Collider& c);
   void detachCollider(Collider& c);
   Rigidbody* findRigidbodyFor(const Collider& c) const;
+  /// findRigidbodyFor, remembered until the hierarchy, the components or the rigid bodies change.
+  Rigidbody* rigidbodyFor(Collider& c);
+  /// The nearest rigid body of this system on `o` or above it.
+  Rigidbody* rigidbodyAtOrAbove(SceneObject& o) const;
+  /// The group a rigid body should be in now, made if need be; nullptr for a body of its own.
+  KinematicGroup* groupFor(Rigidbody& body);
+  void regroup(Rigidbody& body, KinematicGroup* group);
+  void leave(KinematicGroup& group);
+  void placeGroup(KinematicGroup& group);
+  physics::BodyId backendBody(const Rigidbody& body) const;
   void syncBody(Rigidbody& body);
   void syncCollider(Collider& c);
   void syncColliderShape(const Collider& c, physics::ShapeDesc& out) const;
@@ -71,6 +104,11 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<Collider*> colliders_;  // enabled colliders, in the order they came
   std::vector<Collider*> fresh_;      // those that came since the last step
   bool attachmentsDirty_ = false;     // a rigid body or collider came or went
+  std::unordered_map<const SceneObject*, std::unique_ptr<KinematicGroup>> groups_;  // by root
+  uint64_t syncs_ = 0;
+  uint64_t bodiesVersion_ = 0;
+  World* world_ = nullptr;  // the world whose components came  // moves on when a rigid body or a group comes
+                            // or goes  // syncTransforms calls, so a group is placed once in each
 };
 
 /// Adds the physics system to a world (once; later calls do nothing).

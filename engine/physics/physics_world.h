@@ -79,6 +79,9 @@ class PhysicsWorld {
   const ShapeDesc* shape(ColliderId collider) const;
   /// Changes size, kind or placement in the body's frame (for a moved child or a new scale).
   void setShape(ColliderId collider, const ShapeDesc& shape);
+  /// Hands a collider to another body, placed by `shape` in that body's frame. The collider keeps its
+  /// id, its settings and the contacts it still has after the next step.
+  void setBody(ColliderId collider, BodyId body, const ShapeDesc& shape);
   bool isTrigger(ColliderId collider) const;
   void setTrigger(ColliderId collider, bool on);
   int layer(ColliderId collider) const;

@@ -12,6 +12,7 @@
 namespace engine {
 
 using ForceMode = physics::ForceMode;
+struct KinematicGroup;
 
 class Rigidbody final : public Component {
   SHAMBLE_COMPONENT(Rigidbody)
@@ -50,6 +51,16 @@ class Rigidbody final : public Component {
   physics::BodyDesc applied_;
   physics::Pose lastPose_;
   bool moveRequested_ = false;
+  bool mover_ = false;  // has asked for movePosition: keeps a body of its own
+  int triggers_ = 0;    // trigger colliders attached (as last applied)
+  int colliders_ = 0;   // colliders attached
+  // While kinematic, a body part shares one physics body with the other kinematic parts of its
+  // object's parent (see PhysicsSystem); body_ is then none.
+  KinematicGroup* group_ = nullptr;
+  // What the hierarchy said when last asked (see PhysicsSystem::groupFor).
+  uint64_t checkedStructure_ = ~uint64_t(0), checkedBodies_ = 0;
+  KinematicGroup* headsGroup_ = nullptr;  // the group at its own object
+  Rigidbody* above_ = nullptr;            // the nearest rigid body at or above its parent
 };
 
 }  // namespace engine

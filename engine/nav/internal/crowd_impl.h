@@ -26,6 +26,10 @@ struct AgentSlot {
   bool stopped = false;
   bool arrived = false;
   bool halted = false;  // Detour was last given a top speed of 0
+  // Level of detail: an agent far from its destination steers without avoiding the others and
+  // straightens its path on one update in a few (see NavCrowd::update).
+  bool far = false;
+  bool straighten = true;
 
   bool hasDestination = false;
   dtPolyRef destinationRef = 0;
@@ -54,6 +58,7 @@ struct NavCrowd::Impl {
   std::vector<nav_internal::AgentSlot> slots;
   std::vector<std::uint32_t> freeSlots;
   int count = 0;
+  std::uint64_t updates = 0;
 
   nav_internal::AgentSlot* find(NavAgentId id);
   const nav_internal::AgentSlot* find(NavAgentId id) const;
@@ -73,6 +78,8 @@ struct NavCrowd::Impl {
   void afterUpdate(float dt);
   /// Halts an agent at its destination, or as near as walls and other agents let it get.
   void updateArrival(nav_internal::AgentSlot& s, dtCrowdAgent* ag, bool valid, float dt);
+  /// Sorts the agents into near and far from their destinations for this update.
+  void chooseDetail();
   /// Gives Detour the slot's parameters, with a top speed of 0 while stopped or arrived.
   void applyParams(nav_internal::AgentSlot& s, dtCrowdAgent* ag);
 };

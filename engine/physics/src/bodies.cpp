@@ -136,7 +136,11 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);
   if (!isStatic) rb.activate(true);
-  impl_->world.updateSingleAabb(&rb);
+  // A compound whose children moved too gets its box once they all have (see refreshBounds).
+  if (b->boundsStale)
+    impl_->markBoundsStale(id.slot, false);
+  else
+    impl_->world.updateSingleAabb(&rb);
   impl_->syncTriggers(*b);
   if (isStatic) impl_->wakeAround(rb);
 }
@@ -220,6 +224,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 void PhysicsWorld::step(float dt) {
   impl_->events.clear();
   if (!(dt > 0) || !std::isfinite(dt)) return;
+  impl_->refreshBounds();
   impl_->applyRequests();
   impl_->world.stepSimulation(dt, 0);
   impl_->afterSimulation();

@@ -26,7 +26,7 @@ void Collider::reflect(TypeBuilder<Collider>& t) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  return system_ ? attached_.get() : nullptr;
+  return system_ ? attached_ : nullptr;
 }
 
 void Collider::onEnable() {

@@ -87,8 +87,8 @@ void PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
   if (sameGeometry(next, c->desc.shape) && !(b.direct && c->childIndex >= 0)) {
     c->desc.shape = next;
     if (c->childIndex >= 0) {
-      b.compound->updateChildTransform(c->childIndex, impl_->childTransform(*c), true);
-      if (b.rigidBody->getBroadphaseHandle()) impl_->world.updateSingleAabb(b.rigidBody.get());
+      b.compound->updateChildTransform(c->childIndex, impl_->childTransform(*c), false);
+      impl_->markBoundsStale(c->body, true);
       b.rigidBody->activate(true);
     }
     impl_->syncTriggers(b);
@@ -99,6 +99,27 @@ void PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
   c->desc.shape = next;
   c->shape = impl_->makeShape(next);
   impl_->attach(bodySlot);
+}
+
+void PhysicsWorld::setBody(ColliderId id, BodyId to, const ShapeDesc& shape) {
+  ColliderRec* c = impl_->collider(id);
+  if (!c || !impl_->body(to)) return;
+  if (c->body == to.slot) {
+    setShape(id, shape);
+    return;
+  }
+  ShapeDesc next = sanitized(shape);
+  if (!std::isfinite(next.center.x) || !std::isfinite(next.center.y) || !std::isfinite(next.center.z)) return;
+  uint32_t from = c->body;
+  impl_->detach(from);
+  std::erase(impl_->bodies.at(from).colliders, id.slot);
+  impl_->attach(from);
+  if (!sameGeometry(next, c->desc.shape)) c->shape = impl_->makeShape(next);
+  c->desc.shape = next;
+  c->body = to.slot;
+  impl_->detach(to.slot);
+  impl_->bodies.at(to.slot).colliders.push_back(id.slot);
+  impl_->attach(to.slot);
 }
 
 bool PhysicsWorld::isTrigger(ColliderId id) const {

@@ -19,6 +19,16 @@ physics::Pose worldPose(const Transform& t) {
   return {p.position, p.rotation};
 }
 
+constexpr size_t kAhead = 8;
+
+/// Brings a component's first cache lines in ahead of its turn.
+void prefetch(const Component* c) {
+  const char* p = reinterpret_cast<const char*>(c);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 128);
+}
+
 bool samePose(const physics::Pose& a, const physics::Pose& b) {
   return a.position == b.position && a.rotation == b.rotation;
 }
@@ -50,6 +60,7 @@ void installPhysics(World& world) {
 // ---- rigid bodies and colliders coming and going ---------------------------------------------------
 
 void PhysicsSystem::add(Rigidbody& rb) {
+  world_ = &rb.world();
   physics::BodyDesc d = wantedDesc(rb);
   d.pose = worldPose(rb.transform());
   rb.body_ = backend_.createBody(d);
@@ -57,23 +68,33 @@ void PhysicsSystem::add(Rigidbody& rb) {
   rb.lastPose_ = d.pose;
   rb.moveRequested_ = false;
   bodies_.push_back(&rb);
+  ++bodiesVersion_;
   attachmentsDirty_ = true;
 }
 
 void PhysicsSystem::remove(Rigidbody& rb) {
   // The body's colliders go with it; they find their new body at the next look.
-  for (Collider* c : colliders_) {
-    if (c->attached_.get() != &rb) continue;
+  for (size_t i = 0; i < colliders_.size() && rb.colliders_ > 0; ++i) {
+    Collider* c = colliders_[i];
+    if (c->attached_ != &rb) continue;
+    if (rb.group_) backend_.removeCollider(c->id_);
     c->id_ = {};
-    c->attached_.reset();
+    c->attached_ = nullptr;
+    --rb.colliders_;
   }
+  rb.triggers_ = 0;
+  rb.colliders_ = 0;
+  if (rb.group_) leave(*rb.group_);
+  rb.group_ = nullptr;
   backend_.destroyBody(rb.body_);
   rb.body_ = {};
   std::erase(bodies_, &rb);
+  ++bodiesVersion_;
   attachmentsDirty_ = true;
 }
 
 void PhysicsSystem::add(Collider& c) {
+  world_ = &c.world();
   colliders_.push_back(&c);
   fresh_.push_back(&c);
   placeCollider(c);
@@ -94,19 +115,144 @@ Rigidbody* PhysicsSystem::findRigidbodyFor(const Collider& c) const {
     for (const auto& comp : o->components()) {
       if (comp.get() == placement || comp->isBeingDestroyed() || !comp->typeInfo().isA(rigidbody)) continue;
       auto* rb = static_cast<Rigidbody*>(comp.get());
-      if (rb->system_ == this && rb->body_) return rb;
+      if (rb->system_ == this && (rb->body_ || rb->group_)) return rb;
       break;  // the object's first rigid body decides, as getComponent finds only that one
     }
   }
   return nullptr;
 }
 
+Rigidbody* PhysicsSystem::rigidbodyAtOrAbove(SceneObject& start) const {
+  const TypeInfo& rigidbody = typeOf<Rigidbody>();
+  for (SceneObject* o = &start; o; o = o->parent()) {
+    const Transform* placement = &o->transform();
+    for (const auto& comp : o->components()) {
+      if (comp.get() == placement || comp->isBeingDestroyed() || !comp->typeInfo().isA(rigidbody)) continue;
+      auto* rb = static_cast<Rigidbody*>(comp.get());
+      if (rb->system_ == this && (rb->body_ || rb->group_)) return rb;
+      break;
+    }
+  }
+  return nullptr;
+}
+
+physics::BodyId PhysicsSystem::backendBody(const Rigidbody& rb) const {
+  return rb.group_ ? rb.group_->body : rb.body_;
+}
+
+KinematicGroup* PhysicsSystem::groupFor(Rigidbody& rb) {
+  auto joins = [](const Rigidbody& r) { return r.isKinematic && !r.mover_ && r.triggers_ == 0; };
+  if (!joins(rb)) return nullptr;
+  SceneObject& own = rb.object();
+  if (uint64_t structure = world_->structureVersion();
+      rb.checkedStructure_ != structure || rb.checkedBodies_ != bodiesVersion_) {
+    auto it = groups_.find(&own);
+    rb.headsGroup_ = it != groups_.end() ? it->second.get() : nullptr;
+    rb.above_ = own.parent() ? rigidbodyAtOrAbove(*own.parent()) : nullptr;
+    rb.checkedStructure_ = structure;
+    rb.checkedBodies_ = bodiesVersion_;
+  }
+  // A kinematic body on an object that heads a group is part of it, at the group's origin.
+  if (rb.headsGroup_) return rb.headsGroup_;
+  SceneObject* parent = own.parent();
+  if (!parent) return nullptr;
+  if (rb.above_ && (&rb.above_->object() != parent || !joins(*rb.above_))) return nullptr;
+  if (rb.group_ && rb.group_->rootObject == parent) return rb.group_;
+  std::unique_ptr<KinematicGroup>& slot = groups_[parent];
+  if (!slot) {
+    ++bodiesVersion_;
+    slot = std::make_unique<KinematicGroup>();
+    slot->root = parent;
+    slot->rootObject = parent;
+    physics::BodyDesc d;
+    d.motion = physics::Motion::Kinematic;
+    Placement at = placementOf(parent->transform());
+    d.pose = {at.position, at.rotation};
+    slot->body = backend_.createBody(d);
+    slot->pose = d.pose;
+    slot->rootPosition = at.position;
+    slot->rootRotation = at.rotation;
+    slot->rootScale = at.scale;
+    slot->placedInSync = syncs_;
+  }
+  return slot.get();
+}
+
+void PhysicsSystem::leave(KinematicGroup& g) {
+  if (--g.members > 0) return;
+  backend_.destroyBody(g.body);
+  ++bodiesVersion_;
+  for (auto it = groups_.begin(); it != groups_.end(); ++it)
+    if (it->second.get() == &g) {
+      groups_.erase(it);
+      return;
+    }
+}
+
+void PhysicsSystem::regroup(Rigidbody& rb, KinematicGroup* to) {
+  KinematicGroup* from = rb.group_;
+  physics::BodyId ownBefore = rb.body_;
+  if (to) {
+    ++to->members;
+    rb.body_ = {};
+  } else {
+    physics::BodyDesc d = wantedDesc(rb);
+    d.pose = worldPose(rb.transform());
+    rb.body_ = backend_.createBody(d);
+    rb.applied_ = d;
+    rb.lastPose_ = d.pose;
+  }
+  rb.group_ = to;
+  // Its colliders move over with their ids, placed in the new body's frame.
+  int left = rb.colliders_;
+  for (size_t i = 0; i < colliders_.size() && left > 0; ++i) {
+    Collider* c = colliders_[i];
+    if (c->attached_ != &rb) continue;
+    --left;
+    if (!backend_.isValid(c->id_)) continue;
+    physics::ShapeDesc shape;
+    syncColliderShape(*c, shape);
+    backend_.setBody(c->id_, backendBody(rb), shape);
+    c->appliedShape_ = shape;
+  }
+  if (from) leave(*from);
+  backend_.destroyBody(ownBefore);
+}
+
+void PhysicsSystem::placeGroup(KinematicGroup& g) {
+  if (g.placedInSync == syncs_ || !g.root) return;
+  g.placedInSync = syncs_;
+  Placement at = placementOf(g.root->transform());
+  g.rootPosition = at.position;
+  g.rootRotation = at.rotation;
+  g.rootScale = at.scale;
+  physics::Pose now{at.position, at.rotation};
+  if (!samePose(now, g.pose)) {
+    backend_.setPose(g.body, now);
+    g.pose = now;
+  }
+}
+
+Rigidbody* PhysicsSystem::rigidbodyFor(Collider& c) {
+  uint64_t structure = world_->structureVersion();
+  if (c.foundStructure_ != structure || c.foundBodies_ != bodiesVersion_) {
+    c.found_ = findRigidbodyFor(c);
+    c.foundStructure_ = structure;
+    c.foundBodies_ = bodiesVersion_;
+  }
+  return c.found_;
+}
+
 void PhysicsSystem::placeCollider(Collider& c) {
-  Rigidbody* rb = findRigidbodyFor(c);
+  Rigidbody* rb = rigidbodyFor(c);
+  // A trigger never shares a body (it would stop meeting the other parts).
+  if (rb && rb->group_ && c.isTrigger) regroup(*rb, nullptr);
   c.attached_ = rb;
   physics::BodyId body;
   if (rb) {
-    body = rb->body_;
+    body = backendBody(*rb);
+    if (c.isTrigger) ++rb->triggers_;
+    ++rb->colliders_;
   } else {
     physics::BodyDesc d;
     d.motion = physics::Motion::Static;
@@ -127,17 +273,21 @@ void PhysicsSystem::placeCollider(Collider& c) {
 }
 
 void PhysicsSystem::detachCollider(Collider& c) {
+  if (Rigidbody* rb = c.attached_) {
+    if (c.appliedTrigger_ && backend_.isValid(c.id_)) --rb->triggers_;
+    --rb->colliders_;
+  }
   backend_.removeCollider(c.id_);
   backend_.destroyBody(c.staticBody_);
   c.id_ = {};
   c.staticBody_ = {};
-  c.attached_.reset();
+  c.attached_ = nullptr;
 }
 
 void PhysicsSystem::attachColliders() {
   attachmentsDirty_ = false;
   for (Collider* c : colliders_) {
-    if (backend_.isValid(c->id_) && findRigidbodyFor(*c) == c->attached_.get()) continue;
+    if (backend_.isValid(c->id_) && rigidbodyFor(*c) == c->attached_) continue;
     detachCollider(*c);
     placeCollider(*c);
   }
@@ -146,20 +296,49 @@ void PhysicsSystem::attachColliders() {
 // ---- keeping in step -------------------------------------------------------------------------------
 
 void PhysicsSystem::syncColliderShape(const Collider& c, physics::ShapeDesc& out) const {
+  const Rigidbody* rb = c.attached_;
+  if (const KinematicGroup* g = rb ? rb->group_ : nullptr; g && c.object().parent() == g->rootObject) {
+    // A body part right below the root of its shared body sits where its local placement says,
+    // scaled by the root: no need to work out its world placement.
+    const Transform& t = c.transform();
+    out = c.shapeFor(scale(g->rootScale, t.localScale()));
+    Quat relative = t.localRotation();
+    out.center = scale(g->rootScale, t.localPosition()) + relative * out.center;
+    // Shapes sit unturned in their objects: the part's own turn (kept normalised) is theirs.
+    out.rotation = out.rotation == Quat::identity() ? relative : (relative * out.rotation).normalized();
+    return;
+  }
   out = c.shapeFor(c.transform().lossyScale());
-  const Rigidbody* rb = c.attached_.get();
-  if (!rb || &rb->object() == &c.object()) return;
-  // A collider below its rigid body sits where its object is, in the body's frame.
+  if (!rb) return;
+  // A collider below its body's origin (its rigid body's object, or the root of a shared body) sits
+  // where its object is, in the body's frame.
+  Vec3 bodyPosition;
+  Quat bodyRotation;
+  if (const KinematicGroup* g = rb->group_) {
+    if (g->rootObject == &c.object()) return;
+    bodyPosition = g->rootPosition;
+    bodyRotation = g->rootRotation;
+  } else {
+    if (&rb->object() == &c.object()) return;
+    Placement body = placementOf(rb->transform());
+    bodyPosition = body.position;
+    bodyRotation = body.rotation;
+  }
   Placement own = placementOf(c.transform());
-  Placement body = placementOf(rb->transform());
-  Quat inverse = body.rotation.inverse();
+  Quat inverse = bodyRotation.inverse();
   Quat relative = (inverse * own.rotation).normalized();
-  Vec3 offset = inverse * (own.position - body.position);
+  Vec3 offset = inverse * (own.position - bodyPosition);
   out.center = offset + relative * out.center;
   out.rotation = (relative * out.rotation).normalized();
 }
 
 void PhysicsSystem::syncBody(Rigidbody& rb) {
+  if (KinematicGroup* group = groupFor(rb); group != rb.group_) regroup(rb, group);
+  if (rb.group_) {
+    placeGroup(*rb.group_);
+    rb.applied_ = wantedDesc(rb);
+    return;
+  }
   physics::BodyDesc want = wantedDesc(rb);
   physics::BodyDesc& had = rb.applied_;
   if (want.motion != had.motion) backend_.setMotion(rb.body_, want.motion);
@@ -178,7 +357,7 @@ void PhysicsSystem::syncBody(Rigidbody& rb) {
 
 void PhysicsSystem::syncCollider(Collider& c) {
   // Re-parented, or a rigid body above it came or went: it moves to its new body.
-  if (!backend_.isValid(c.id_) || findRigidbodyFor(c) != c.attached_.get()) {
+  if (!backend_.isValid(c.id_) || rigidbodyFor(c) != c.attached_) {
     detachCollider(c);
     placeCollider(c);
     return;
@@ -197,6 +376,9 @@ void PhysicsSystem::syncCollider(Collider& c) {
     c.appliedShape_ = shape;
   }
   if (c.isTrigger != c.appliedTrigger_) {
+    Rigidbody* rb = c.attached_;
+    if (rb) rb->triggers_ += c.isTrigger ? 1 : -1;
+    if (rb && rb->group_ && c.isTrigger) regroup(*rb, nullptr);
     backend_.setTrigger(c.id_, c.isTrigger);
     c.appliedTrigger_ = c.isTrigger;
   }
@@ -207,7 +389,9 @@ void PhysicsSystem::syncCollider(Collider& c) {
 }
 
 void PhysicsSystem::prepare(Rigidbody& rb) {
-  if (rb.system_ == this && rb.body_) syncBody(rb);
+  if (rb.system_ != this || !(rb.body_ || rb.group_)) return;
+  ++syncs_;  // a group placed now follows its root as it stands
+  syncBody(rb);
 }
 
 void PhysicsSystem::prepareQuery() {
@@ -216,15 +400,25 @@ void PhysicsSystem::prepareQuery() {
 }
 
 void PhysicsSystem::syncTransforms() {
+  ++syncs_;
   fresh_.clear();
   if (attachmentsDirty_) attachColliders();
-  for (Rigidbody* rb : bodies_) syncBody(*rb);
-  for (Collider* c : colliders_) syncCollider(*c);
+  // Thousands of components lie all over the heap: ask for the next ones while this one is synced.
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (i + kAhead < bodies_.size()) prefetch(bodies_[i + kAhead]);
+    syncBody(*bodies_[i]);
+  }
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + kAhead < colliders_.size()) prefetch(colliders_[i + kAhead]);
+    syncCollider(*colliders_[i]);
+  }
 }
 
 void PhysicsSystem::writeBack() {
   // Parents before children (the order they came to life), so a child's world placement is final.
-  for (Rigidbody* rb : bodies_) {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (i + kAhead < bodies_.size()) prefetch(bodies_[i + kAhead]);
+    Rigidbody* rb = bodies_[i];
     bool moved = rb->isKinematic ? rb->moveRequested_ : backend_.isAwake(rb->body_);
     rb->moveRequested_ = false;
     if (!moved) continue;

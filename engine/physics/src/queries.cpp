@@ -85,13 +85,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   std::vector<RayHit> hits;
 };
 
-std::vector<RayHit> castRay(const WorldImpl& w, Vec3 origin, Vec3 direction, float maxDistance,
+std::vector<RayHit> castRay(WorldImpl& w, Vec3 origin, Vec3 direction, float maxDistance,
                             const QueryFilter& filter, bool all) {
   Vec3 unit = direction.normalized();
   if (!finite(origin) || !finite(unit) || unit == Vec3::zero() || !(maxDistance >= 0)) return {};
   float length = std::min(maxDistance, kMaxRayLength);
   if (length == 0) return {};
   btVector3 from = toBt(origin), to = toBt(origin + unit * length);
+  w.refreshBounds();
   RayCollector collector(w, filter, origin, length, all);
   w.world.rayTest(from, to, collector);
   for (RayHit& h : collector.hits) h.point = origin + unit * h.distance;
@@ -127,6 +128,7 @@ std::vector<RayHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float 
 std::vector<OverlapHit> PhysicsWorld::overlapSphere(Vec3 centre, float radius,
                                                     const QueryFilter& filter) const {
   if (!finite(centre) || !(radius >= 0) || !std::isfinite(radius)) return {};
+  impl_->refreshBounds();
   OverlapCollector candidates;
   btVector3 reach(radius, radius, radius);
   impl_->broadphase.aabbTest(toBt(centre) - reach, toBt(centre) + reach, candidates);

@@ -31,7 +31,8 @@ void Rigidbody::onDisable() {
 }
 
 Vec3 Rigidbody::velocity() const {
-  return system_ ? system_->backend().velocity(body_) : Vec3{};
+  // A shared body (see PhysicsSystem) follows its transform: no velocity.
+  return system_ && !group_ ? system_->backend().velocity(body_) : Vec3{};
 }
 
 void Rigidbody::setVelocity(Vec3 v) {
@@ -42,6 +43,7 @@ void Rigidbody::setVelocity(Vec3 v) {
 
 void Rigidbody::movePosition(Vec3 worldPosition) {
   if (!system_) return;
+  mover_ = true;  // a body that sweeps is a body of its own
   system_->prepare(*this);
   system_->backend().movePosition(body_, worldPosition);
   moveRequested_ = true;
@@ -61,7 +63,7 @@ void Rigidbody::addExplosionForce(float force, Vec3 centre, float radius, float 
 }
 
 bool Rigidbody::isSleeping() const {
-  return system_ && !isKinematic && !system_->backend().isAwake(body_);
+  return system_ && !isKinematic && !group_ && !system_->backend().isAwake(body_);
 }
 
 }  // namespace engine

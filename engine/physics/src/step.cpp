@@ -53,7 +53,9 @@ void WorldImpl::afterSimulation() {
     if (b.desc.motion == Motion::Static) continue;
     if (b.hasTriggers) syncTriggers(b);
   }
-  // Bullet computed the bounds before it moved the bodies; queries until the next step need the new ones.
+  // Bullet computed the bounds before it moved the bodies; queries until the next step need the new
+  // ones. (Every awake body, kinematic ones too: that keeps them among the broadphase's moving
+  // proxies, and the order in which it pairs them, on which a ragdoll's fall depends, as it was.)
   world.updateAabbs();
 }
 

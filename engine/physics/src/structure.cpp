@@ -14,6 +14,7 @@ namespace {
 constexpr float kSleepLinear = 0.2f;
 constexpr float kSleepAngular = 0.2f;
 constexpr float kAngularDamping = 0.05f;
+constexpr size_t kCompoundTreeChildren = 8;
 
 }  // namespace
 
@@ -110,6 +111,7 @@ void WorldImpl::syncTriggers(const BodyRec& b) {
 void WorldImpl::detach(uint32_t bodySlot) {
   BodyRec& b = bodies.at(bodySlot);
   if (b.rigidBody->getBroadphaseHandle()) {
+    if (b.boundsStale) world.updateSingleAabb(b.rigidBody.get());  // wake what is round it now
     wakeAround(*b.rigidBody);
     world.removeRigidBody(b.rigidBody.get());
   }
@@ -126,7 +128,10 @@ void WorldImpl::detach(uint32_t bodySlot) {
 void WorldImpl::attach(uint32_t bodySlot) {
   BodyRec& b = bodies.at(bodySlot);
   btRigidBody& rb = *b.rigidBody;
-  auto compound = std::make_unique<btCompoundShape>(true, int(b.colliders.size()));
+  // A kinematic body (the shared body of an enemy's parts) walks its handful of children, which it
+  // re-places at every step; Bullet's tree over them pays only for many.
+  bool tree = b.desc.motion != Motion::Kinematic || b.colliders.size() > kCompoundTreeChildren;
+  auto compound = std::make_unique<btCompoundShape>(tree, int(b.colliders.size()));
   b.children.clear();
   for (uint32_t slot : b.colliders) {
     ColliderRec& c = colliders.at(slot);
@@ -197,6 +202,26 @@ void WorldImpl::wakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
 void WorldImpl::wakeAround(const btCollisionObject& object) {
   const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (proxy) wakeAround(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+void WorldImpl::markBoundsStale(uint32_t bodySlot, bool children) {
+  BodyRec& b = bodies.at(bodySlot);
+  b.localBoundsStale = b.localBoundsStale || children;
+  if (b.boundsStale) return;
+  b.boundsStale = true;
+  staleBodies.push_back(bodySlot);
+}
+
+void WorldImpl::refreshBounds() {
+  for (uint32_t slot : staleBodies) {
+    if (!bodies.live(slot)) continue;
+    BodyRec& b = bodies.at(slot);
+    if (!b.boundsStale) continue;
+    if (b.localBoundsStale && !b.direct && !b.children.empty()) b.compound->recalculateLocalAabb();
+    b.boundsStale = b.localBoundsStale = false;
+    if (b.rigidBody->getBroadphaseHandle()) world.updateSingleAabb(b.rigidBody.get());
+  }
+  staleBodies.clear();
 }
 
 void WorldImpl::forgetTouches(ColliderId collider) {

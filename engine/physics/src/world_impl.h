@@ -34,6 +34,9 @@ struct BodyRec {
   std::vector<uint32_t> children;   // compound child index -> collider slot
   bool direct = false;              // the one child's shape stands for the body, without the compound
   bool hasTriggers = false;         // some collider has a trigger object (while attached)
+  // Placement or children changed since Bullet last worked out the bounds (see refreshBounds).
+  bool boundsStale = false;
+  bool localBoundsStale = false;  // the compound's own box too
   // Requests carried out by the next step.
   bool queued = false;
   bool hasMove = false;
@@ -80,6 +83,7 @@ struct WorldImpl {
   static constexpr uint8_t kSolid = 0x80;
   std::vector<uint8_t> pairTraits;
   std::vector<uint32_t> queuedBodies;  // bodies with requests for the next step, in request order
+  std::vector<uint32_t> staleBodies;   // bodies whose bounds wait for refreshBounds, in marking order
   std::vector<Touch> touching;         // pairs in contact after the last step, sorted
   std::vector<ContactEvent> events;
 
@@ -101,6 +105,10 @@ struct WorldImpl {
   void wakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
   void wakeAround(const btCollisionObject& object);
   void forgetTouches(ColliderId collider);
+  /// A kinematic or dynamic body moved, or a child of its compound did: its bounds are worked out
+  /// once, by refreshBounds, however often it moves before the next step or query.
+  void markBoundsStale(uint32_t bodySlot, bool children);
+  void refreshBounds();
 
   // Queries (queries.cpp)
   ColliderId colliderAt(const btCollisionObject& object, int childIndex) const;
