@@ -105,6 +105,7 @@ int play(const PlayOptions& options) {
     settings.screenshot = options.screenshot;
     status = loop.run(settings);
     std::cout << kWho << loop.figures().text() << "\n";
+    if (audio.isOpen() && loop.soundFigures()) std::cout << kWho << loop.soundFigures()->text() << "\n";
   }
   // The scene ends with the app; sound and window go after it, as the game's last calls may still use them.
   app.reset();
