@@ -410,3 +410,8 @@ def make_hud_pictures():
 if __name__ == "__main__":
     make_hud_sounds()
     make_hud_pictures()
+
+
+if __name__ == "__main__":
+    # Every sound and music bed, modelled on what makes it (synth_sounds.py); last, so its clips are kept.
+    __import__("synth_sounds").make_all()
