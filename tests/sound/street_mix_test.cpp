@@ -1,0 +1,168 @@
+// The first street as a player hears it: the game's own sound sources mixed by the real mixer (an offline
+// output, rendered frame by frame, so the recording is the same every run), measured like a sound
+// engineer would: the loudest sample, the level of a shot against the crowd of growls, a far growl
+// against a near one. The figures are printed for the record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/play/sound_out.h"
+#include "app/run/bridge.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/scene_object.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrame = 1.0 / 60;
+constexpr int kFrameSamples = engine::render::AudioOut::kRate / 60;  // 735 stereo frames
+
+double db(double v) {
+  return 20 * std::log10(std::max(v, 1e-9));
+}
+
+// The level running with its sound recorded.
+struct Street {
+  std::unique_ptr<engine::App> app;
+  app::run::IdMap ids;
+  engine::render::AudioOut out;
+  std::unique_ptr<app::SoundOut> sound;
+  std::vector<std::int16_t> recording;              // interleaved stereo
+  std::vector<std::pair<int, std::string>> starts;  // frame index of each sound heard starting, its clip
+
+  bool open(std::string& error) {
+    engine::AppConfig config;
+    config.dataDir = fs::temp_directory_path() / ("shamble-street-mix-" + std::to_string(getpid()));
+    app = app::run::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    if (!app || !app::run::loadScene(*app, engine::Value("Level1"), ids, &error)) return false;
+    if (!out.openOffline(error)) return false;
+    sound = std::make_unique<app::SoundOut>(app->world(), *app->world().system<engine::AudioSystem>(), out);
+    return true;
+  }
+  // One frame of the game, then its sound.
+  void frame(const std::function<void(int)>& before = {}) {
+    int n = app->world().time().frameCount;
+    if (before) before(n);
+    std::map<std::uint64_t, std::uint32_t> seen;
+    for (const engine::SoundVoice& v : app->world().system<engine::AudioSystem>()->voices())
+      seen[v.source.packed()] = v.starts;
+    app->world().step(kFrame);
+    for (const engine::SoundVoice& v : app->world().system<engine::AudioSystem>()->voices()) {
+      auto it = seen.find(v.source.packed());
+      if (it == seen.end() || it->second != v.starts) starts.emplace_back(frames(), v.clip->name());
+    }
+    sound->afterFrame();
+    std::size_t at = recording.size();
+    recording.resize(at + kFrameSamples * 2);
+    out.render(std::span(recording).subspan(at));
+  }
+  int frames() const { return static_cast<int>(recording.size() / 2 / kFrameSamples); }
+  // RMS of both channels over [from, to) seconds of the recording, full scale 1.
+  double rms(double from, double to, int channel = -1) const {
+    auto a = static_cast<std::size_t>(from * engine::render::AudioOut::kRate) * 2;
+    auto b = std::min(recording.size(), static_cast<std::size_t>(to * engine::render::AudioOut::kRate) * 2);
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t i = a; i < b; ++i)
+      if (channel < 0 || static_cast<int>(i % 2) == channel)
+        sum += double(recording[i]) * recording[i], ++count;
+    return count ? std::sqrt(sum / count) / 32768 : 0;
+  }
+  void pointer(app::run::Phase phase, engine::SceneObject& at) {
+    std::string error;
+    if (auto p = app::run::screenPointOf(*app, at, &error)) app::run::feedPointer(*app, phase, *p);
+  }
+  engine::SceneObject* object(const std::string& id) {
+    auto it = ids.find(id);
+    return it == ids.end() ? nullptr : it->second.get();
+  }
+};
+
+TEST(StreetMix, ABusyMomentNeverClipsAndTheShotsStandOutAboveTheGrowls) {
+  Street s;
+  std::string error;
+  ASSERT_TRUE(s.open(error)) << error;
+  engine::SceneObject* walk = s.app->world().find("WalkRight");
+  engine::SceneObject* zombie = s.object("m4_01");
+  ASSERT_TRUE(walk && zombie);
+  // Walk right for two and a half seconds, waking the first zombies, then stand and shoot the nearest one
+  // while the crowd's second growl is sounding, a shot every half second.
+  for (int f = 0; f < 60 * 7; ++f)
+    s.frame([&](int n) {
+      if (n == 10) s.pointer(app::run::Phase::Down, *walk);
+      if (n == 160) s.pointer(app::run::Phase::Up, *walk);
+      if (n >= 200 && n % 30 == 0) s.pointer(app::run::Phase::Down, *zombie);
+      if (n >= 200 && n % 30 == 3) s.pointer(app::run::Phase::Up, *zombie);
+    });
+
+  int peak = 0, atCeiling = 0;
+  for (std::int16_t v : s.recording) {
+    peak = std::max(peak, std::abs(int(v)));
+    atCeiling += std::abs(int(v)) >= 32767;
+  }
+  std::vector<double> shots;
+  int growls = 0;
+  for (auto& [frame, clip] : s.starts) {
+    if (clip.rfind("Fire", 0) == 0) shots.push_back(frame * kFrame);
+    if (clip.find("Growl") != std::string::npos) ++growls;
+  }
+  ASSERT_GE(shots.size(), 3u) << "the player shot";
+  EXPECT_GT(growls, 100) << "the crowd growled";
+  // The crowd's growl, alone, just before a shot that falls inside it; then the shot's first 80 ms.
+  double crowd = 0, shot = 0;
+  int measured = 0;
+  for (double t : shots) {
+    if (t < 3.4) continue;
+    crowd += s.rms(t - 0.12, t - 0.02), shot += s.rms(t, t + 0.08), ++measured;
+    if (measured == 3) break;
+  }
+  ASSERT_GT(measured, 0);
+  crowd /= measured, shot /= measured;
+  std::printf(
+      "street mix: %zu shots, %d growls started; peak %d (%.2f dBFS), %d samples at full scale;"
+      " crowd %.1f dBFS, shot %.1f dBFS, the shot %.1f dB above; %s\n",
+      shots.size(), growls, peak, db(peak / 32768.0), atCeiling, db(crowd), db(shot), db(shot / crowd),
+      s.sound->figures().text().c_str());
+  EXPECT_EQ(atCeiling, 0);
+  EXPECT_LE(peak, std::lround(engine::render::AudioOut::kCeiling * 32767));
+  EXPECT_GT(db(shot / crowd), 6.0) << "a shot stands out above the crowd";
+  EXPECT_GT(db(crowd), -45.0) << "the crowd is heard";
+}
+
+// One zombie growling alone where it stands in the street, heard from the camera at the start.
+struct LoneGrowl {
+  double left = 0, right = 0;
+};
+LoneGrowl growlOf(const std::string& id) {
+  Street s;
+  std::string error;
+  EXPECT_TRUE(s.open(error)) << error;
+  engine::SceneObject* zombie = s.object(id);
+  EXPECT_TRUE(zombie);
+  if (!zombie) return {};
+  // Every other source in the street is silenced, so only this growl reaches the recording.
+  for (engine::Component* c : s.app->world().findComponents(engine::typeOf<engine::AudioSource>(), true))
+    if (&c->object() != zombie) static_cast<engine::AudioSource*>(c)->volume = 0;
+  for (int f = 0; f < 90; ++f) s.frame();
+  return {s.rms(0.2, 1.5, 0), s.rms(0.2, 1.5, 1)};
+}
+
+TEST(StreetMix, AFarGrowlIsQuieterThanANearOneAndComesFromItsSide) {
+  LoneGrowl nearGrowl = growlOf("m4_01"), farGrowl = growlOf("m4_05");
+  double nearLevel = std::hypot(nearGrowl.left, nearGrowl.right),
+         farLevel = std::hypot(farGrowl.left, farGrowl.right);
+  std::printf(
+      "lone growls: near (40 units along) %.1f dBFS, far (108 units along) %.1f dBFS, %.1f dB quieter;"
+      " near right over left %.1f dB\n",
+      db(nearLevel), db(farLevel), db(nearLevel / farLevel), db(nearGrowl.right / nearGrowl.left));
+  EXPECT_GT(db(nearLevel), -40.0);
+  EXPECT_GT(db(nearLevel / farLevel), 6.0);
+  // The street runs to the camera's right: so do its zombies.
+  EXPECT_GT(nearGrowl.right, nearGrowl.left * 1.5);
+}
+
+}  // namespace
