@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "app/play/sound_out.h"
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
+#include "app/host/host.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_object.h"
 
@@ -28,7 +29,7 @@ double db(double v) {
 // The level running with its sound recorded.
 struct Street {
   std::unique_ptr<engine::App> app;
-  app::run::IdMap ids;
+  app::host::IdMap ids;
   engine::render::AudioOut out;
   std::unique_ptr<app::SoundOut> sound;
   std::vector<std::int16_t> recording;              // interleaved stereo
@@ -37,8 +38,8 @@ struct Street {
   bool open(std::string& error) {
     engine::AppConfig config;
     config.dataDir = fs::temp_directory_path() / ("shamble-street-mix-" + std::to_string(getpid()));
-    app = app::run::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
-    if (!app || !app::run::loadScene(*app, engine::Value("Level1"), ids, &error)) return false;
+    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    if (!app || !app::host::loadScene(*app, engine::Value("Level1"), ids, &error)) return false;
     if (!out.openOffline(error)) return false;
     sound = std::make_unique<app::SoundOut>(app->world(), *app->world().system<engine::AudioSystem>(), out);
     return true;
@@ -72,9 +73,9 @@ struct Street {
         sum += double(recording[i]) * recording[i], ++count;
     return count ? std::sqrt(sum / count) / 32768 : 0;
   }
-  void pointer(app::run::Phase phase, engine::SceneObject& at) {
+  void pointer(app::host::Phase phase, engine::SceneObject& at) {
     std::string error;
-    if (auto p = app::run::screenPointOf(*app, at, &error)) app::run::feedPointer(*app, phase, *p);
+    if (auto p = app::host::screenPointOf(*app, at, &error)) app::host::feedPointer(*app, phase, *p);
   }
   engine::SceneObject* object(const std::string& id) {
     auto it = ids.find(id);
@@ -93,10 +94,10 @@ TEST(StreetMix, ABusyMomentNeverClipsAndTheShotsStandOutAboveTheGrowls) {
   // while the crowd's second growl is sounding, a shot every half second.
   for (int f = 0; f < 60 * 7; ++f)
     s.frame([&](int n) {
-      if (n == 10) s.pointer(app::run::Phase::Down, *walk);
-      if (n == 160) s.pointer(app::run::Phase::Up, *walk);
-      if (n >= 200 && n % 30 == 0) s.pointer(app::run::Phase::Down, *zombie);
-      if (n >= 200 && n % 30 == 3) s.pointer(app::run::Phase::Up, *zombie);
+      if (n == 10) s.pointer(app::host::Phase::Down, *walk);
+      if (n == 160) s.pointer(app::host::Phase::Up, *walk);
+      if (n >= 200 && n % 30 == 0) s.pointer(app::host::Phase::Down, *zombie);
+      if (n >= 200 && n % 30 == 3) s.pointer(app::host::Phase::Up, *zombie);
     });
 
   int peak = 0, atCeiling = 0;
