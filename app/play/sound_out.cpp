@@ -85,16 +85,20 @@ void SoundOut::afterFrame() {
   }
 
   std::vector<bool> heard = engine::audio::chooseVoices(wishes, budget_);
+  // A shot or a blast that begins now ducks the background under it.
+  const double now = world_.time().unscaledTime;
+  for (std::size_t i = 0; i < voices.size(); ++i)
+    if (heard[i] && voices[i].priority <= budget_.duckingPriority &&
+        tracked_[voices[i].source.packed()].fresh)
+      lastDuck_ = now;
+  const float duck = lastDuck_ < 0 ? 1.0f : budget_.duckGain(now - lastDuck_);
   for (std::size_t i = 0; i < voices.size(); ++i) {
     const engine::SoundVoice& v = voices[i];
     Tracked& t = tracked_[v.source.packed()];
-    engine::render::VoiceParams p{std::clamp(v.volume, 0.0f, 1.0f),
-                                  v.loop,
-                                  v.spatial,
-                                  v.position,
-                                  v.minDistance,
-                                  v.maxDistance,
-                                  v.rolloff};
+    float gain = std::clamp(v.volume, 0.0f, 1.0f);
+    if (v.priority > engine::audio::VoiceBudget::kBackgroundPriority) gain *= duck;
+    engine::render::VoiceParams p{gain,          v.loop,        v.spatial, v.position,
+                                  v.minDistance, v.maxDistance, v.rolloff};
     const bool fresh = std::exchange(t.fresh, false);
     if (!heard[i]) {
       if (!t.counted) ++figures_.heldBack;

@@ -1,8 +1,8 @@
 #pragma once
 // Makes heard what the game's sound sources play. After each frame it takes every sounding source,
 // gives the most important and loudest of them the mixer's voices (the voice budget), places them
-// around the listener on the level's camera, and sets the master to the listener's volume times the
-// player's own volume setting.
+// around the listener on the level's camera, ducks the background under each shot, and sets the
+// master to the listener's volume times the player's own volume setting.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -66,6 +66,7 @@ class SoundOut {
   engine::audio::VoiceBudget budget_;
   std::map<std::uint64_t, Tracked> tracked_;  // by the source's packed id
   std::uint64_t nextOrder_ = 1;
+  double lastDuck_ = -1;  // unscaled time the last ducking sound began
   float playerVolume_ = 1;
   bool muted_ = false;
   SoundFigures figures_;

@@ -12,6 +12,13 @@ float distanceGain(float distance, float minDistance, float maxDistance, float r
   return minDistance / (minDistance + std::max(0.0f, rolloff) * (d - minDistance));
 }
 
+float VoiceBudget::duckGain(double since) const {
+  if (!(since >= 0)) return 1;
+  if (since <= duckHold) return duckTo;
+  double back = duckRelease > 0 ? (since - duckHold) / duckRelease : 1;
+  return back >= 1 ? 1.0f : static_cast<float>(duckTo + (1 - duckTo) * back);
+}
+
 std::vector<bool> chooseVoices(std::span<const VoiceWish> wishes, const VoiceBudget& budget) {
   std::vector<std::size_t> rank(wishes.size());
   std::iota(rank.begin(), rank.end(), std::size_t{0});

@@ -5,6 +5,7 @@
 // voices go down that list. A crowd takes few of them: one clip sounds at most `perClip` times at once,
 // and background sources (priority above 128) share `background` voices. A source that misses out is
 // held back, not forgotten: it is heard again, from where it has got to, as soon as it ranks high enough.
+// And a shot is never drowned: the most important sounds duck the background for a moment as they start.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,6 +22,13 @@ struct VoiceBudget {
   int background = 8;                              ///< voices that background sources share
   float audible = 1e-3f;                           ///< a gain below this is not worth a voice
   static constexpr int kBackgroundPriority = 128;  ///< priorities above it are background
+
+  /// Sounds this important or more (shots, explosions) duck the background when they start: its gain
+  /// drops to `duckTo` at once, stays there `duckHold` seconds, then comes back over `duckRelease`.
+  int duckingPriority = 32;
+  float duckTo = 0.5f, duckHold = 0.15f, duckRelease = 0.35f;
+  /// The background's gain `since` seconds after the last ducking sound began (1 when none has).
+  float duckGain(double since) const;
 };
 
 struct VoiceWish {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/play/sound_out.h"
 #include "app/host/bridge.h"
 #include "app/host/host.h"
+#include "app/play/sound_out.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_object.h"
 
@@ -73,9 +73,13 @@ struct Street {
         sum += double(recording[i]) * recording[i], ++count;
     return count ? std::sqrt(sum / count) / 32768 : 0;
   }
-  void pointer(app::host::Phase phase, engine::SceneObject& at) {
+  // Touches `at` where the screen shows it; false (and no touch) while it is off the screen.
+  bool pointer(app::host::Phase phase, engine::SceneObject& at) {
     std::string error;
-    if (auto p = app::host::screenPointOf(*app, at, &error)) app::host::feedPointer(*app, phase, *p);
+    std::optional<engine::Vec2> p = app::host::screenPointOf(*app, at, &error);
+    if (!p || p->x < 0 || p->y < 0 || p->x >= app->screenWidth() || p->y >= app->screenHeight()) return false;
+    app::host::feedPointer(*app, phase, *p);
+    return true;
   }
   engine::SceneObject* object(const std::string& id) {
     auto it = ids.find(id);
@@ -90,14 +94,25 @@ TEST(StreetMix, ABusyMomentNeverClipsAndTheShotsStandOutAboveTheGrowls) {
   engine::SceneObject* walk = s.app->world().find("WalkRight");
   engine::SceneObject* zombie = s.object("m4_01");
   ASSERT_TRUE(walk && zombie);
-  // Walk right for two and a half seconds, waking the first zombies, then stand and shoot the nearest one
-  // while the crowd's second growl is sounding, a shot every half second.
-  for (int f = 0; f < 60 * 7; ++f)
+  engine::Transform* torso = zombie->transform().find("Torso");
+  ASSERT_TRUE(torso);
+  engine::Ref<engine::SceneObject> target(&torso->object());  // none once the zombie is gone
+  // Walk right for two and a half seconds, waking the first zombies, then stand and, once the nearest one
+  // has come into view, shoot it every half second while the crowd growls.
+  bool held = false;
+  for (int f = 0; f < 60 * 8; ++f)
     s.frame([&](int n) {
       if (n == 10) s.pointer(app::host::Phase::Down, *walk);
       if (n == 160) s.pointer(app::host::Phase::Up, *walk);
-      if (n >= 200 && n % 30 == 0) s.pointer(app::host::Phase::Down, *zombie);
-      if (n >= 200 && n % 30 == 3) s.pointer(app::host::Phase::Up, *zombie);
+      engine::SceneObject* at = target.get();
+      if (n >= 200 && n % 30 == 0 && at) held = s.pointer(app::host::Phase::Down, *at);
+      if (n >= 200 && n % 30 == 3 && held) {
+        if (at)
+          s.pointer(app::host::Phase::Up, *at);
+        else
+          app::host::feedPointer(*s.app, app::host::Phase::Up, {640, 360});
+        held = false;
+      }
     });
 
   int peak = 0, atCeiling = 0;
@@ -112,26 +127,23 @@ TEST(StreetMix, ABusyMomentNeverClipsAndTheShotsStandOutAboveTheGrowls) {
     if (clip.find("Growl") != std::string::npos) ++growls;
   }
   ASSERT_GE(shots.size(), 3u) << "the player shot";
-  EXPECT_GT(growls, 100) << "the crowd growled";
-  // The crowd's growl, alone, just before a shot that falls inside it; then the shot's first 80 ms.
-  double crowd = 0, shot = 0;
-  int measured = 0;
+  // Each shot against the crowd just before it (growls and music), where the crowd is loudest: the
+  // shot's first 80 ms over the 100 ms before it.
+  double worstCrowd = -200, worstShot = 0, worstMargin = 200;
   for (double t : shots) {
-    if (t < 3.4) continue;
-    crowd += s.rms(t - 0.12, t - 0.02), shot += s.rms(t, t + 0.08), ++measured;
-    if (measured == 3) break;
+    double crowd = db(s.rms(t - 0.12, t - 0.02)), shot = db(s.rms(t, t + 0.08));
+    if (crowd > worstCrowd) worstCrowd = crowd, worstShot = shot, worstMargin = shot - crowd;
   }
-  ASSERT_GT(measured, 0);
-  crowd /= measured, shot /= measured;
   std::printf(
       "street mix: %zu shots, %d growls started; peak %d (%.2f dBFS), %d samples at full scale;"
-      " crowd %.1f dBFS, shot %.1f dBFS, the shot %.1f dB above; %s\n",
-      shots.size(), growls, peak, db(peak / 32768.0), atCeiling, db(crowd), db(shot), db(shot / crowd),
+      " before the shot heard against the loudest crowd: crowd %.1f dBFS, shot %.1f dBFS, %.1f dB above;"
+      " %s\n",
+      shots.size(), growls, peak, db(peak / 32768.0), atCeiling, worstCrowd, worstShot, worstMargin,
       s.sound->figures().text().c_str());
   EXPECT_EQ(atCeiling, 0);
   EXPECT_LE(peak, std::lround(engine::render::AudioOut::kCeiling * 32767));
-  EXPECT_GT(db(shot / crowd), 6.0) << "a shot stands out above the crowd";
-  EXPECT_GT(db(crowd), -45.0) << "the crowd is heard";
+  EXPECT_GT(worstMargin, 6.0) << "a shot stands out above the crowd";
+  EXPECT_GT(worstCrowd, -30.0) << "a growl was sounding before a shot";
 }
 
 // One zombie growling alone where it stands in the street, heard from the camera at the start.

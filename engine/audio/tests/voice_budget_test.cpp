@@ -49,5 +49,14 @@ TEST(ChooseVoices, ACrowdIsHeldToItsShare) {
   EXPECT_TRUE(heard[0] && heard[1] && heard[2] && heard[3] && heard[4]);
 }
 
+TEST(VoiceBudget, TheBackgroundDucksUnderAShotAndComesBack) {
+  VoiceBudget b;
+  EXPECT_EQ(b.duckGain(-1), 1.0f);  // no shot yet
+  EXPECT_EQ(b.duckGain(0), b.duckTo);
+  EXPECT_EQ(b.duckGain(b.duckHold), b.duckTo);
+  EXPECT_NEAR(b.duckGain(b.duckHold + b.duckRelease / 2), (1 + b.duckTo) / 2, 1e-6);
+  EXPECT_EQ(b.duckGain(b.duckHold + b.duckRelease), 1.0f);
+}
+
 }  // namespace
 }  // namespace engine::audio
