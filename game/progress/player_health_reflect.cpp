@@ -76,6 +76,8 @@ void PlayerHealth::reflect(engine::TypeBuilder<PlayerHealth>& t) {
       .field("isHighScores", &PlayerHealth::isHighScores, Access::Private)
       .field("textLoading", &PlayerHealth::textLoading)
       .field("isShowLoading", &PlayerHealth::isShowLoading)
+      .field("hurtAudio", &PlayerHealth::hurtAudio)
+      .field("deathClip", &PlayerHealth::deathClip)
       .op("TakeDamage", &PlayerHealth::TakeDamage)
       .op("UpdateKilled", &PlayerHealth::UpdateKilled)
       .op("UpdateHeadShot", &PlayerHealth::UpdateHeadShot)
