@@ -498,7 +498,8 @@ def helicopter(seed, seconds=2.0):
         tt = np.arange(m) / RATE
         thump = np.sin(TAU * 70 * tt) * np.exp(-tt / 0.025)
         chop = band(noise(rng, m), 80, 900) * np.exp(-tt / 0.03)
-        circular_add(out, at, (thump + 0.9 * chop) * (0.9 + 0.2 * rng.uniform()))
+        attack = np.clip(tt / 0.004, 0, 1)  # air, not a click: each slap swells in over 4 ms
+        circular_add(out, at, (thump + 0.9 * chop) * attack * (0.9 + 0.2 * rng.uniform()))
     # Periodic parts: a whole number of cycles in the loop.
     tail_hz = round(48 * seconds) / seconds
     tail = np.sign(np.sin(TAU * tail_hz * t)) * 0.06 + 0.05 * np.sin(TAU * 2 * tail_hz * t)
