@@ -423,11 +423,11 @@ GROWLS = {
                      sub=0.6),
     "Monster9": dict(length=1.0, f0=150, contour=rise_fall(1.0, 1.35, 0.9), formants=AH, rough=0.5, breath=0.5),
 }
-# The kinds that die with a clip of their own.
+# The kinds that die with a clip of their own: a cry under 1.5 s, over well before the body goes (5 s).
 DEATHS = {
-    "Zombi2AI": dict(length=1.6, f0=100, contour=sag(1.2, 0.55), formants=UH, rough=0.5, breath=0.4),
-    "WomanZombie": dict(length=1.5, f0=230, contour=sag(1.35, 0.5), formants=AH, rough=0.3, breath=0.4),
-    "Monster6": dict(length=1.7, f0=90, contour=sag(1.25, 0.5), formants=RR, rough=0.6, breath=0.6, sub=0.3),
+    "Zombi2AI": dict(length=1.4, f0=100, contour=sag(1.2, 0.55), formants=UH, rough=0.5, breath=0.4),
+    "WomanZombie": dict(length=1.3, f0=230, contour=sag(1.35, 0.5), formants=AH, rough=0.3, breath=0.4),
+    "Monster6": dict(length=1.45, f0=90, contour=sag(1.25, 0.5), formants=RR, rough=0.6, breath=0.6, sub=0.3),
 }
 
 
