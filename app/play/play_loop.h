@@ -18,6 +18,7 @@ namespace app {
 namespace run {
 class StepPlayer;
 }
+class SessionRecorder;
 
 /// Where the time of a run went, for the closing line.
 struct PlayFigures {
@@ -45,6 +46,9 @@ class PlayLoop {
   const PlayFigures& figures() const { return figures_; }
   /// What the voice budget did; null without sound.
   const SoundFigures* soundFigures() const { return sound_ ? &sound_->figures() : nullptr; }
+  /// Writes every frame's length to `recorder` (none: nothing recorded); frame lengths are then kept to
+  /// the microsecond, so that a replay runs the very same frames.
+  void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
 
  private:
   bool pumpEvents();
@@ -58,6 +62,7 @@ class PlayLoop {
   engine::render::Renderer& renderer_;
   engine::render::AudioOut& audio_;
   run::StepPlayer* script_;
+  SessionRecorder* recorder_ = nullptr;
   SdlInput input_;
   SceneDraw draw_;
   std::unique_ptr<SoundOut> sound_;
