@@ -21,10 +21,12 @@ void Limiter::process(std::span<const float> in, std::span<std::int16_t> out) {
     const float l = in[2 * f], r = in[2 * f + 1];
     const float peak = std::max(std::fabs(l), std::fabs(r));
     const auto i = static_cast<std::size_t>(at_);
-    needed_[i] = peak > ceiling_ ? ceiling_ / peak : 1.0f;
+    const float need = peak > ceiling_ ? ceiling_ / peak : 1.0f;
+    limiting_ += (need < 1.0f) - (needed_[i] < 1.0f);
+    needed_[i] = need;
     // The least gain that any frame of the look-ahead needs: a peak is met at full strength by the time it
-    // leaves the delay, and is held down until it has.
-    float hold = *std::min_element(needed_.begin(), needed_.end());
+    // leaves the delay, and is held down until it has. Nothing to look for while no frame needs any.
+    float hold = limiting_ > 0 ? *std::min_element(needed_.begin(), needed_.end()) : 1.0f;
     envelope_ = std::min(hold, envelope_ + (1.0f - envelope_) * release_);
     // Averaging the last `lookahead` envelopes turns the drop into a ramp; every one of them already
     // answers for the frame leaving the delay now, so the ramp never lets it through too loud.

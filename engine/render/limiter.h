@@ -27,6 +27,7 @@ class Limiter {
   // Rings of `lookahead_` frames: the delayed samples, the gains each frame needs, the released gains.
   std::vector<float> delayed_, needed_, released_;
   int at_ = 0;
+  int limiting_ = 0;  // frames of the look-ahead that need the gain down
   float envelope_ = 1, sum_;
   float lastGain_ = 1;
 };
