@@ -18,6 +18,21 @@ std::string SoundFigures::text() const {
   return line;
 }
 
+namespace {
+
+// A crowd of one kind shares one clip: each growl is sung a little higher or lower (up to about a
+// semitone either way, drawn from the order the sounds began in, so the same run sounds the same), so
+// that three of them sound like three, not one louder.
+float crowdPitch(const engine::SoundVoice& v, std::uint64_t order) {
+  if (v.priority <= engine::audio::VoiceBudget::kBackgroundPriority) return 1;
+  std::uint64_t h = order * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+  float u = static_cast<float>(h % 1001) / 500.0f - 1.0f;  // -1 .. 1
+  return 1.0f + 0.05f * u;
+}
+
+}  // namespace
+
 SoundOut::SoundOut(engine::World& world, engine::AudioSystem& system, engine::render::AudioOut& out,
                    engine::audio::VoiceBudget budget)
     : world_(world), system_(system), out_(out), budget_(budget) {}
@@ -98,7 +113,7 @@ void SoundOut::afterFrame() {
     float gain = std::clamp(v.volume, 0.0f, 1.0f);
     if (v.priority > engine::audio::VoiceBudget::kBackgroundPriority) gain *= duck;
     engine::render::VoiceParams p{gain,          v.loop,        v.spatial, v.position,
-                                  v.minDistance, v.maxDistance, v.rolloff};
+                                  v.minDistance, v.maxDistance, v.rolloff, crowdPitch(v, t.order)};
     const bool fresh = std::exchange(t.fresh, false);
     if (!heard[i]) {
       if (!t.counted) ++figures_.heldBack;

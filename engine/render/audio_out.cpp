@@ -268,6 +268,7 @@ void AudioOut::apply(const Slot& slot, const VoiceParams& p) const {
   ALuint s = slot.source;
   alSourcef(s, AL_GAIN, std::clamp(p.gain, 0.0f, 1.0f));
   alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(s, AL_PITCH, std::clamp(p.pitch, 0.5f, 2.0f));
   ALfloat at[3] = {0, 0, 0};
   if (p.spatial) {
     toMixer(p.position, at);

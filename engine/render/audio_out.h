@@ -37,6 +37,7 @@ struct VoiceParams {
   bool spatial = true;
   Vec3 position;
   float minDistance = 10, maxDistance = 100, rolloff = 1;
+  float pitch = 1;  ///< playback speed: 1.06 is a semitone up, and ends that much sooner
 };
 
 class AudioOut {
