@@ -8,6 +8,7 @@
 #include "app/host/host.h"
 #include "app/play/sound_out.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 
 namespace {

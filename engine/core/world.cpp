@@ -1,8 +1,11 @@
 #include "engine/core/world.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 namespace {
@@ -530,6 +533,18 @@ std::unique_ptr<SceneObject> World::detach(SceneObject* root) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   roots_.erase(it);
   std::erase(batchRoots_, root);
+  // The tree leaves the frame's lists as well: the caller may drop it at once (a scene that failed its
+  // check while the game runs), and a frame must not then call what is gone.
+  std::unordered_set<const Component*> leaving;
+  std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
+    for (const auto& c : o.components_) leaving.insert(c.get());
+    for (const auto& ch : o.children_) collect(*ch);
+  };
+  collect(*owned);
+  auto drop = [&](std::vector<Component*>& list) {
+    std::erase_if(list, [&](const Component* c) { return leaving.count(c) != 0; });
+  };
+  drop(updates_), drop(fixedUpdates_), drop(lateUpdates_), drop(pendingStarts_);
   return owned;
 }
 
@@ -572,9 +587,18 @@ void World::completeSceneLoad() {
   if (!pendingLoad_) return;
   PendingLoad load = std::move(*pendingLoad_);
   pendingLoad_.reset();
+  const SceneInfo from = activeScene_;
   std::string error;
-  if (!loadSceneNow(load.name, load.buildIndex, &error) && app_)
-    app_->warn("scene \"" + load.name + "\" could not be loaded: " + error);
+  if (!loadSceneNow(load.name, load.buildIndex, &error)) {
+    // Nobody is left stranded in an empty world: the scene that asked comes back, started afresh.
+    const bool back = !from.name.empty() && from.name != load.name;
+    if (app_)
+      app_->warn("scene \"" + load.name + "\" could not be loaded: " + error +
+                 (back ? "; back to \"" + from.name + "\"" : ""));
+    std::string again;
+    if (back && !loadSceneNow(from.name, from.buildIndex, &again) && app_)
+      app_->warn("scene \"" + from.name + "\" could not be loaded either: " + again);
+  }
   load.op->done_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include "app/host/bridge.h"
 #include "app/host/host.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "game/progress/player_health.h"
 

@@ -14,6 +14,7 @@
 #include "app/host/host.h"
 #include "app/play/sound_out.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 
 namespace {
@@ -39,7 +40,9 @@ struct Street {
     engine::AppConfig config;
     config.dataDir = fs::temp_directory_path() / ("shamble-street-mix-" + std::to_string(getpid()));
     app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
-    if (!app || !app::host::loadScene(*app, engine::Value("Level1"), ids, &error)) return false;
+    if (!app) return false;
+    app->settings().setInt("shoot_tutorial", 1);  // a player who has done the shooting tutorial
+    if (!app::host::loadScene(*app, engine::Value("Level1"), ids, &error)) return false;
     if (!out.openOffline(error)) return false;
     sound = std::make_unique<app::SoundOut>(app->world(), *app->world().system<engine::AudioSystem>(), out);
     return true;
@@ -97,11 +100,14 @@ TEST(StreetMix, ABusyMomentNeverClipsAndTheShotsStandOutAboveTheGrowls) {
   engine::Transform* torso = zombie->transform().find("Torso");
   ASSERT_TRUE(torso);
   engine::Ref<engine::SceneObject> target(&torso->object());  // none once the zombie is gone
-  // Walk right for two and a half seconds, waking the first zombies, then stand and, once the nearest one
-  // has come into view, shoot it every half second while the crowd growls.
+  // Close the three guidance pictures (a touch each), walk right for two and a half seconds, waking the
+  // first zombies, then stand and, once the nearest one has come into view, shoot it every half second
+  // while the crowd growls.
   bool held = false;
   for (int f = 0; f < 60 * 8; ++f)
     s.frame([&](int n) {
+      if (n >= 1 && n <= 6)
+        app::host::feedPointer(*s.app, n % 2 ? app::host::Phase::Down : app::host::Phase::Up, {640, 100});
       if (n == 10) s.pointer(app::host::Phase::Down, *walk);
       if (n == 160) s.pointer(app::host::Phase::Up, *walk);
       engine::SceneObject* at = target.get();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/reflect.h"
 #include "recorder.h"
 
 namespace engine::testing {
@@ -133,6 +134,32 @@ TEST(Scenes, UnknownNameIsAnErrorAndTheSceneGoesOn) {
   EXPECT_NE(f.app.logLines().back().find("\"Nowhere\" is not in the build list"), std::string::npos);
 }
 
+TEST(Scenes, ASceneThatCannotBeBuiltLeadsBackToTheOneThatAskedForIt) {
+  AppFixture f;
+  f.world.setBuildList({"A", "B"});
+  f.world.setSceneBuilder([](World& w, const std::string& name, std::string* error) {
+    if (name == "B") {
+      *error = "no such scene";
+      return false;
+    }
+    w.createObject("root of " + name);
+    return true;
+  });
+  std::string err;
+  ASSERT_TRUE(f.world.loadSceneNow("A", 0, &err));
+  auto load = f.world.loadSceneAsync("B");
+  ASSERT_TRUE(load);
+  f.frames(1, 0.02);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(f.world.activeScene().name, "A");
+  EXPECT_EQ(f.world.activeScene().buildIndex, 0);
+  EXPECT_NE(f.world.find("root of A"), nullptr) << "started afresh";
+  ASSERT_FALSE(f.app.logLines().empty());
+  EXPECT_NE(f.app.logLines().back().find("\"B\" could not be loaded: no such scene; back to \"A\""),
+            std::string::npos)
+      << f.app.logLines().back();
+}
+
 class Holder : public Component {
   SHAMBLE_COMPONENT(Holder)
  public:
@@ -180,6 +207,22 @@ TEST(Templates, CopyPointsIntoItselfAndCopiesDesignerFieldsOnly) {
   EXPECT_FLOAT_EQ(ch->health, 42);
   EXPECT_EQ(ch->seen, 0) << "private state starts fresh";
   EXPECT_EQ(std::count(calls().begin(), calls().end(), "lid.awake"), 1) << "only the copy wakes";
+}
+
+TEST(Templates, ATreeTakenOutOfARunningWorldIsNeverCalledAgain) {
+  AppFixture f;
+  f.world.createObject("Street")->addComponent<Recorder>()->label = "street";
+  f.world.step(1.0 / 60);
+  // A scene built into the running world, then taken out again and dropped (it failed its check).
+  f.world.beginBatch();
+  SceneObject* built = f.world.createObject("Broken");
+  f.world.createObject("Part", &built->transform())->addComponent<Recorder>()->label = "part";
+  f.world.detach(built).reset();
+  f.world.endBatch();
+  calls().clear();
+  f.frames(3, 1.0 / 60);
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "part.update"), 0);
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "street.update"), 3);
 }
 
 TEST(Templates, InstantiatePlacesTheCopyAndBringsItToLife) {
