@@ -79,6 +79,7 @@ void PlayerHealth::reflect(engine::TypeBuilder<PlayerHealth>& t) {
       .field("isShowLoading", &PlayerHealth::isShowLoading)
       .field("hurtAudio", &PlayerHealth::hurtAudio)
       .field("deathClip", &PlayerHealth::deathClip)
+      .field("biteAudio", &PlayerHealth::biteAudio)
       .op("TakeDamage", &PlayerHealth::TakeDamage)
       .op("UpdateKilled", &PlayerHealth::UpdateKilled)
       .op("UpdateHeadShot", &PlayerHealth::UpdateHeadShot)

@@ -31,6 +31,9 @@ TEST(PlayerVoice, HurtOnEachBlowThenTheDeathAndThenSilence) {
   EXPECT_TRUE(voice.isPlaying());
   EXPECT_EQ(voice.clip()->name(), "PlayerHurt");
   for (int i = 0; i < 10; ++i) app->world().step(1.0 / 60);
+  float crying = voice.time();
+  health->TakeDamage(10);  // a blow while still crying out: the cry goes on, not a stutter
+  EXPECT_FLOAT_EQ(voice.time(), crying);
   health->TakeDamage(500);
   EXPECT_TRUE(health->isDead);
   EXPECT_EQ(voice.clip()->name(), "PlayerDeath");
