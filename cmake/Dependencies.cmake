@@ -26,7 +26,8 @@ foreach(lib Recast Detour DetourCrowd)
 endforeach()
 
 find_package(SDL2 CONFIG REQUIRED)
-find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
+# OpenAL Soft mixes the sound (positions, fall-off, limiter); CMake's own find module finds it.
+find_package(OpenAL REQUIRED)
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED)

@@ -416,3 +416,8 @@ if __name__ == "__main__":
 if __name__ == "__main__":
     __import__("level_ambience").make()  # the helicopter, the footsteps and the street's background
     __import__("menu_assets").make_menu_assets()  # the main menu's and the level guidance's pictures and sounds
+
+
+if __name__ == "__main__":
+    # Every sound and music bed, modelled on what makes it (synth_sounds.py); last, so its clips are kept.
+    __import__("synth_sounds").make_all()

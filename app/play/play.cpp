@@ -135,6 +135,7 @@ int play(const PlayOptions& options) {
     status = loop.run(settings);
     if (steps) std::cout << tally.passed << " passed, " << tally.failed << " failed" << std::endl;
     std::cout << kWho << loop.figures().text() << "\n";
+    if (audio.isOpen() && loop.soundFigures()) std::cout << kWho << loop.soundFigures()->text() << "\n";
   }
   if (recorder) {
     host::observeInput(*app, nullptr);

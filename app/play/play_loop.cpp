@@ -40,7 +40,9 @@ PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::r
       script_(script),
       draw_(renderer) {
   if (auto* system = app.world().system<engine::AudioSystem>())
-    sound_ = std::make_unique<SoundOut>(*system, audio);
+    sound_ = std::make_unique<SoundOut>(app.world(), *system, audio);
+  soundSetting_ = SoundSetting::read(app.settings());
+  if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
 }
 
 PlayLoop::~PlayLoop() = default;
@@ -63,18 +65,34 @@ bool PlayLoop::pumpEvents() {
   SDL_Event e;
   bool keepGoing = true;
   while (SDL_PollEvent(&e)) {
-    switch (input_.handle(app_, e, m)) {
+    HostAction action = input_.handle(app_, e, m);
+    switch (action) {
       case HostAction::Quit:
         keepGoing = false;
         break;
       case HostAction::ToggleFullscreen:
         display_.setFullscreen(!display_.fullscreen());
         break;
+      case HostAction::ToggleMute:
+      case HostAction::VolumeDown:
+      case HostAction::VolumeUp:
+        changeSound(action);
+        break;
       case HostAction::None:
         break;
     }
   }
   return keepGoing;
+}
+
+// The player's sound setting, kept in the settings store for the next run.
+void PlayLoop::changeSound(HostAction action) {
+  if (action == HostAction::ToggleMute) soundSetting_.toggleMute();
+  if (action == HostAction::VolumeDown) soundSetting_.step(-10);
+  if (action == HostAction::VolumeUp) soundSetting_.step(10);
+  soundSetting_.write(app_.settings());
+  if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
+  std::cout << soundSetting_.text() << "\n";
 }
 
 void PlayLoop::warnOnce() {

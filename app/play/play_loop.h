@@ -8,6 +8,7 @@
 #include "app/play/scene_draw.h"
 #include "app/play/sdl_input.h"
 #include "app/play/sound_out.h"
+#include "app/play/sound_setting.h"
 #include "engine/render/audio_out.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
@@ -43,6 +44,8 @@ class PlayLoop {
   /// Runs until the game or the window asks to quit (or the frame count is reached). Exit status.
   int run(const LoopSettings& settings);
   const PlayFigures& figures() const { return figures_; }
+  /// What the voice budget did; null without sound.
+  const SoundFigures* soundFigures() const { return sound_ ? &sound_->figures() : nullptr; }
   /// Writes every frame's length to `recorder` (none: nothing recorded); frame lengths are then kept to
   /// the microsecond, so that a replay runs the very same frames.
   void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
@@ -52,6 +55,7 @@ class PlayLoop {
   PictureMapping mapping() const;
   bool frame(double dt, bool last, const LoopSettings& settings, int& status);
   void warnOnce();
+  void changeSound(HostAction action);
 
   engine::App& app_;
   engine::render::Display& display_;
@@ -62,6 +66,7 @@ class PlayLoop {
   SdlInput input_;
   SceneDraw draw_;
   std::unique_ptr<SoundOut> sound_;
+  SoundSetting soundSetting_;
   engine::render::DrawList list_;
   FramePacer pacer_;
   PlayFigures figures_;

@@ -116,6 +116,11 @@ HostAction SdlInput::handle(engine::App& app, const SDL_Event& e, const PictureM
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) return HostAction::ToggleFullscreen;
       if (e.key.keysym.sym == SDLK_c && (e.key.keysym.mod & KMOD_CTRL)) return HostAction::Quit;
+      if (e.key.keysym.sym == SDLK_m && !e.key.repeat) return HostAction::ToggleMute;
+      if (e.key.keysym.sym == SDLK_MINUS || e.key.keysym.sym == SDLK_KP_MINUS) return HostAction::VolumeDown;
+      if (e.key.keysym.sym == SDLK_EQUALS || e.key.keysym.sym == SDLK_PLUS ||
+          e.key.keysym.sym == SDLK_KP_PLUS)
+        return HostAction::VolumeUp;
       key(app, e, true);
       break;
     case SDL_KEYUP:

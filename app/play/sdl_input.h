@@ -25,7 +25,7 @@ struct PictureMapping {
   engine::Vec2 toPicture(engine::Vec2 window) const;
 };
 
-enum class HostAction { None, Quit, ToggleFullscreen };
+enum class HostAction { None, Quit, ToggleFullscreen, ToggleMute, VolumeDown, VolumeUp };
 
 class SdlInput {
  public:

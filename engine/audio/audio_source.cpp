@@ -52,7 +52,13 @@ void AudioSource::setTime(float seconds) {
 }
 
 void AudioSource::started() {
+  countStart(playback_.time());
   if (AudioSystem* s = system()) s->started(*this);
+}
+
+void AudioSource::countStart(double offset) {
+  ++starts_;
+  startOffset_ = offset;
 }
 
 void AudioSource::onEnable() {
@@ -70,6 +76,11 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("volume", &AudioSource::volume)
+      .field("spatial", &AudioSource::spatial)
+      .field("minDistance", &AudioSource::minDistance)
+      .field("maxDistance", &AudioSource::maxDistance)
+      .field("rolloff", &AudioSource::rolloff)
+      .field("priority", &AudioSource::priority)
       .property("isPlaying", [](const AudioSource& a) { return a.isPlaying(); })
       .property(
           "time", [](const AudioSource& a) { return a.time(); },
@@ -79,6 +90,11 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
       .op("Stop", &AudioSource::stop)
       .validate([](const AudioSource& a, const Problems& report) {
         if (!(a.volume >= 0 && a.volume <= 1)) report("volume", "must lie in [0, 1]");
+        if (!(a.minDistance > 0 && a.minDistance < 1e6f)) report("minDistance", "must be positive");
+        if (!(a.maxDistance >= a.minDistance && a.maxDistance < 1e6f))
+          report("maxDistance", "must not be below minDistance");
+        if (!(a.rolloff >= 0 && a.rolloff <= 100)) report("rolloff", "must lie in [0, 100]");
+        if (a.priority < 0 || a.priority > 256) report("priority", "must lie in [0, 256]");
       });
 }
 

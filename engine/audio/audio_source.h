@@ -2,6 +2,7 @@
 // A sound source on a scene object: plays one clip at a time, once or looping, now or after a delay.
 // Its playback position advances with unscaled time, so sound goes on while the game is paused.
 // Headless, nothing is heard, but every figure (isPlaying, time) behaves as it would with sound.
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
@@ -21,6 +22,19 @@ class AudioSource : public Component {
   bool playOnAwake = true;
   /// 0 (silent) to 1 (full); multiplied by AudioListener::volume when mixed.
   float volume = 1;
+  /// Heard from where its object stands (fall-off with distance, panned by side); false plays it at the
+  /// listener, neither fading nor panned (music, interface sounds).
+  bool spatial = true;
+  /// Within this distance of the listener the source is heard at full volume (world units, > 0).
+  float minDistance = 10;
+  /// Beyond this distance it grows no quieter (world units, >= minDistance).
+  float maxDistance = 100;
+  /// How fast it fades between the two: the gain is min / (min + rolloff * (distance - min)); 0 never fades.
+  float rolloff = 1;
+  /// 0 (most important) to 256 (least). When more sources sound than there are voices, the least
+  /// important and quietest are the ones not heard; sources above 128 are background sounds, which
+  /// share a few voices between them.
+  int priority = 128;
 
   const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
   /// Giving the source another clip stops what it plays.
@@ -45,7 +59,10 @@ class AudioSource : public Component {
   friend class AudioSystem;
   AudioSystem* system() const;
   void started();
+  void countStart(double offset);
 
+  std::uint32_t starts_ = 0;  // how many times it began to sound: hosts tell a restart from a long play
+  double startOffset_ = 0;    // where in the clip the last start began
   audio::Playback playback_;
   std::shared_ptr<const AudioClip> clip_;
 };

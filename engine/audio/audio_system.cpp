@@ -42,6 +42,7 @@ void AudioSystem::afterUpdate(World& world) {
     s->playback_.loop = s->loop;
     audio::PlaybackEvents e = s->playback_.advance(dt);
     if (e.started) {
+      s->countStart(0);
       emit(startEvent(*s));
       world.trace("sound " + s->clip()->name() + " on " + s->name());
     }
@@ -61,7 +62,9 @@ std::vector<SoundVoice> AudioSystem::voices() const {
   std::vector<SoundVoice> out;
   for (const Ref<AudioSource>& ref : active_)
     if (AudioSource* s = ref.get(); s && s->isPlaying())
-      out.push_back(SoundVoice{s->id(), s->clip(), s->playback_.time(), s->volume, s->loop});
+      out.push_back(SoundVoice{s->id(), s->clip(), s->playback_.time(), s->volume, s->loop, s->starts_,
+                               s->startOffset_, s->object().transform().position(), s->spatial,
+                               s->minDistance, s->maxDistance, s->rolloff, s->priority});
   return out;
 }
 

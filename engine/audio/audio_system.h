@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -34,6 +35,14 @@ struct SoundVoice {
   double time = 0;   ///< playback position, seconds
   float volume = 1;  ///< the source's own volume
   bool loop = false;
+  /// Counts the source's starts: a new number is the clip begun again (from `startOffset`) since it was
+  /// last seen, not the same sound going on.
+  std::uint32_t starts = 0;
+  double startOffset = 0;
+  Vec3 position;  ///< the source object's world position
+  bool spatial = true;
+  float minDistance = 10, maxDistance = 100, rolloff = 1;
+  int priority = 128;
 };
 
 class AudioSystem : public WorldSystem {

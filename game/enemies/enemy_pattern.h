@@ -28,6 +28,11 @@ inline constexpr float kReach = 2;            // bites at this distance or neare
 inline constexpr float kEatSpeed = 0.4f;      // creeping up to the body once the player is dead
 inline constexpr double kRemovalDelay = 5;    // the ragdoll stays this long after death
 
+// The teeth going in, heard on the player's bite source (when the level has one) unless still sounding.
+inline void biteSound(PlayerHealth& player) {
+  if (engine::AudioSource* s = player.biteAudio.get(); s && !s->isPlaying()) s->play();
+}
+
 /// The scene requirements every kind shares, for the kinds' `validate`.
 template <class Kind>
 void requireKindParts(const Kind& e, const engine::Problems& report) {
@@ -116,6 +121,7 @@ struct EnemyPattern {
     } else {
       if (e.anim) e.anim->setBool("IsAttack", true);
       player->TakeDamage(e.attackDamages);
+      enemy::biteSound(*player);
       if (e.nav) e.nav->stop();
     }
   }

@@ -35,6 +35,7 @@ void Monster7::update() {
     } else if (player) {
       if (anim) anim->setBool("IsAttack", true);
       player->TakeDamage(attackDamages);
+      enemy::biteSound(*player);
     }
   }
   Pattern::leaveRange(*this, enemy::kReach, false);

@@ -18,7 +18,17 @@ void PlayerHealth::awake() {
 
 void PlayerHealth::TakeDamage(int damage) {
   playerHealth = playerHealth - float(damage);
+  const bool wasDead = isDead;
   if (playerHealth <= 0 && !isDead) isDead = true;
+  // Heard: a cry for each blow while alive, the death's for the one that kills.
+  if (engine::AudioSource* voice = hurtAudio.get(); voice && !wasDead && damage > 0) {
+    if (isDead && deathClip) {
+      voice->setClip(deathClip);
+      voice->play();
+    } else if (!voice->isPlaying()) {
+      voice->play();
+    }
+  }
 }
 
 void PlayerHealth::UpdateKilled() {

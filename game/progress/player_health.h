@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -58,6 +59,12 @@ class PlayerHealth : public engine::Component {
  public:
   engine::Ref<engine::Text> textLoading;
   bool isShowLoading = false;
+  /// Optional: the player's voice. Damage taken plays it (its clip, the hurt cry) unless it is still
+  /// crying out; the damage that kills plays `deathClip` on it instead.
+  engine::Ref<engine::AudioSource> hurtAudio;
+  std::shared_ptr<const engine::AudioClip> deathClip;
+  /// Optional: the sound of teeth in the player, played by an enemy's bite unless it is still sounding.
+  engine::Ref<engine::AudioSource> biteAudio;
 
   void TakeDamage(int damage);
   void UpdateKilled();

@@ -12,7 +12,7 @@ fail() { echo "package test: $*" >&2; exit 1; }
 deb="$(ls "$work"/shamble_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "package test: $(basename "$deb") depends on: $depends"
-for lib in libsdl2-2.0 libsdl2-mixer libsdl2-ttf libbullet librecast libpng fonts-dejavu-core; do
+for lib in libsdl2-2.0 libopenal1 libsdl2-ttf libbullet librecast libpng fonts-dejavu-core; do
   grep -q "$lib" <<<"$depends" || fail "Depends does not name $lib"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"

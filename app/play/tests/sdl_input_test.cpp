@@ -109,6 +109,11 @@ TEST(SdlInput, HostKeysAndTheCloseButton) {
   quit.type = SDL_QUIT;
   EXPECT_EQ(f.input.handle(f.app, quit, m), HostAction::Quit);
   EXPECT_EQ(f.input.handle(f.app, key(SDL_KEYDOWN, SDLK_a), m), HostAction::None);
+  // The player's sound setting.
+  EXPECT_EQ(f.input.handle(f.app, key(SDL_KEYDOWN, SDLK_m), m), HostAction::ToggleMute);
+  EXPECT_EQ(f.input.handle(f.app, key(SDL_KEYDOWN, SDLK_MINUS), m), HostAction::VolumeDown);
+  EXPECT_EQ(f.input.handle(f.app, key(SDL_KEYDOWN, SDLK_EQUALS), m), HostAction::VolumeUp);
+  EXPECT_EQ(f.input.handle(f.app, key(SDL_KEYDOWN, SDLK_KP_PLUS), m), HostAction::VolumeUp);
 }
 
 TEST(SdlInput, LosingTheFocusLetsGoOfEverything) {

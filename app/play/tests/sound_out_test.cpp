@@ -1,107 +1,185 @@
 #include "app/play/sound_out.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <cmath>
+#include <numbers>
 
+#include "app/play/sound_setting.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/settings.h"
+#include "engine/physics/camera.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A second of silence as a 16-bit mono WAV, through the audio module's own loader.
-std::shared_ptr<const engine::AudioClip> writeClip(const fs::path& dir) {
-  fs::create_directories(dir);
-  std::ofstream out(dir / "hum.wav", std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  const std::uint32_t rate = 22050, bytes = rate * 2;
-  out << "RIFF";
-  u32(36 + bytes);
-  out << "WAVEfmt ";
-  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-  out << "data";
-  u32(bytes);
-  out << std::string(bytes, '\0');
-  out.close();
-  std::string error;
-  auto asset = engine::clipLoader(dir)("hum", &error);
-  EXPECT_TRUE(asset) << error;
-  return std::dynamic_pointer_cast<const engine::AudioClip>(asset);
+// A clip of a tone, as if read from a file.
+std::shared_ptr<const engine::AudioClip> toneClip(const std::string& name, double hz, double seconds) {
+  auto pcm = std::make_shared<engine::audio::PcmData>();
+  pcm->sampleRate = 22050, pcm->channels = 1, pcm->bitsPerSample = 16;
+  pcm->samples.resize(static_cast<std::size_t>(seconds * 22050));
+  for (std::size_t i = 0; i < pcm->samples.size(); ++i)
+    pcm->samples[i] = static_cast<std::int16_t>(12000 * std::sin(2 * std::numbers::pi * hz * i / 22050));
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->setName(name);
+  clip->length = pcm->length();
+  clip->pcm = pcm;
+  clip->file = name + ".wav";
+  return clip;
 }
 
 class SoundOutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string warning;
-    ASSERT_TRUE(out.open(warning)) << warning;
+    std::string error;
+    ASSERT_TRUE(out.openOffline(error)) << error;
     engine::registerAudioTypes();
+    engine::registerType<engine::Camera>();
     system = &engine::installAudio(app.world());
-    dir = fs::temp_directory_path() / ("shamble-sound-" + std::to_string(getpid()));
-    clip = writeClip(dir);
-    ASSERT_TRUE(clip);
+    engine::SceneObject* eye = app.world().createObject("Eye");
+    eye->setTag("MainCamera");
+    eye->transform().setPosition({0, 0, -10});
+    eye->addComponent<engine::Camera>();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  engine::AudioSource* source(const std::string& name, std::shared_ptr<const engine::AudioClip> clip,
+                              engine::Vec3 at = {}, int priority = 128) {
+    engine::SceneObject* o = app.world().createObject(name);
+    o->transform().setPosition(at);
+    auto* s = o->addComponent<engine::AudioSource>();
+    s->playOnAwake = false;
+    s->priority = priority;
+    s->setClip(std::move(clip));
+    return s;
+  }
+  // One frame of the game and of its sound; the mix's left and right RMS.
+  std::pair<double, double> frame(SoundOut& sound) {
+    app.world().step(1.0 / 60);
+    sound.afterFrame();
+    std::vector<std::int16_t> mix(735 * 2);
+    out.render(mix);
+    double l = 0, r = 0;
+    for (std::size_t i = 0; i < mix.size(); i += 2)
+      l += double(mix[i]) * mix[i], r += double(mix[i + 1]) * mix[i + 1];
+    return {std::sqrt(l / 735), std::sqrt(r / 735)};
+  }
 
   engine::render::AudioOut out;
   engine::App app{engine::AppConfig{}};
   engine::AudioSystem* system = nullptr;
-  fs::path dir;
-  std::shared_ptr<const engine::AudioClip> clip;
 };
 
-TEST_F(SoundOutTest, SourcesStartAndStopMixerVoices) {
-  SoundOut sound(*system, out);
-  auto* source = app.world().createObject("Radio")->addComponent<engine::AudioSource>();
-  source->playOnAwake = false;
-  source->loop = true;
-  source->setClip(clip);
-  app.world().step(1.0 / 60);
-  source->play();
-  app.world().step(1.0 / 60);
-  sound.afterFrame();
+TEST_F(SoundOutTest, SourcesStartAndStopVoices) {
+  SoundOut sound(app.world(), *system, out);
+  engine::AudioSource* radio = source("Radio", toneClip("hum", 220, 1));
+  radio->loop = true;
+  frame(sound);
+  radio->play();
+  frame(sound);
   EXPECT_EQ(sound.playingCount(), 1);
-  source->stop();
-  app.world().step(1.0 / 60);
-  sound.afterFrame();
+  radio->stop();
+  frame(sound);
   EXPECT_EQ(sound.playingCount(), 0);
-  // A removed source falls silent too.
-  source->play();
-  app.world().step(1.0 / 60);
-  app.world().destroy(&source->object());
-  app.world().step(1.0 / 60);
-  sound.afterFrame();
+  // A removed source falls silent too, and a clip made in code (no samples) is silent.
+  radio->play();
+  frame(sound);
+  app.world().destroy(&radio->object());
+  frame(sound);
   EXPECT_EQ(sound.playingCount(), 0);
+  engine::AudioSource* quiet = source("Quiet", engine::AudioClip::silent("quiet", 1));
+  quiet->play();
+  frame(sound);
+  EXPECT_EQ(sound.playingCount(), 0);
+  EXPECT_EQ(sound.figures().started, 2);
   EXPECT_TRUE(sound.takeWarnings().empty());
 }
 
-TEST_F(SoundOutTest, AClipWithoutAFilePlaysNothingAndAMissingFileWarnsOnce) {
-  SoundOut sound(*system, out);
-  auto* source = app.world().createObject("Radio")->addComponent<engine::AudioSource>();
-  source->playOnAwake = false;
-  source->setClip(engine::AudioClip::silent("quiet", 1));
-  source->play();
-  app.world().step(1.0 / 60);
-  sound.afterFrame();
-  EXPECT_EQ(sound.playingCount(), 0);
+TEST_F(SoundOutTest, ACrowdTakesAFewVoicesAndTheShotIsHeard) {
+  SoundOut sound(app.world(), *system, out);
+  auto growl = toneClip("growl", 90, 2);
+  std::vector<engine::AudioSource*> crowd;
+  for (int i = 0; i < 12; ++i) crowd.push_back(source("Zombie", growl, {float(i * 4), 0, 0}, 200));
+  auto moan = toneClip("moan", 120, 2);
+  for (int i = 0; i < 8; ++i) crowd.push_back(source("Woman", moan, {float(i * 3), 0, 0}, 200));
+  engine::AudioSource* gun = source("Gun", toneClip("shot", 700, 0.5), {0, 0, 0}, 0);
+  frame(sound);
+  for (engine::AudioSource* z : crowd) z->play();
+  frame(sound);
+  const engine::audio::VoiceBudget budget;
+  EXPECT_EQ(sound.playingCount(), 2 * budget.perClip);
+  gun->play();
+  frame(sound);
+  EXPECT_EQ(sound.playingCount(), 2 * budget.perClip + 1);
+  EXPECT_EQ(sound.figures().heldBack, 20 - 2 * budget.perClip);
+  EXPECT_EQ(sound.figures().started, 2 * budget.perClip + 1);
+  // The nearest growls are the ones heard; once they stop, the next nearest come in where they have got to.
+  for (int i = 0; i < budget.perClip; ++i) crowd[i]->stop();
+  frame(sound);
+  EXPECT_EQ(sound.playingCount(), 2 * budget.perClip + 1);
+}
 
-  auto gone = std::make_shared<engine::AudioClip>(*clip);
-  gone->file = dir / "gone.wav";
-  source->setClip(gone);
-  source->play();
-  source->play();
-  app.world().step(1.0 / 60);
-  auto warnings = sound.takeWarnings();
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("gone.wav"), std::string::npos);
-  source->play();
-  EXPECT_TRUE(sound.takeWarnings().empty());
+TEST_F(SoundOutTest, TheListenerIsTheCameraAndTheVolumesMultiply) {
+  SoundOut sound(app.world(), *system, out);
+  engine::AudioSource* right = source("Right", toneClip("hum", 220, 2), {8, 0, -2});
+  right->loop = true;
+  frame(sound);
+  right->play();
+  for (int i = 0; i < 6; ++i) frame(sound);
+  auto [l, r] = frame(sound);
+  EXPECT_GT(r, 2 * l) << "a source on the camera's right is heard on the right";
+  engine::AudioListener::volume = 0;
+  for (int i = 0; i < 6; ++i) frame(sound);
+  EXPECT_LT(frame(sound).second, 1.0);
+  engine::AudioListener::volume = 1;
+  sound.setPlayerVolume(1, true);
+  for (int i = 0; i < 6; ++i) frame(sound);
+  EXPECT_LT(frame(sound).second, 1.0);
+  sound.setPlayerVolume(0.5f, false);
+  for (int i = 0; i < 6; ++i) frame(sound);
+  EXPECT_NEAR(frame(sound).second / r, 0.5, 0.05);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(SoundSetting, KeptInTheSettingsStoreBetweenRuns) {
+  fs::path dir = fs::temp_directory_path() / ("shamble-sound-setting-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  {
+    engine::Settings store;
+    store.open(dir / "settings.json", [](const std::string&) {});
+    SoundSetting s = SoundSetting::read(store);
+    EXPECT_EQ(s.volume, 100);
+    EXPECT_FALSE(s.muted);
+    s.step(-30);
+    s.toggleMute();
+    s.write(store);
+    EXPECT_EQ(s.text(), "sound muted");
+    EXPECT_EQ(s.gain(), 0.0f);
+  }
+  engine::Settings next;  // the next run
+  next.open(dir / "settings.json", [](const std::string&) {});
+  SoundSetting s = SoundSetting::read(next);
+  EXPECT_EQ(s.volume, 70);
+  EXPECT_TRUE(s.muted);
+  s.step(10);  // turning it up unmutes
+  EXPECT_FALSE(s.muted);
+  EXPECT_EQ(s.text(), "sound 80%");
+  s.step(500);
+  EXPECT_EQ(s.volume, 100);
+  next.setInt(SoundSetting::kVolumeKey, -40);  // a hand-edited store
+  EXPECT_EQ(SoundSetting::read(next).volume, 0);
+  fs::remove_all(dir);
 }
 
 }  // namespace

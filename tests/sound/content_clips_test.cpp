@@ -1,0 +1,56 @@
+// Every sound the game plays is shipped, and the checker names a clip that content asks for and lacks.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/host/host.h"
+#include "engine/content/content.h"
+#include "engine/content/content_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ContentClips, EverySoundTheGamePlaysIsShipped) {
+  const char* names[] = {
+      "FirePistol1",   "FireM4A1",       "FireSG1",          "FireAK47",         "FireSkorpion",
+      "FireUmp45",     "FireSG2",        "FireAWP",          "FireSG553",        "FireDeagle",
+      "FireG36C",      "FireSG3",        "FireLauncher",     "AwpBullet",        "Reload",
+      "ChangeWeapon",  "NoAmmo",         "Zombi2AIGrowl",    "WomanZombieGrowl", "Zombie3AIGrowl",
+      "Monster4Growl", "Monster5Growl",  "Monster6Growl",    "Monster7Growl",    "Monster8Growl",
+      "Monster9Growl", "Zombi2AIDeath",  "WomanZombieDeath", "Monster6Death",    "Bite",
+      "PlayerHurt",    "PlayerDeath",    "GiftPickup",       "Helicopter",       "FootStep1",
+      "FootStep2",     "StreetAmbience", "UiClick",          "FleshHit",         "WallHit",
+      "TankHit",       "Explosion",      "Headshot",         "MusicMenu",        "MusicLevel1",
+      "MusicLevel2",   "MusicLevel3",    "MusicLevel4",      "MusicLevel5"};
+  for (const char* name : names)
+    EXPECT_TRUE(fs::exists(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (std::string(name) + ".wav")))
+        << name;
+}
+
+TEST(ContentClips, TheCheckerNamesAMissingClipAndWhoAsksForIt) {
+  // The shipped content, every file linked into a copy but the first street's music.
+  fs::path copy = fs::temp_directory_path() / ("shamble-clips-" + std::to_string(getpid()));
+  fs::remove_all(copy);
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(SHAMBLE_SOURCE_CONTENT)) {
+    fs::path to = copy / fs::relative(e.path(), SHAMBLE_SOURCE_CONTENT);
+    if (e.is_directory())
+      fs::create_directories(to);
+    else if (e.path().filename() != "MusicLevel1.wav")
+      fs::create_symlink(e.path(), to);
+  }
+  std::string error;
+  auto app = app::host::makeApp(engine::AppConfig{}, copy, &error);
+  ASSERT_TRUE(app) << error;
+  engine::content::CheckResult r = engine::content::checkContent(*engine::content::installed(app->world()));
+  std::string text = r.problems.text(copy);
+  EXPECT_NE(
+      text.find("LevelRig.json: LevelRig/Music: AudioSource.clip: sounds/MusicLevel1.wav: cannot be read"),
+      std::string::npos)
+      << text;
+  fs::remove_all(copy);
+}
+
+}  // namespace

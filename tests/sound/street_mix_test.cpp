@@ -1,0 +1,191 @@
+// The first street as a player hears it: the game's own sound sources mixed by the real mixer (an offline
+// output, rendered frame by frame, so the recording is the same every run), measured like a sound
+// engineer would: the loudest sample, the level of a shot against the crowd of growls, a far growl
+// against a near one. The figures are printed for the record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/host/bridge.h"
+#include "app/host/host.h"
+#include "app/play/sound_out.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/reflect.h"
+#include "engine/core/scene_object.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrame = 1.0 / 60;
+constexpr int kFrameSamples = engine::render::AudioOut::kRate / 60;  // 735 stereo frames
+
+double db(double v) {
+  return 20 * std::log10(std::max(v, 1e-9));
+}
+
+// The level running with its sound recorded.
+struct Street {
+  std::unique_ptr<engine::App> app;
+  app::host::IdMap ids;
+  engine::render::AudioOut out;
+  std::unique_ptr<app::SoundOut> sound;
+  std::vector<std::int16_t> recording;              // interleaved stereo
+  std::vector<std::pair<int, std::string>> starts;  // frame index of each sound heard starting, its clip
+
+  bool open(std::string& error) {
+    engine::AppConfig config;
+    config.dataDir = fs::temp_directory_path() / ("shamble-street-mix-" + std::to_string(getpid()));
+    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    if (!app) return false;
+    app->settings().setInt("shoot_tutorial", 1);  // a player who has done the shooting tutorial
+    if (!app::host::loadScene(*app, engine::Value("Level1"), ids, &error)) return false;
+    if (!out.openOffline(error)) return false;
+    sound = std::make_unique<app::SoundOut>(app->world(), *app->world().system<engine::AudioSystem>(), out);
+    return true;
+  }
+  // One frame of the game, then its sound.
+  void frame(const std::function<void(int)>& before = {}) {
+    int n = app->world().time().frameCount;
+    if (before) before(n);
+    std::map<std::uint64_t, std::uint32_t> seen;
+    for (const engine::SoundVoice& v : app->world().system<engine::AudioSystem>()->voices())
+      seen[v.source.packed()] = v.starts;
+    app->world().step(kFrame);
+    for (const engine::SoundVoice& v : app->world().system<engine::AudioSystem>()->voices()) {
+      auto it = seen.find(v.source.packed());
+      if (it == seen.end() || it->second != v.starts) starts.emplace_back(frames(), v.clip->name());
+    }
+    sound->afterFrame();
+    std::size_t at = recording.size();
+    recording.resize(at + kFrameSamples * 2);
+    out.render(std::span(recording).subspan(at));
+  }
+  int frames() const { return static_cast<int>(recording.size() / 2 / kFrameSamples); }
+  // RMS of both channels over [from, to) seconds of the recording, full scale 1.
+  double rms(double from, double to, int channel = -1) const {
+    auto a = static_cast<std::size_t>(from * engine::render::AudioOut::kRate) * 2;
+    auto b = std::min(recording.size(), static_cast<std::size_t>(to * engine::render::AudioOut::kRate) * 2);
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t i = a; i < b; ++i)
+      if (channel < 0 || static_cast<int>(i % 2) == channel)
+        sum += double(recording[i]) * recording[i], ++count;
+    return count ? std::sqrt(sum / count) / 32768 : 0;
+  }
+  // Touches `at` where the screen shows it; false (and no touch) while it is off the screen.
+  bool pointer(app::host::Phase phase, engine::SceneObject& at) {
+    std::string error;
+    std::optional<engine::Vec2> p = app::host::screenPointOf(*app, at, &error);
+    if (!p || p->x < 0 || p->y < 0 || p->x >= app->screenWidth() || p->y >= app->screenHeight()) return false;
+    app::host::feedPointer(*app, phase, *p);
+    return true;
+  }
+  engine::SceneObject* object(const std::string& id) {
+    auto it = ids.find(id);
+    return it == ids.end() ? nullptr : it->second.get();
+  }
+};
+
+TEST(StreetMix, ABusyMomentNeverClipsAndTheShotsStandOutAboveTheGrowls) {
+  Street s;
+  std::string error;
+  ASSERT_TRUE(s.open(error)) << error;
+  engine::SceneObject* walk = s.app->world().find("WalkRight");
+  engine::SceneObject* zombie = s.object("m4_01");
+  ASSERT_TRUE(walk && zombie);
+  engine::Transform* torso = zombie->transform().find("Torso");
+  ASSERT_TRUE(torso);
+  engine::Ref<engine::SceneObject> target(&torso->object());  // none once the zombie is gone
+  // Close the three guidance pictures (a touch each), walk right for two and a half seconds, waking the
+  // first zombies, then stand and, once the nearest one has come into view, shoot it every half second
+  // while the crowd growls.
+  bool held = false;
+  for (int f = 0; f < 60 * 8; ++f)
+    s.frame([&](int n) {
+      if (n >= 1 && n <= 6)
+        app::host::feedPointer(*s.app, n % 2 ? app::host::Phase::Down : app::host::Phase::Up, {640, 100});
+      if (n == 10) s.pointer(app::host::Phase::Down, *walk);
+      if (n == 160) s.pointer(app::host::Phase::Up, *walk);
+      engine::SceneObject* at = target.get();
+      if (n >= 200 && n % 30 == 0 && at) held = s.pointer(app::host::Phase::Down, *at);
+      if (n >= 200 && n % 30 == 3 && held) {
+        if (at)
+          s.pointer(app::host::Phase::Up, *at);
+        else
+          app::host::feedPointer(*s.app, app::host::Phase::Up, {640, 360});
+        held = false;
+      }
+    });
+
+  int peak = 0, atCeiling = 0;
+  for (std::int16_t v : s.recording) {
+    peak = std::max(peak, std::abs(int(v)));
+    atCeiling += std::abs(int(v)) >= 32767;
+  }
+  std::vector<double> shots;
+  int growls = 0;
+  for (auto& [frame, clip] : s.starts) {
+    if (clip.rfind("Fire", 0) == 0) shots.push_back(frame * kFrame);
+    if (clip.find("Growl") != std::string::npos) ++growls;
+  }
+  ASSERT_GE(shots.size(), 3u) << "the player shot";
+  // Each shot against the crowd just before it (growls and music), where the crowd is loudest: the
+  // shot's first 80 ms over the 100 ms before it.
+  double worstCrowd = -200, worstShot = 0, worstMargin = 200;
+  for (double t : shots) {
+    double crowd = db(s.rms(t - 0.12, t - 0.02)), shot = db(s.rms(t, t + 0.08));
+    if (crowd > worstCrowd) worstCrowd = crowd, worstShot = shot, worstMargin = shot - crowd;
+  }
+  std::printf(
+      "street mix: %zu shots, %d growls started; peak %d (%.2f dBFS), %d samples at full scale;"
+      " before the shot heard against the loudest crowd: crowd %.1f dBFS, shot %.1f dBFS, %.1f dB above;"
+      " %s\n",
+      shots.size(), growls, peak, db(peak / 32768.0), atCeiling, worstCrowd, worstShot, worstMargin,
+      s.sound->figures().text().c_str());
+  EXPECT_EQ(atCeiling, 0);
+  EXPECT_LE(peak, std::lround(engine::render::AudioOut::kCeiling * 32767));
+  EXPECT_GT(worstMargin, 6.0) << "a shot stands out above the crowd";
+  EXPECT_GT(worstCrowd, -30.0) << "a growl was sounding before a shot";
+}
+
+// One zombie growling alone where it stands in the street, heard from the camera at the start.
+struct LoneGrowl {
+  double left = 0, right = 0;
+};
+LoneGrowl growlOf(const std::string& id) {
+  Street s;
+  std::string error;
+  EXPECT_TRUE(s.open(error)) << error;
+  engine::SceneObject* zombie = s.object(id);
+  EXPECT_TRUE(zombie);
+  if (!zombie) return {};
+  // Every other source in the street is silenced, so only this growl reaches the recording.
+  for (engine::Component* c : s.app->world().findComponents(engine::typeOf<engine::AudioSource>(), true))
+    if (&c->object() != zombie) static_cast<engine::AudioSource*>(c)->volume = 0;
+  for (int f = 0; f < 90; ++f) s.frame();
+  return {s.rms(0.2, 1.5, 0), s.rms(0.2, 1.5, 1)};
+}
+
+TEST(StreetMix, AFarGrowlIsQuieterThanANearOneAndComesFromItsSide) {
+  LoneGrowl nearGrowl = growlOf("m4_01"), farGrowl = growlOf("m4_05");
+  double nearLevel = std::hypot(nearGrowl.left, nearGrowl.right),
+         farLevel = std::hypot(farGrowl.left, farGrowl.right);
+  std::printf(
+      "lone growls: near (40 units along) %.1f dBFS, far (108 units along) %.1f dBFS, %.1f dB quieter;"
+      " near right over left %.1f dB\n",
+      db(nearLevel), db(farLevel), db(nearLevel / farLevel), db(nearGrowl.right / nearGrowl.left));
+  EXPECT_GT(db(nearLevel), -40.0);
+  EXPECT_GT(db(nearLevel / farLevel), 6.0);
+  // The street runs to the camera's right: so do its zombies.
+  EXPECT_GT(nearGrowl.right, nearGrowl.left * 1.5);
+  // And the recording is the same every run.
+  LoneGrowl again = growlOf("m4_01");
+  EXPECT_EQ(again.left, nearGrowl.left);
+  EXPECT_EQ(again.right, nearGrowl.right);
+}
+
+}  // namespace
