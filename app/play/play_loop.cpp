@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -21,12 +22,31 @@ double since(Clock::time_point t) {
 
 }  // namespace
 
+void PlayFigures::slowestWindow(int window, int& first, double& framesPerSecond) const {
+  const int n = static_cast<int>(frameSeconds.size());
+  window = std::max(1, std::min(window, n));
+  first = 0, framesPerSecond = 0;
+  if (n == 0) return;
+  double sum = 0, worst = -1;
+  for (int i = 0; i < n; ++i) {
+    sum += frameSeconds[i];
+    if (i >= window) sum -= frameSeconds[i - window];
+    if (i + 1 >= window && sum > worst) worst = sum, first = i + 1 - window;
+  }
+  framesPerSecond = worst > 0 ? window / worst : 0;
+}
+
 std::string PlayFigures::text() const {
-  char line[200];
+  char line[300];
   double perFrame = frames > 0 ? 1000.0 / frames : 0;
-  std::snprintf(
-      line, sizeof line, "%d frames, %.1f frames a second; per frame %.2f ms simulation, %.2f ms drawing",
-      frames, seconds > 0 ? frames / seconds : 0.0, simulationSeconds * perFrame, drawingSeconds * perFrame);
+  int first = 0;
+  double slowest = 0;
+  slowestWindow(60, first, slowest);
+  std::snprintf(line, sizeof line,
+                "%d frames, %.1f frames a second; per frame %.2f ms simulation, %.2f ms drawing; "
+                "slowest 60 frames (from frame %d) %.1f frames a second",
+                frames, seconds > 0 ? frames / seconds : 0.0, simulationSeconds * perFrame,
+                drawingSeconds * perFrame, first, slowest);
   return line;
 }
 
@@ -119,6 +139,7 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   }
   display_.present();
   figures_.drawingSeconds += since(t1);
+  figures_.frameSeconds.push_back(static_cast<float>(since(t0)));
   ++figures_.frames;
   warnOnce();
   return !app_.quitRequested;

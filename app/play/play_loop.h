@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/play/frame_pacer.h"
 #include "app/play/scene_draw.h"
@@ -23,6 +24,10 @@ struct PlayFigures {
   double seconds = 0;            ///< wall clock from the first frame to the last
   double simulationSeconds = 0;  ///< in the world's frames (and the script's steps)
   double drawingSeconds = 0;     ///< making the draw list, drawing and presenting it
+  std::vector<float> frameSeconds;  ///< wall clock of each frame, simulation and drawing
+  /// The slowest run of `window` frames in a row (the busiest second of a run at 60): its first
+  /// frame and its frames a second; the whole run when it is shorter.
+  void slowestWindow(int window, int& first, double& framesPerSecond) const;
   std::string text() const;
 };
 
