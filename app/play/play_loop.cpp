@@ -27,11 +27,13 @@ void PlayFigures::slowestWindow(int window, int& first, double& framesPerSecond)
   window = std::max(1, std::min(window, n));
   first = 0, framesPerSecond = 0;
   if (n == 0) return;
+  // A run of three windows or more leaves its first out: the scene's loading and warming up.
+  const int from = n >= 3 * window ? window : 0;
   double sum = 0, worst = -1;
-  for (int i = 0; i < n; ++i) {
+  for (int i = from; i < n; ++i) {
     sum += frameSeconds[i];
-    if (i >= window) sum -= frameSeconds[i - window];
-    if (i + 1 >= window && sum > worst) worst = sum, first = i + 1 - window;
+    if (i - from >= window) sum -= frameSeconds[i - window];
+    if (i + 1 - from >= window && sum > worst) worst = sum, first = i + 1 - window;
   }
   framesPerSecond = worst > 0 ? window / worst : 0;
 }
@@ -139,10 +141,28 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   }
   display_.present();
   figures_.drawingSeconds += since(t1);
-  figures_.frameSeconds.push_back(static_cast<float>(since(t0)));
+  const double frameSeconds = since(t0);
+  figures_.frameSeconds.push_back(static_cast<float>(frameSeconds));
+  adaptWorldScale(frameSeconds);
   ++figures_.frames;
   warnOnce();
   return !app_.quitRequested;
+}
+
+// Dynamic resolution: the world is drawn smaller while frames run past what 60 a second allows, and
+// back up to full size when they have room. The interface stays sharp at full size.
+void PlayLoop::adaptWorldScale(double frameSeconds) {
+  constexpr double kBudget = 1.0 / 60, kRoom = 0.75 / 60;
+  slowFrames_ = frameSeconds > kBudget ? slowFrames_ + 1 : 0;
+  fastFrames_ = frameSeconds < kRoom ? fastFrames_ + 1 : 0;
+  float scale = renderer_.worldScale();
+  if (slowFrames_ >= 2) {
+    renderer_.setWorldScale(std::max(kMinWorldScale, scale * 0.9f));
+    slowFrames_ = 0;
+  } else if (fastFrames_ >= 30) {
+    renderer_.setWorldScale(std::min(1.0f, scale * 1.05f));
+    fastFrames_ = 0;
+  }
 }
 
 int PlayLoop::run(const LoopSettings& settings) {

@@ -26,7 +26,8 @@ struct PlayFigures {
   double drawingSeconds = 0;     ///< making the draw list, drawing and presenting it
   std::vector<float> frameSeconds;  ///< wall clock of each frame, simulation and drawing
   /// The slowest run of `window` frames in a row (the busiest second of a run at 60): its first
-  /// frame and its frames a second; the whole run when it is shorter.
+  /// frame and its frames a second; the whole run when it is shorter. A run of three windows or more
+  /// leaves its first window out (loading and warming up).
   void slowestWindow(int window, int& first, double& framesPerSecond) const;
   std::string text() const;
 };
@@ -51,6 +52,7 @@ class PlayLoop {
   PictureMapping mapping() const;
   bool frame(double dt, bool last, const LoopSettings& settings, int& status);
   void warnOnce();
+  void adaptWorldScale(double frameSeconds);
 
   engine::App& app_;
   run::IdMap& ids_;
@@ -64,6 +66,8 @@ class PlayLoop {
   engine::render::DrawList list_;
   FramePacer pacer_;
   PlayFigures figures_;
+  static constexpr float kMinWorldScale = 0.5f;
+  int slowFrames_ = 0, fastFrames_ = 0;
   int vsync_ = -1;
   bool vsyncActive_ = false;
   bool controlsWarned_ = false;

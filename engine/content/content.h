@@ -7,6 +7,7 @@
 //   sounds/NAME.wav             clips ("clip")
 //   pictures/NAME.png           sprites and textures ("sprite", "texture")
 //   controllers/NAME.json       animation controllers ("controller")
+//   models/NAME.glb (.gltf)     models ("model"), glTF 2.0
 // The scene format is in docs/scene-format.md. Every fault is reported as a Problem; a scene with
 // any problem is never built into a running world.
 #include <filesystem>

@@ -11,16 +11,19 @@
 #include "engine/render/line_pass.h"
 #include "engine/render/mesh_pass.h"
 #include "engine/render/particle_pass.h"
+#include "engine/render/sky_pass.h"
 #include "engine/render/texture_store.h"
 #include "engine/render/ui_pass.h"
 
 namespace engine::render {
 
 struct Renderer::Passes {
-  explicit Passes(const std::filesystem::path& font) : atlas(font), ui(atlas, textures) {}
+  explicit Passes(const std::filesystem::path& font) : atlas(font), meshes(textures), ui(atlas, textures) {}
   TextureStore textures;
   GlyphAtlas atlas;
   MeshPass meshes;
+  SkyPass sky;
+  ShadowPass shadows;
   LinePass lines;
   ParticlePass particles;
   UiPass ui;
@@ -30,6 +33,9 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
   passes_.reset();
+  if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
+  if (colourBuffer_) glDeleteRenderbuffers(1, &colourBuffer_);
+  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
   TTF_Quit();
 }
 
@@ -41,7 +47,8 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& fontFile
   std::unique_ptr<Renderer> r(new Renderer());
   r->passes_ = std::make_unique<Passes>(fontFile);
   Passes& p = *r->passes_;
-  if (!p.meshes.init(error) || !p.lines.init(error) || !p.particles.init(error) || !p.ui.init(error))
+  if (!p.meshes.init(error) || !p.sky.init(error) || !p.shadows.init(error) || !p.lines.init(error) ||
+      !p.particles.init(error) || !p.ui.init(error))
     return nullptr;
   return r;
 }
@@ -50,8 +57,16 @@ TextureId Renderer::loadTexture(const std::filesystem::path& path, std::string& 
   return passes_->textures.load(path, error);
 }
 
-TextureId Renderer::addTexture(const RgbaImage& image) {
-  return passes_->textures.add(image);
+TextureId Renderer::addTexture(const RgbaImage& image, bool repeating) {
+  return passes_->textures.add(image, repeating);
+}
+
+MeshId Renderer::addMesh(const MeshData& mesh) {
+  return passes_->meshes.addMesh(mesh);
+}
+
+void Renderer::setWorldScale(float scale) {
+  worldScale_ = clamp(scale, 0.25f, 1.0f);
 }
 
 void Renderer::textureSize(TextureId id, int& width, int& height) const {
@@ -71,7 +86,9 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
             static_cast<int>(list.ui.size()),
             0,
             0,
-            0};
+            0,
+            0,
+            1};
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableWidth, drawableHeight);
   glClearColor(0, 0, 0, 1);
@@ -88,39 +105,79 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
     auto y = static_cast<GLint>(std::lround(pictureBottom + vp.y * picture.h));
     auto w = static_cast<GLsizei>(std::lround(vp.w * picture.w)),
          h = static_cast<GLsizei>(std::lround(vp.h * picture.h));
-    if (w > 0 && h > 0) {
-      glViewport(x, y, w, h);
-      glScissor(x, y, w, h);
-      glEnable(GL_SCISSOR_TEST);
-      glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      FrameView view;
-      Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
-      float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
-      view.viewProjection =
-          Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f),
-                            static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane) *
-          cameraToWorld.inverse();
-      view.cameraPosition = cam.position;
-      view.cameraForward = cam.rotation * Vec3::forward();
-      view.cameraRight = cam.rotation * Vec3::right();
-      view.cameraUp = cam.rotation * Vec3::up();
-      view.unitsPerPixel =
-          2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(h);
-      p.meshes.draw(list, view);
-      p.lines.draw(list.lines, view);
-      p.particles.draw(list.particles, view);
-      stats_.meshesInView = p.meshes.drawn(), stats_.lightsInView = p.meshes.lightsUsed();
-      stats_.drawCalls +=
-          p.meshes.drawCalls() + (list.lines.empty() ? 0 : 1) + (list.particles.empty() ? 0 : 2);
-      glDisable(GL_SCISSOR_TEST);
-    }
+    if (w > 0 && h > 0) drawWorld(list, x, y, w, h);
   }
 
   glViewport(static_cast<GLint>(picture.x), static_cast<GLint>(pictureBottom),
              static_cast<GLsizei>(picture.w), static_cast<GLsizei>(picture.h));
   p.ui.draw(list.ui, picture.w, picture.h);
   stats_.drawCalls += p.ui.drawCalls();
+}
+
+// The camera's part of the picture: straight into the window at full scale, or drawn smaller into
+// a frame buffer of our own and stretched over it.
+void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
+  Passes& p = *passes_;
+  const CameraView& cam = list.camera;
+  int sw = w, sh = h;
+  bool scaled = worldScale_ < 0.999f;
+  if (scaled) {
+    sw = std::max(1, static_cast<int>(std::lround(w * worldScale_)));
+    sh = std::max(1, static_cast<int>(std::lround(h * worldScale_)));
+    if (!frameBuffer_) {
+      glGenFramebuffers(1, &frameBuffer_);
+      glGenRenderbuffers(1, &colourBuffer_);
+      glGenRenderbuffers(1, &depthBuffer_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    if (sw != bufferWidth_ || sh != bufferHeight_) {
+      glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
+      glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+      bufferWidth_ = sw, bufferHeight_ = sh;
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      scaled = false, sw = w, sh = h;
+    }
+  }
+  const int ox = scaled ? 0 : x, oy = scaled ? 0 : y;
+  glViewport(ox, oy, sw, sh);
+  glScissor(ox, oy, sw, sh);
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  FrameView view;
+  Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
+  float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
+  view.viewProjection = Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f),
+                                          static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane) *
+                        cameraToWorld.inverse();
+  view.cameraPosition = cam.position;
+  view.cameraForward = cam.rotation * Vec3::forward();
+  view.cameraRight = cam.rotation * Vec3::right();
+  view.cameraUp = cam.rotation * Vec3::up();
+  view.unitsPerPixel = 2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(sh);
+  p.meshes.draw(list, view);
+  p.sky.draw(list.environment, view);
+  p.shadows.draw(list.shadows, view);
+  p.lines.draw(list.lines, view);
+  p.particles.draw(list.particles, view);
+  stats_.meshesInView = p.meshes.drawn(), stats_.lightsInView = p.meshes.lightsUsed();
+  stats_.lightsDropped = p.meshes.lightsDropped();
+  stats_.worldScale = scaled ? worldScale_ : 1.0f;
+  stats_.drawCalls += p.meshes.drawCalls() + (list.environment.sky ? 1 : 0) + (list.shadows.empty() ? 0 : 1) +
+                      (list.lines.empty() ? 0 : 1) + (list.particles.empty() ? 0 : 2);
+  glDisable(GL_SCISSOR_TEST);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 }
 
 RgbaImage Renderer::readPixels(int drawableWidth, int drawableHeight) const {

@@ -39,6 +39,7 @@ void Light::reflect(TypeBuilder<Light>& t) {
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)
       .field("spotAngle", &Light::spotAngle)
+      .field("priority", &Light::priority)
       .validate([](const Light& l, const Problems& report) {
         if (!(l.intensity >= 0)) report("intensity", "must not be negative");
         if (!(l.range > 0)) report("range", "must be positive");
