@@ -81,6 +81,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                    const cli::Environment& env) {
   CLI::App cmd{"Shamble: a zombie shooter on a side-scrolling street, for touch screens.", "shamble"};
   cmd.require_subcommand(1);
+  cmd.set_version_flag("--version", "shamble " SHAMBLE_VERSION, "Print the version and exit");
 
   Common playCommon, runCommon, checkCommon, bakeCommon, saveCommon;
 
@@ -148,6 +149,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     cmd.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     out << cmd.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
     return 0;
   } catch (const CLI::CallForAllHelp&) {
     out << cmd.help("", CLI::AppFormatMode::All);

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Takes the game's screenshots (README, the software-centre entry) in a virtual window, from the scripts in
+# docs/screenshots/. Needs a release build and xvfb-run. Run from anywhere: tools/make_screenshots.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+shamble=build/release/shamble
+[ -x "$shamble" ] || { echo "make_screenshots: build the release preset first (scripts/setup)" >&2; exit 1; }
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+# name       scene    frames  script (in docs/screenshots, or - for none)
+shots=(
+  "level1        Level1   60      -"
+  "level1-firing Level1   320     level1-firing.json"
+)
+for row in "${shots[@]}"; do
+  read -r name scene frames script <<<"$row"
+  args=(play "$scene" --frames "$frames" --mute --data-dir "$data" --screenshot "docs/screenshots/$name.png")
+  [ "$script" = - ] || args+=(--script "docs/screenshots/$script")
+  xvfb-run -a -s "-screen 0 1280x720x24" "$shamble" "${args[@]}" >/dev/null
+  echo "screenshot: docs/screenshots/$name.png"
+done
