@@ -74,7 +74,7 @@ void main() {
     vec2 p = a.x > a.y && a.x > a.z ? vWorld.zy : (a.y > a.z ? vWorld.xz : vWorld.xy);
     albedo *= texture(uTexture, vec2(p.x, -p.y) / vTextureScale);
   }
-  vec3 received = uAmbient * (0.65 + 0.35 * n.y);
+  vec3 received = uAmbient * (1.0 + 0.3 * n.y);  // a little more from the sky than from the ground
   for (int i = 0; i < uDirectionalCount; ++i)
     received += uDirectionalColour[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
   for (int k = 0; k < 4; ++k) {
