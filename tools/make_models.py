@@ -25,7 +25,7 @@ def main():
     # must not leak into it.
     env = {k: v for k, v in os.environ.items() if not k.startswith(("PYTHON", "PYENV", "_PYENV", "VIRTUAL_ENV"))}
     env["PATH"] = os.pathsep.join(p for p in env.get("PATH", "").split(os.pathsep) if "pyenv" not in p)
-    for script in ("characters.py",):
+    for script in ("characters.py", "props.py"):
         subprocess.run([blender, "-b", "--factory-startup", "--python-exit-code", "1",
                         "--python", os.path.join(HERE, "models", script), "--", os.path.abspath(OUT)],
                        check=True, stdout=subprocess.DEVNULL, env=env)

@@ -11,6 +11,7 @@
 #include "engine/render/line_pass.h"
 #include "engine/render/mesh_pass.h"
 #include "engine/render/particle_pass.h"
+#include "engine/render/shaders.h"
 #include "engine/render/sky_pass.h"
 #include "engine/render/texture_store.h"
 #include "engine/render/ui_pass.h"
@@ -34,8 +35,11 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
   passes_.reset();
   if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
-  if (colourBuffer_) glDeleteRenderbuffers(1, &colourBuffer_);
+  if (colourTexture_) glDeleteTextures(1, &colourTexture_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  if (stretchProgram_) glDeleteProgram(stretchProgram_);
+  if (stretchVertices_) glDeleteBuffers(1, &stretchVertices_);
+  if (stretchArray_) glDeleteVertexArrays(1, &stretchArray_);
   TTF_Quit();
 }
 
@@ -50,6 +54,17 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& fontFile
   if (!p.meshes.init(error) || !p.sky.init(error) || !p.shadows.init(error) || !p.lines.init(error) ||
       !p.particles.init(error) || !p.ui.init(error))
     return nullptr;
+  r->stretchProgram_ = buildProgram("stretch", shaders::kStretchVertex, shaders::kStretchFragment, error);
+  if (!r->stretchProgram_) return nullptr;
+  r->stretchScale_ = glGetUniformLocation(r->stretchProgram_, "uScale");
+  glGenVertexArrays(1, &r->stretchArray_);
+  glGenBuffers(1, &r->stretchVertices_);
+  const float corners[] = {-1, -1, 3, -1, -1, 3};
+  glBindVertexArray(r->stretchArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, r->stretchVertices_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  floatAttribute(0, 2, 2, 0);
+  glBindVertexArray(0);
   return r;
 }
 
@@ -126,18 +141,22 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
     sh = std::max(1, static_cast<int>(std::lround(h * worldScale_)));
     if (!frameBuffer_) {
       glGenFramebuffers(1, &frameBuffer_);
-      glGenRenderbuffers(1, &colourBuffer_);
+      glGenTextures(1, &colourTexture_);
       glGenRenderbuffers(1, &depthBuffer_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-    if (sw != bufferWidth_ || sh != bufferHeight_) {
-      glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
+    if (sw > bufferWidth_ || sh > bufferHeight_) {  // grown to the largest asked for, so scaling never reallocates
+      bufferWidth_ = std::max(bufferWidth_, w), bufferHeight_ = std::max(bufferHeight_, h);
+      glBindTexture(GL_TEXTURE_2D, colourTexture_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bufferWidth_, bufferHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, bufferWidth_, bufferHeight_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture_, 0);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-      bufferWidth_ = sw, bufferHeight_ = sh;
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -172,11 +191,20 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   stats_.drawCalls += p.meshes.drawCalls() + (list.environment.sky ? 1 : 0) + (list.shadows.empty() ? 0 : 1) +
                       (list.lines.empty() ? 0 : 1) + (list.particles.empty() ? 0 : 2);
   glDisable(GL_SCISSOR_TEST);
-  if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sw, sh, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  if (scaled) {  // a textured triangle is much cheaper than a stretching blit in software GL
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(x, y, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(stretchProgram_);
+    glUniform2f(stretchScale_, static_cast<float>(sw) / static_cast<float>(bufferWidth_),
+                static_cast<float>(sh) / static_cast<float>(bufferHeight_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colourTexture_);
+    glBindVertexArray(stretchArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
   }
 }
 

@@ -58,7 +58,10 @@ class Renderer {
   std::unique_ptr<Passes> passes_;
   RenderStats stats_;
   float worldScale_ = 1;
-  GLuint frameBuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
+  // The smaller world: a frame buffer with a colour texture (grown, never shrunk) and its depth.
+  GLuint frameBuffer_ = 0, colourTexture_ = 0, depthBuffer_ = 0, stretchProgram_ = 0, stretchArray_ = 0,
+         stretchVertices_ = 0;
+  GLint stretchScale_ = -1;
   int bufferWidth_ = 0, bufferHeight_ = 0;
 };
 

@@ -67,12 +67,15 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec4 albedo = vColour * uBase;
+  float glow = 0.0;  // world textures: the part of the colour that shines by itself (1 - alpha)
   if (uTextureMode == 1) {
     albedo *= texture(uTexture, vUv);
   } else if (uTextureMode == 2) {
     vec3 a = abs(n);
     vec2 p = a.x > a.y && a.x > a.z ? vWorld.zy : (a.y > a.z ? vWorld.xz : vWorld.xy);
-    albedo *= texture(uTexture, vec2(p.x, -p.y) / vTextureScale);
+    vec4 t = texture(uTexture, vec2(p.x, -p.y) / vTextureScale);
+    albedo.rgb *= t.rgb;
+    glow = 1.0 - t.a;
   }
   vec3 received = uAmbient * (1.0 + 0.3 * n.y);  // a little more from the sky than from the ground
   for (int i = 0; i < uDirectionalCount; ++i)
@@ -93,7 +96,7 @@ void main() {
     // Half-Lambert for point lights: light wraps a little round the surfaces it reaches.
     received += uLightColour[i].rgb * (max(dot(n, toLight) * 0.8 + 0.2, 0.0) * attenuation);
   }
-  vec3 colour = albedo.rgb * received;
+  vec3 colour = albedo.rgb * max(received, vec3(glow));
   if (uFogColour.w > 0.5) {
     float f = clamp((distance(vWorld, uCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     colour = mix(colour, uFogColour.rgb, f);
@@ -130,15 +133,35 @@ void main() {
   vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h * 2.2, 0.0, 1.0), 0.6)) : mix(uHorizon, uBottom, clamp(-h * 4.0, 0.0, 1.0));
   if (dot(uMoon, uMoon) > 0.0) {
     float m = dot(dir, uMoon);
-    c += vec3(0.9, 0.9, 0.8) * smoothstep(0.9994, 0.9997, m) + vec3(0.25, 0.25, 0.3) * pow(max(m, 0.0), 60.0);
+    c += vec3(0.9, 0.9, 0.8) * smoothstep(0.9996, 0.99975, m) + vec3(0.25, 0.25, 0.3) * pow(max(m, 0.0), 60.0);
   }
-  // Stars: a hashed grid on the upper sky.
-  vec2 cell = floor(dir.xy / max(dir.z + 1.5, 0.1) * 180.0);
+  // Stars: small dots on a hashed grid of the upper sky.
+  vec2 grid = dir.xy / max(dir.z + 1.5, 0.1) * 260.0;
+  vec2 cell = floor(grid);
   float star = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
-  c += vec3(step(0.996, star) * clamp(h * 3.0 - 0.3, 0.0, 1.0) * 0.6);
+  float spot = 1.0 - smoothstep(0.05, 0.2, length(fract(grid) - 0.5));
+  c += vec3(step(0.994, star) * spot * clamp(h * 3.0 - 0.3, 0.0, 1.0) * 0.7);
   if (uFogColour.w > 0.5) c = mix(c, uFogColour.rgb, clamp(1.0 - abs(h) * 6.0, 0.0, 1.0) * 0.8);
   fragColour = vec4(c, 1.0);
 }
+)";
+
+// The world drawn smaller, stretched over its part of the picture.
+const char* const kStretchVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+out vec2 vUv;
+void main() {
+  vUv = aCorner * 0.5 + 0.5;
+  gl_Position = vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec2 uScale;  // the used part of the texture
+out vec4 fragColour;
+void main() { fragColour = vec4(texture(uPicture, vUv * uScale).rgb, 1.0); }
 )";
 
 // Blob shadows: a ground-aligned quad per shadow, multiplied into what is there.

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,15 @@ double share(const RgbaImage& image, Region a, const Pixel& test) {
   return total ? double(hits) / total : 0;
 }
 
+std::array<double, 3> mean(const RgbaImage& image, Region a) {
+  std::array<double, 3> sum{};
+  for (int y = a.y; y < a.y + a.h; ++y)
+    for (int x = a.x; x < a.x + a.w; ++x)
+      for (int c = 0; c < 3; ++c) sum[c] += image.at(x, y)[c];
+  for (double& v : sum) v /= double(a.w) * a.h;
+  return sum;
+}
+
 const Pixel reddish = [](int r, int g, int b) { return r > 100 && r > 2 * g && r > 2 * b; };
 const Pixel greenish = [](int r, int g, int b) { return g > 100 && g > 2 * r && g > 2 * b; };
 const Pixel yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; };
@@ -42,6 +52,8 @@ const Pixel grey = [](int r, int g, int b) {
 };
 const Pixel blue = [](int r, int g, int b) { return b > 100 && b > r + 40; };
 const Pixel orange = [](int r, int g, int b) { return r > 100 && r > g + 20 && g > b + 20; };
+const Pixel nightSky = [](int r, int g, int b) { return r < 120 && g < 110 && b < 140 && b + 10 >= r && r + g + b < 220; };
+const Pixel warmLight = [](int r, int g, int b) { return r > 180 && g > 130 && b < 140; };
 const Pixel cyan = [](int r, int g, int b) { return r < 60 && g > 200 && b > 200; };
 
 // The display system stays up for the whole run: bringing it up and down for every window would
@@ -192,17 +204,22 @@ TEST_F(PlayScreenTest, TheGreyBoxStreet) {
   EXPECT_GT(share(image, {0, 250, 1280, 400}, reddish), 0.001);  // the walker
 }
 
-// The first level: the street under the sky, the player, and the HUD and buttons over it.
+// The first level: the street at night under a dark sky, lit windows, the player, and the HUD and
+// buttons over it.
 TEST_F(PlayScreenTest, TheFirstLevel) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
   if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
   ASSERT_EQ(play(content, "Level1", 60), 0);
   RgbaImage image = shot();
-  EXPECT_GT(share(image, {0, 102, 1280, 20}, sky), 0.5);
+  std::array<double, 3> skyMean = mean(image, {0, 72, 1150, 16}), streetMean = mean(image, {0, 420, 1280, 80});
+  EXPECT_GT(share(image, {0, 72, 1150, 16}, nightSky), 0.75);
+  EXPECT_GT(skyMean[2], skyMean[1]) << "a blue-purple night sky";
+  EXPECT_GT(share(image, {0, 230, 1280, 160}, warmLight), 0.003);  // lit windows
   EXPECT_GT(share(image, {540, 15, 200, 50}, white), 0.02);    // the distance walked, at the top
   EXPECT_GT(share(image, {30, 530, 160, 160}, white), 0.002);  // the walk buttons' marks
   EXPECT_GT(share(image, {220, 530, 160, 160}, white), 0.002);
-  EXPECT_LT(share(image, {0, 400, 1280, 100}, sky), 0.01);  // the street, not the sky, below
+  // The lamp-lit street below is brighter than the sky.
+  EXPECT_GT(streetMean[0] + streetMean[1] + streetMean[2], skyMean[0] + skyMean[1] + skyMean[2] + 20);
 }
 
 #ifdef SHAMBLE_BINARY

@@ -12,7 +12,7 @@ import sys
 
 import bpy
 
-OUT = sys.argv[sys.argv.index("--") + 1]
+OUT = sys.argv[sys.argv.index("--") + 1] if "--" in sys.argv else "."
 RNG = random.Random(17)
 
 
@@ -205,5 +205,6 @@ def monster4():
     export("Monster4")
 
 
-player()
-monster4()
+if __name__ == "__main__":
+    player()
+    monster4()
