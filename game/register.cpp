@@ -1,6 +1,7 @@
 #include "game/register.h"
 
 #include "game/ambience/register_ambience.h"
+#include "game/combat/register_combat.h"
 #include "game/enemies/register_enemies.h"
 #include "game/player/register_player.h"
 #include "game/progress/register_hud.h"
@@ -14,6 +15,7 @@ void registerGameTypes() {
   registerHudTypes();
   registerEnemyTypes();
   registerPlayerTypes();
+  registerCombatTypes();
   registerAmbienceTypes();
 }
 

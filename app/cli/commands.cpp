@@ -1,7 +1,7 @@
 #include "app/cli/commands.h"
 
 #include "engine/content/content_check.h"
-#include "engine/runtime/runtime.h"
+#include "app/host/host.h"
 #include "game/progress/save_show.h"
 
 namespace app::cli {
@@ -10,7 +10,7 @@ namespace {
 // The checker and the bake need the app's asset loaders, not its data folder: none is made.
 std::unique_ptr<engine::App> contentApp(const std::filesystem::path& contentDir, std::ostream& err) {
   std::string error;
-  auto app = engine::makeApp(engine::AppConfig{}, contentDir, &error);
+  auto app = host::makeApp(engine::AppConfig{}, contentDir, &error);
   if (!app) err << error << "\n";
   return app;
 }

@@ -1,10 +1,13 @@
 #include "app/play/play.h"
 
 #include <iostream>
+#include <optional>
 
 #include "app/play/play_loop.h"
-#include "app/play/script_driver.h"
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
+#include "app/host/host.h"
+#include "app/run/scenario.h"
+#include "app/run/steps.h"
 #include "engine/content/content.h"
 #include "engine/content/content_check.h"
 #include "engine/render/font_file.h"
@@ -33,28 +36,43 @@ int play(const PlayOptions& options) {
     return 2;
   }
   std::string error;
-  std::unique_ptr<ScriptDriver> script;
-  if (!options.script.empty() && !(script = ScriptDriver::read(options.script, error))) {
-    std::cerr << error << "\n";
+  // A scenario file's steps drive the input: the same interpreter as `shamble run`, frame by frame.
+  std::optional<run::ScenarioFile> script;
+  auto fileProblem = [&](const run::Malformed& m) {
+    std::cerr << options.script.string() << ": " << m.where << ": " << m.reason << "\n";
     return 2;
+  };
+  if (!options.script.empty()) {
+    try {
+      script = run::ScenarioFile::read(options.script);
+    } catch (const run::Malformed& m) {
+      return fileProblem(m);
+    }
   }
 
   // Everything the game needs is loaded and checked before any window opens.
   engine::AppConfig config;
   config.dataDir = options.dataDir;
-  config.seed = script ? script->seed() : 1;
+  config.seed = script ? script->seed : 1;
   config.screenWidth = options.width, config.screenHeight = options.height;
-  std::unique_ptr<engine::App> app = run::makeApp(config, options.contentDir, &error);
+  std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
   if (!app) {
     std::cerr << error << "\n";
     return 1;
   }
   app->setLogSink([](const std::string& line) { std::cout << line << "\n"; });
-  if (script && !script->prepare(*app, error)) {
-    std::cerr << error << "\n";
-    return 2;
+  std::unique_ptr<run::StepPlayer> steps;
+  run::Tally tally;
+  host::IdMap noIds;
+  if (script) {
+    try {
+      script->prepare(*app);
+    } catch (const run::Malformed& m) {
+      return fileProblem(m);
+    }
+    steps = std::make_unique<run::StepPlayer>(options.script.string(), *app, script->frameTime);
   }
-  run::IdMap ids;
+  host::IdMap& ids = steps ? steps->ids() : noIds;
   engine::Value scene =
       options.scene.empty() && script ? script->scene() : engine::Value(chooseScene(*app, options.scene));
   if (scene.is_string() && scene.get<std::string>().empty()) {
@@ -71,7 +89,7 @@ int play(const PlayOptions& options) {
       }
     }
   }
-  if (!run::loadScene(*app, scene, ids, &error)) {
+  if (!host::loadScene(*app, scene, ids, &error)) {
     std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "");
     return 1;
   }
@@ -98,12 +116,14 @@ int play(const PlayOptions& options) {
 
   int status = 0;
   {
-    PlayLoop loop(*app, ids, *display, *renderer, audio, script.get());
+    if (steps) steps->begin(script->steps(), tally);
+    PlayLoop loop(*app, *display, *renderer, audio, steps.get());
     LoopSettings settings;
     settings.frames = options.frames;
-    settings.fixedFrameTime = script ? script->frameTime() : 1.0 / 60;
+    settings.fixedFrameTime = script ? script->frameTime : 1.0 / 60;
     settings.screenshot = options.screenshot;
     status = loop.run(settings);
+    if (steps) std::cout << tally.passed << " passed, " << tally.failed << " failed" << std::endl;
     std::cout << kWho << loop.figures().text() << "\n";
   }
   // The scene ends with the app; sound and window go after it, as the game's last calls may still use them.

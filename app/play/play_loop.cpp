@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/play/script_driver.h"
+#include "app/run/steps.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/letterbox.h"
 
@@ -52,10 +52,9 @@ std::string PlayFigures::text() const {
   return line;
 }
 
-PlayLoop::PlayLoop(engine::App& app, run::IdMap& ids, engine::render::Display& display,
-                   engine::render::Renderer& renderer, engine::render::AudioOut& audio, ScriptDriver* script)
+PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
+                   engine::render::AudioOut& audio, run::StepPlayer* script)
     : app_(app),
-      ids_(ids),
       display_(display),
       renderer_(renderer),
       audio_(audio),
@@ -116,10 +115,11 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   app_.setScreenSize(int(m.picture.w), int(m.picture.h));
 
   auto t0 = Clock::now();
-  if (script_) {
-    std::string error;
-    if (!script_->beforeFrame(app_, ids_, error)) {
-      std::cerr << error << "\n";
+  if (script_ && !script_->finished()) {
+    try {
+      script_->beforeFrame();
+    } catch (const run::Malformed& bad) {
+      std::cerr << script_->label() << ": " << bad.where << ": " << bad.reason << "\n";
       status = 2;
       return false;
     }
@@ -191,7 +191,7 @@ int PlayLoop::run(const LoopSettings& settings) {
               << (settings.screenshot.empty() ? "" : ": no screenshot") << "\n";
     status = 1;
   }
-  if (script_ && script_->failed() > 0 && status == 0) status = 1;
+  if (script_ && script_->tally().failed > 0 && status == 0) status = 1;
   return status;
 }
 

@@ -9,14 +9,15 @@
 #include "app/play/scene_draw.h"
 #include "app/play/sdl_input.h"
 #include "app/play/sound_out.h"
-#include "app/run/bridge.h"
 #include "engine/render/audio_out.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
 
 namespace app {
 
-class ScriptDriver;
+namespace run {
+class StepPlayer;
+}
 
 /// Where the time of a run went, for the closing line.
 struct PlayFigures {
@@ -40,8 +41,9 @@ struct LoopSettings {
 
 class PlayLoop {
  public:
-  PlayLoop(engine::App& app, run::IdMap& ids, engine::render::Display& display,
-           engine::render::Renderer& renderer, engine::render::AudioOut& audio, ScriptDriver* script);
+  /// `script` (optional, begun): the steps of a scenario file, played before each frame.
+  PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
+           engine::render::AudioOut& audio, run::StepPlayer* script);
   ~PlayLoop();
   /// Runs until the game or the window asks to quit (or the frame count is reached). Exit status.
   int run(const LoopSettings& settings);
@@ -55,11 +57,10 @@ class PlayLoop {
   void adaptWorldScale(double frameSeconds);
 
   engine::App& app_;
-  run::IdMap& ids_;
   engine::render::Display& display_;
   engine::render::Renderer& renderer_;
   engine::render::AudioOut& audio_;
-  ScriptDriver* script_;
+  run::StepPlayer* script_;
   SdlInput input_;
   SceneDraw draw_;
   std::unique_ptr<SoundOut> sound_;

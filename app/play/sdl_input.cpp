@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
 
 namespace app {
 namespace {
 
-using run::Phase;
+using host::Phase;
 
 // The game's names of keys: letters and digits as themselves, and a few named keys.
 std::optional<std::string> gameKeyName(SDL_Keycode code) {
@@ -96,7 +96,7 @@ int SdlInput::fingerIndex(std::int64_t sdlFinger, bool allocate) {
 void SdlInput::key(engine::App& app, const SDL_Event& event, bool down) {
   SDL_Keycode code = event.key.keysym.sym;
   if (event.key.repeat) return;
-  if (auto name = gameKeyName(code)) run::feedKey(app, *name, down);
+  if (auto name = gameKeyName(code)) host::feedKey(app, *name, down);
   if (auto control = controlOf(code)) {
     // A key let go that we never saw go down (focus came back with it held) is ignored.
     if (down) {
@@ -124,21 +124,21 @@ HostAction SdlInput::handle(engine::App& app, const SDL_Event& e, const PictureM
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         lastPointer_ = mapping.toPicture({float(e.button.x), float(e.button.y)});
-        run::feedPointer(app, Phase::Down, lastPointer_);
+        host::feedPointer(app, Phase::Down, lastPointer_);
         pointerHeld_ = true;
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && pointerHeld_) {
         lastPointer_ = mapping.toPicture({float(e.button.x), float(e.button.y)});
-        run::feedPointer(app, Phase::Up, lastPointer_);
+        host::feedPointer(app, Phase::Up, lastPointer_);
         pointerHeld_ = false;
       }
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID) {
         lastPointer_ = mapping.toPicture({float(e.motion.x), float(e.motion.y)});
-        run::feedPointer(app, Phase::Move, lastPointer_);
+        host::feedPointer(app, Phase::Move, lastPointer_);
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -156,7 +156,7 @@ HostAction SdlInput::handle(engine::App& app, const SDL_Event& e, const PictureM
       int finger = fingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (finger < 0) break;
       Phase phase = e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move;
-      run::feedTouch(app, finger, phase, at);
+      host::feedTouch(app, finger, phase, at);
       fingerAt_[finger] = at;
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
       break;
@@ -171,15 +171,15 @@ HostAction SdlInput::handle(engine::App& app, const SDL_Event& e, const PictureM
 }
 
 void SdlInput::releaseAll(engine::App& app) {
-  if (pointerHeld_) run::feedPointer(app, Phase::Up, lastPointer_);
+  if (pointerHeld_) host::feedPointer(app, Phase::Up, lastPointer_);
   pointerHeld_ = false;
   for (auto& [code, held] : controlHeld_)
     if (held) {
       held = false;
       if (auto control = controlOf(code)) controls_.release(app.world(), *control);
-      if (auto name = gameKeyName(code)) run::feedKey(app, *name, false);
+      if (auto name = gameKeyName(code)) host::feedKey(app, *name, false);
     }
-  for (auto& [id, finger] : fingers_) run::feedTouch(app, finger, Phase::Up, fingerAt_[finger]);
+  for (auto& [id, finger] : fingers_) host::feedTouch(app, finger, Phase::Up, fingerAt_[finger]);
   fingers_.clear();
 }
 

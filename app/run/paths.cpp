@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
 #include "engine/core/scene_object.h"
 
 namespace app::run {
@@ -65,13 +65,6 @@ Read fail(std::string why) { return Read{false, Value(), std::move(why), false};
 Read bad(std::string why) { return Read{false, Value(), std::move(why), true}; }
 Read ok(Value v) { return Read{true, std::move(v), {}, false}; }
 
-Target badTarget(std::string why) {
-  Target t;
-  t.why = std::move(why);
-  t.badPath = true;
-  return t;
-}
-
 const TypeInfo& objectType() { return engine::typeOf<SceneObject>(); }
 
 SceneObject* ownerOf(Object* o) {
@@ -99,38 +92,7 @@ int componentIndexPart(std::string_view part) {
   return -1;
 }
 
-bool hasStatics(const TypeInfo& type) {
-  for (auto& f : type.fields)
-    if (f.isStatic) return true;
-  for (auto& o : type.ops)
-    if (o.isStatic) return true;
-  return type.base && hasStatics(*type.base);
-}
-
-// Whether the first name of a member chain is a static field or operation of `type`.
-bool namesStatic(const TypeInfo& type, std::string_view member) {
-  if (member.empty()) return false;
-  std::string_view name = member.substr(0, member.find_first_of(".["));
-  const engine::FieldInfo* f = type.field(name);
-  const engine::OpInfo* op = type.op(name);
-  return (f && f->isStatic) || (op && op->isStatic);
-}
-
 bool writable(const engine::FieldInfo& f) { return f.set && f.access != engine::Access::ReadOnly; }
-
-// Splits "Name:Type" at the last colon (names may hold "(Clone)" but not colons).
-std::pair<std::string_view, std::string_view> splitType(std::string_view rest) {
-  size_t colon = rest.rfind(':');
-  if (colon == std::string_view::npos) return {rest, {}};
-  return {rest.substr(0, colon), rest.substr(colon + 1)};
-}
-
-// A component class by name; the transform every object has is one too, though it is not registered.
-const TypeInfo* componentClass(std::string_view name) {
-  if (name == "Transform") return &engine::typeOf<engine::Transform>();
-  const TypeInfo* type = engine::TypeRegistry::instance().find(name);
-  return type && type->isComponent ? type : nullptr;
-}
 
 const char* const kAssetKinds[] = {"template", "clip", "sprite", "texture", "controller"};
 
@@ -148,85 +110,15 @@ std::pair<std::string, std::string> Paths::split(std::string_view full) {
 }
 
 Target Paths::resolve(std::string_view path, std::string_view member) const {
-  engine::World& world = app_.world();
-  auto withType = [&](SceneObject* o, std::string_view typeName) -> Target {
-    Target r;
-    if (typeName.empty()) {
-      r.object = o;
-      return r;
-    }
-    const TypeInfo* type = componentClass(typeName);
-    if (!type) return badTarget("unknown component class \"" + std::string(typeName) + "\"");
-    if (type == &engine::typeOf<engine::Transform>()) {
-      r.object = &o->transform();
-      return r;
-    }
-    r.object = o->getComponent(*type);
-    if (!r.object) r.why = "\"" + o->name() + "\" has no " + type->name;
-    return r;
-  };
-  if (path.empty()) return badTarget("empty path");
-
-  if (path.starts_with("#")) {
-    auto [where, type] = splitType(path.substr(1));
-    size_t slash = where.find('/');
-    std::string id(where.substr(0, slash));
-    if (id.empty()) return badTarget("\"#\" needs an id");
+  engine::content::FindContext context;
+  context.ids = [this](const std::string& id) -> SceneObject* {
     auto it = ids_.find(id);
-    if (it == ids_.end()) return badTarget("no object has the id \"" + id + "\"");
-    if (!type.empty() && !componentClass(type))
-      return badTarget("unknown component class \"" + std::string(type) + "\"");
-    Target t;
-    SceneObject* o = it->second.get();
-    if (!o) {
-      t.why = "the object \"#" + id + "\" has been removed";
-      return t;
-    }
-    if (slash != std::string_view::npos) {
-      std::string_view childPath = where.substr(slash + 1);
-      if (childPath.empty()) return badTarget("\"" + std::string(path) + "\" ends with \"/\"");
-      engine::Transform* child = o->transform().find(childPath);
-      if (!child) {
-        t.why = "\"#" + id + "\" has no child \"" + std::string(childPath) + "\"";
-        return t;
-      }
-      o = &child->object();
-    }
-    return withType(o, type);
-  }
-  if (path.starts_with("tag:") || path.starts_with("name:")) {
-    bool byTag = path.starts_with("tag:");
-    auto [name, type] = splitType(path.substr(byTag ? 4 : 5));
-    if (name.empty()) return badTarget("\"" + std::string(path) + "\" needs a " + (byTag ? "tag" : "name"));
-    if (!type.empty() && !componentClass(type))
-      return badTarget("unknown component class \"" + std::string(type) + "\"");
-    SceneObject* o = byTag ? world.findWithTag(name) : world.find(name);
-    if (!o) {
-      Target t;
-      t.why = std::string("no active object ") + (byTag ? "tagged \"" : "named \"") + std::string(name) + "\"";
-      return t;
-    }
-    return withType(o, type);
-  }
-  const TypeInfo* type = engine::TypeRegistry::instance().find(path);
-  if (!type) return badTarget("unknown class or path \"" + std::string(path) + "\"");
-  Target t;
-  if (!type->isComponent || namesStatic(*type, member)) {
-    t.statics = type;
-    return t;
-  }
-  auto all = world.findComponents(*type, true);
-  if (all.size() == 1) {
-    t.object = all.front();
-    return t;
-  }
-  if (all.empty() && hasStatics(*type)) {
-    t.statics = type;
-    return t;
-  }
-  t.why = all.empty() ? "no " + type->name + " in the scene"
-                      : std::to_string(all.size()) + " " + type->name + " components in the scene (need one)";
-  return t;
+    return it == ids_.end() ? nullptr : it->second.get();
+  };
+  context.idGiven = [this](const std::string& id) { return ids_.count(id) > 0; };
+  context.statics = true;
+  context.member = member;
+  return engine::content::findPath(app_.world(), path, context);
 }
 
 Read Paths::find(std::string_view path) const {
@@ -289,8 +181,8 @@ Read Paths::readChain(Object* obj, const TypeInfo* type, void* ptr, std::string_
     if (tok.name.starts_with("count:") || tok.name.starts_with("all:")) {
       bool all = tok.name.starts_with("all:");
       std::string typeName = tok.name.substr(all ? 4 : 6);
-      const TypeInfo* t = componentClass(typeName);
-      if (!t) return bad("unknown component class \"" + typeName + "\"");
+      const TypeInfo* t = engine::content::findComponentClass(typeName, &why);
+      if (!t) return bad(why);
       if (!all && (!rest.empty() || !tok.indices.empty())) return bad("\"count:" + typeName + "\" has no members");
       std::vector<Component*> found;
       ownerOf(obj)->getComponentsInChildren(*t, false, found);
@@ -335,18 +227,22 @@ Read Paths::readCollection(std::string_view head, std::string_view member) const
   bool all = head.starts_with("All(");
   if (head.back() != ')') return bad("unclosed ( in \"" + std::string(head) + "\"");
   std::string inner(head.substr(all ? 4 : 6, head.size() - (all ? 5 : 7)));
+  // The path grammar's class, tag and name forms, each standing for every match.
+  std::string why;
+  auto path = engine::content::parseFindPath(inner, &why);
+  if (!path) return bad(why);
+  using Kind = engine::content::FindPath::Kind;
+  if (path->kind == Kind::Id || (path->kind != Kind::Type && path->component))
+    return bad("\"" + std::string(head) + "\" takes Type, tag:Name or name:Name");
   std::vector<Object*> found;
-  if (inner.starts_with("tag:") || inner.starts_with("name:")) {
-    bool byTag = inner.starts_with("tag:");
-    std::string name = inner.substr(byTag ? 4 : 5);
-    if (name.empty()) return bad("\"" + std::string(head) + "\" needs a " + (byTag ? "tag" : "name"));
-    w.forEachObject([&](SceneObject& o) {
-      if (o.activeInHierarchy() && !o.isBeingDestroyed() && (byTag ? o.tag() : o.name()) == name) found.push_back(&o);
-    });
+  if (path->kind == Kind::Type) {
+    for (Component* c : w.findComponents(*path->component, false)) found.push_back(c);
   } else {
-    const TypeInfo* type = componentClass(inner);
-    if (!type) return bad("unknown component class \"" + inner + "\"");
-    for (Component* c : w.findComponents(*type, false)) found.push_back(c);
+    bool byTag = path->kind == Kind::Tag;
+    w.forEachObject([&](SceneObject& o) {
+      if (o.activeInHierarchy() && !o.isBeingDestroyed() && (byTag ? o.tag() : o.name()) == path->key)
+        found.push_back(&o);
+    });
   }
   if (!all) {
     if (!member.empty()) return bad("Count(...) has no members");
@@ -393,10 +289,10 @@ Read Paths::readGlobal(std::string_view full, bool* handled) const {
     return noMember("Scene");
   }
   if (head == "Save") {
-    if (member == "exists") return ok(saveExists(app_));
+    if (member == "exists") return ok(host::saveExists(app_));
     if (member != "slots" && !member.starts_with("slots.") && !member.starts_with("slots[")) return noMember("Save");
     std::string why;
-    Value slots = readSave(app_, &why);
+    Value slots = host::readSave(app_, &why);
     if (!why.empty()) return fail(why);
     if (slots.is_null()) return fail("there is no save file");
     return readValueChain(Value{{"slots", slots}}, member);

@@ -1,6 +1,6 @@
 #pragma once
-// Paths of scenario files: what `Type`, `#id/Child:Type`, `tag:Name`, `name:Name:Type`, a class's
-// statics and the globals name, and how a member chain (`field[2].x`, `param.IsMove`,
+// Paths of scenario files: what `Type`, `#id/Child:Type`, `tag:Name`, `name:Name:Type` and a class's
+// statics name (the content's path grammar, engine/content/find_path.h), the globals, and how a member chain (`field[2].x`, `param.IsMove`,
 // `weaponData.weaponList`, `all:Rigidbody.isKinematic`) reads and writes.
 //
 // Two kinds of failure are told apart: a path that is wrong in itself (an unknown class or member,
@@ -11,20 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/content/find_path.h"
 #include "engine/core/app.h"
 
 namespace app::run {
 
 using engine::Value;
 
-/// What a PATH (the part before the member) names.
-struct Target {
-  engine::Object* object = nullptr;             ///< a scene object or a component
-  const engine::TypeInfo* statics = nullptr;    ///< a class's static members
-  std::string why;                              ///< why nothing was found
-  bool badPath = false;                         ///< the path itself is wrong, not the scene
-  explicit operator bool() const { return object || statics; }
-};
+/// What a PATH (the part before the member) names: the content's finder reads every path.
+using Target = engine::content::Found;
 
 /// The result of reading a member.
 struct Read {

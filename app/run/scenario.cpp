@@ -7,7 +7,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
+#include "app/host/host.h"
 #include "app/run/steps.h"
 
 namespace app::run {
@@ -43,14 +44,7 @@ Value parseFile(const std::filesystem::path& file) {
   }
 }
 
-/// The file's own settings, checked before anything runs.
-struct Header {
-  uint64_t seed = 1;
-  double frameTime = 1.0 / 60;
-  int screenWidth = 0, screenHeight = 0;  // 0: the app's default
-};
-
-Header readHeader(const Value& doc) {
+void readHeader(const Value& doc, ScenarioFile& h) {
   if (!doc.is_object()) bad("a scenario is a JSON object");
   static const char* const known[] = {"scene", "seed", "frameTime", "screen", "settings", "save", "steps", "note"};
   for (auto& [key, v] : doc.items())
@@ -59,7 +53,6 @@ Header readHeader(const Value& doc) {
     if (!doc.contains(key)) bad(std::string("missing \"") + key + "\"");
   if (!doc["steps"].is_array()) bad("\"steps\" is an array");
   if (!doc["scene"].is_string() && !doc["scene"].is_object()) bad("\"scene\" is a scene name or an inline scene file");
-  Header h;
   if (doc.contains("seed")) {
     if (!doc["seed"].is_number_unsigned()) bad("\"seed\" is a whole number, 0 or more");
     h.seed = doc["seed"].get<uint64_t>();
@@ -83,12 +76,10 @@ Header readHeader(const Value& doc) {
       if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
         bad("setting \"" + k + "\" is not an integer");
   }
-  return h;
 }
 
 void play(const std::filesystem::path& file, const FileOptions& options, Tally& tally) {
-  Value doc = parseFile(file);
-  Header h = readHeader(doc);
+  ScenarioFile h = ScenarioFile::read(file);
 
   TempDir temp;
   if (options.dataDir.empty() && temp.path.empty()) bad("cannot make a temporary data folder");
@@ -100,7 +91,7 @@ void play(const std::filesystem::path& file, const FileOptions& options, Tally& 
     config.screenHeight = h.screenHeight;
   }
   std::string error;
-  std::unique_ptr<engine::App> app = makeApp(config, options.contentDir, &error);
+  std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
   if (!app) bad(error);
   if (options.trace) {
     // The temporary folder's name changes from run to run; the trace must not.
@@ -111,19 +102,32 @@ void play(const std::filesystem::path& file, const FileOptions& options, Tally& 
       std::cout << line << "\n";
     });
   }
-  if (doc.contains("settings"))
-    for (auto& [k, v] : doc["settings"].items()) app->settings().setInt(k, v.get<int>());
-  if (doc.contains("save") && !writeSave(*app, doc["save"], &error)) bad("save: " + error);
+  h.prepare(*app);
 
   StepPlayer player(file.string(), *app, h.frameTime);
-  if (!loadScene(*app, doc["scene"], player.ids(), &error)) {
+  if (!host::loadScene(*app, h.scene(), player.ids(), &error)) {
     while (!error.empty() && error.back() == '\n') error.pop_back();
     throw Malformed{"scene", error};
   }
-  player.run(doc["steps"], tally);
+  player.run(h.steps(), tally);
 }
 
 }  // namespace
+
+ScenarioFile ScenarioFile::read(const std::filesystem::path& file) {
+  ScenarioFile h;
+  h.file = file;
+  h.doc = parseFile(file);
+  readHeader(h.doc, h);
+  return h;
+}
+
+void ScenarioFile::prepare(engine::App& app) const {
+  if (doc.contains("settings"))
+    for (auto& [k, v] : doc["settings"].items()) app.settings().setInt(k, v.get<int>());
+  std::string error;
+  if (doc.contains("save") && !host::writeSave(app, doc["save"], &error)) bad("save: " + error);
+}
 
 FileResult runScenarioFile(const std::filesystem::path& file, const FileOptions& options) {
   FileResult result;

@@ -1,9 +1,28 @@
 #pragma once
-// One scenario file, played from a fresh app.
+// One scenario file: read and checked, prepared in an app, played from a fresh app.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "engine/core/app.h"
+
 namespace app::run {
+
+/// A scenario file read and its own settings checked, before anything runs. Its problems throw
+/// Malformed (where "file").
+struct ScenarioFile {
+  std::filesystem::path file;
+  engine::Value doc;
+  std::uint64_t seed = 1;
+  double frameTime = 1.0 / 60;
+  int screenWidth = 0, screenHeight = 0;  ///< 0: the app's default
+
+  static ScenarioFile read(const std::filesystem::path& file);
+  const engine::Value& scene() const { return doc["scene"]; }
+  const engine::Value& steps() const { return doc["steps"]; }
+  /// Writes the file's settings and save file into a fresh app.
+  void prepare(engine::App& app) const;
+};
 
 struct FileResult {
   int passed = 0;

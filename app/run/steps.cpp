@@ -81,17 +81,46 @@ StepPlayer::StepPlayer(std::string label, engine::App& app, double frameTime)
     : label_(std::move(label)), app_(app), paths_(app, ids_), frameTime_(frameTime) {}
 
 void StepPlayer::run(const Value& steps, Tally& tally) {
-  tally_ = &tally;
-  for (size_t k = 0; k < steps.size(); ++k) {
-    step_ = k;
+  begin(steps, tally);
+  while (beforeFrame()) {
     try {
-      play(steps[k]);
-    } catch (const Malformed&) {
-      throw;
+      app_.world().step(frameTime_);
     } catch (const std::exception& e) {
       // Whatever a step sets off must not bring the run down; it is reported at its step.
       malformed(std::string("cannot be played: ") + e.what());
     }
+  }
+}
+
+void StepPlayer::begin(const Value& steps, Tally& tally) {
+  steps_ = &steps;
+  tally_ = &tally;
+  next_ = 0;
+  wait_.reset();
+}
+
+bool StepPlayer::beforeFrame() {
+  try {
+    for (;;) {
+      if (wait_) {
+        if (waitWantsFrame()) {
+          feedFrameInput();
+          return true;
+        }
+        wait_.reset();
+      }
+      if (!steps_ || next_ >= steps_->size()) return false;
+      step_ = next_++;
+      play((*steps_)[step_]);
+    }
+  } catch (const Malformed&) {
+    wait_.reset();
+    next_ = steps_ ? steps_->size() : 0;
+    throw;
+  } catch (const std::exception& e) {
+    wait_.reset();
+    next_ = steps_ ? steps_->size() : 0;
+    malformed(std::string("cannot be played: ") + e.what());
   }
 }
 
@@ -190,12 +219,13 @@ void StepPlayer::addIds(const IdMap& made) {
 
 // ---- time -------------------------------------------------------------------------------------------
 
-void StepPlayer::frame() {
+// What goes in right before a frame that a step waits for.
+void StepPlayer::feedFrameInput() {
   // Keys that went down in the last frame go up in this one; a press of a key that is going up
   // waits a frame, so that every press is seen.
   std::vector<std::string> released;
   released.swap(keysDown_);
-  for (const std::string& k : released) feedKey(app_, k, false);
+  for (const std::string& k : released) host::feedKey(app_, k, false);
   std::deque<std::string> later;
   for (const std::string& k : keyQueue_) {
     bool busy = std::count(released.begin(), released.end(), k) || std::count(keysDown_.begin(), keysDown_.end(), k);
@@ -203,7 +233,7 @@ void StepPlayer::frame() {
       later.push_back(k);
       continue;
     }
-    feedKey(app_, k, true);
+    host::feedKey(app_, k, true);
     keysDown_.push_back(k);
   }
   keyQueue_.swap(later);
@@ -211,31 +241,62 @@ void StepPlayer::frame() {
   if (pointerOver_ && fingerHeld_[0]) {
     if (engine::SceneObject* o = pointerOver_->get()) {
       std::string why;
-      if (auto at = screenPointOf(app_, *o, &why)) {
-        feedPointer(app_, Phase::Move, *at);
+      if (auto at = host::screenPointOf(app_, *o, &why)) {
+        host::feedPointer(app_, Phase::Move, *at);
         fingerAt_[0] = *at;
       }
     }
   }
-  app_.world().step(frameTime_);
+}
+
+// Whether the step that waits needs one more frame; a wait that ends says how it ended.
+bool StepPlayer::waitWantsFrame() {
+  Wait& w = *wait_;
+  const engine::Time& t = app_.world().time();
+  switch (w.kind) {
+    case Wait::Frames:
+      if (w.framesLeft <= 0) return false;
+      --w.framesLeft;
+      return true;
+    case Wait::GameSeconds:
+      if (t.time - w.start >= w.seconds - 1e-9) return false;
+      if (t.unscaledTime - w.realStart >= 10 * w.seconds) {
+        failure("seconds",
+                "game time advanced " + Paths::show(t.time - w.start) + " of " + Paths::show(w.seconds) + " s in " +
+                    Paths::show(t.unscaledTime - w.realStart) + " s of unscaled time (time scale " +
+                    Paths::show(t.timeScale) + ")",
+                *w.step);
+        return false;
+      }
+      return true;
+    case Wait::RealSeconds:
+      return t.unscaledTime - w.start < w.seconds - 1e-9;
+    case Wait::Until: {
+      std::string seen;
+      if (holds(*w.step, w.member, w.op, &seen)) {
+        ++tally_->passed;
+        return false;
+      }
+      if (t.time >= w.gameEnd - 1e-9 || t.unscaledTime >= w.realEnd - 1e-9) {
+        expectationFailed(*w.step, w.member, w.op, seen);
+        return false;
+      }
+      return true;
+    }
+  }
+  return false;
 }
 
 void StepPlayer::waitSeconds(const Value& s, bool unscaled) {
   const char* key = unscaled ? "realSeconds" : "seconds";
-  double seconds = number(s, key, 0, kMaxSeconds);
+  Wait w;
+  w.kind = unscaled ? Wait::RealSeconds : Wait::GameSeconds;
+  w.seconds = number(s, key, 0, kMaxSeconds);
   const engine::Time& t = app_.world().time();
-  double start = unscaled ? t.unscaledTime : t.time, realStart = t.unscaledTime;
-  while ((unscaled ? t.unscaledTime : t.time) - start < seconds - 1e-9) {
-    if (!unscaled && t.unscaledTime - realStart >= 10 * seconds) {
-      failure("seconds",
-              "game time advanced " + Paths::show(t.time - start) + " of " + Paths::show(seconds) + " s in " +
-                  Paths::show(t.unscaledTime - realStart) + " s of unscaled time (time scale " +
-                  Paths::show(t.timeScale) + ")",
-              s);
-      return;
-    }
-    frame();
-  }
+  w.start = unscaled ? t.unscaledTime : t.time;
+  w.realStart = t.unscaledTime;
+  w.step = &s;
+  wait_ = w;
 }
 
 // ---- expectations -----------------------------------------------------------------------------------
@@ -292,26 +353,31 @@ void StepPlayer::expect(const Value& s, bool waitUntil) {
     if (op != "near") malformed("\"tol\" goes with near");
     number(s, "tol", 0, 1e30);
   }
-  auto fail = [&](const std::string& seen) {
-    Read want = paths_.substitute(s[op]);
-    failure(member, "expected " + op + " " + (want.ok ? Paths::show(want.value) : "nothing") + ", got " + seen, s);
-  };
   std::string seen;
   if (!waitUntil) {
     if (holds(s, member, op, &seen))
       ++tally_->passed;
     else
-      fail(seen);
+      expectationFailed(s, member, op, seen);
     return;
   }
+  // Checked before each frame, from now on: one that holds at once runs none.
+  Wait w;
+  w.kind = Wait::Until;
   double timeout = s.contains("timeout") ? number(s, "timeout", 0, kMaxSeconds) : 10.0;
   const engine::Time& t = app_.world().time();
-  double gameEnd = t.time + timeout, realEnd = t.unscaledTime + 10 * timeout;
-  while (!holds(s, member, op, &seen)) {
-    if (t.time >= gameEnd - 1e-9 || t.unscaledTime >= realEnd - 1e-9) return fail(seen);
-    frame();
-  }
-  ++tally_->passed;
+  w.gameEnd = t.time + timeout;
+  w.realEnd = t.unscaledTime + 10 * timeout;
+  w.step = &s;
+  w.member = member;
+  w.op = op;
+  wait_ = w;
+}
+
+void StepPlayer::expectationFailed(const Value& s, const std::string& member, const std::string& op,
+                                   const std::string& seen) {
+  Read want = paths_.substitute(s[op]);
+  failure(member, "expected " + op + " " + (want.ok ? Paths::show(want.value) : "nothing") + ", got " + seen, s);
 }
 
 // ---- acting -----------------------------------------------------------------------------------------
@@ -354,7 +420,7 @@ void StepPlayer::spawn(const Value& s) {
   // With relativeTo, the copy comes to life where it belongs, not first at the position and then moved.
   if (auto base = relativeBase(s)) position = *base + position.value_or(engine::Vec3{});
   std::string err;
-  engine::SceneObject* o = spawnTemplate(app_, tmpl, overrides, position,
+  engine::SceneObject* o = host::spawnTemplate(app_, tmpl, overrides, position,
                                          rotation ? std::optional(engine::Quat::euler(*rotation)) : std::nullopt,
                                          parent, &err);
   if (!o) malformed(trimmed(err));
@@ -380,7 +446,7 @@ void StepPlayer::create(const Value& s) {
   }
   IdMap made;
   std::string err;
-  engine::SceneObject* o = createObject(app_, object, parent, made, &err);
+  engine::SceneObject* o = host::createObject(app_, object, parent, made, &err);
   if (!o) malformed(trimmed(err));
   for (auto& [id, obj] : made)
     if (auto it = ids_.find(id); it != ids_.end() && it->second.get()) {
@@ -406,20 +472,49 @@ Phase StepPlayer::phaseOf(const std::string& name) const {
   malformed("a pointer or touch goes \"down\", \"move\" or \"up\", not \"" + name + "\"");
 }
 
-std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required) {
+// The point a pointer or touch step names. One that no player could touch (outside the screen, or
+// an object behind the camera) makes the step fail: `touchable` is then false, and the step counted
+// and printed as failed.
+std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required, bool* touchable) {
+  *touchable = true;
+  const std::string stepName = s.contains("pointer") ? "pointer" : "touch";
+  auto outside = [&](engine::Vec2 p) {
+    return !(p.x >= 0 && p.x < float(app_.screenWidth()) && p.y >= 0 && p.y < float(app_.screenHeight()));
+  };
+  auto screen = [&] { return std::to_string(app_.screenWidth()) + "x" + std::to_string(app_.screenHeight()); };
   if (s.contains("at") && s.contains("over")) malformed("a point is \"at\" or \"over\", not both");
   if (s.contains("at")) {
     const Value& at = s["at"];
     if (!at.is_array() || at.size() != 2 || !inRange(at[0], kMaxCoordinate) || !inRange(at[1], kMaxCoordinate))
       malformed("\"at\" is a screen point [x, y] in pixels");
-    return engine::Vec2{at[0].get<float>(), at[1].get<float>()};
+    engine::Vec2 p{at[0].get<float>(), at[1].get<float>()};
+    if (outside(p)) {
+      *touchable = false;
+      failure(stepName, Paths::show(at) + " is outside the " + screen() + " screen", s);
+    }
+    return p;
   }
   if (s.contains("over")) {
     std::string path = text(s, "over");
     engine::SceneObject& o = objectAt(path);
     std::string why;
-    auto p = screenPointOf(app_, o, &why);
+    bool behind = false;
+    auto p = host::screenPointOf(app_, o, &why, &behind);
+    if (behind) {
+      *touchable = false;
+      engine::Vec3 w = o.transform().position();
+      failure(stepName,
+              "\"" + path + "\" (at " + Paths::show(Value::array({w.x, w.y, w.z})) + ") is behind the main camera", s);
+      return std::nullopt;
+    }
     if (!p) malformed("cannot find \"" + path + "\" on the screen: " + why);
+    if (outside(*p)) {
+      *touchable = false;
+      failure(stepName,
+              "\"" + path + "\" is at " + Paths::show(Value::array({p->x, p->y})) + ", outside the " + screen() +
+                  " screen",
+              s);
+    }
     return p;
   }
   if (required) malformed("a pointer or touch goes down or moves \"at\" a point or \"over\" an object");
@@ -428,8 +523,11 @@ std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required) 
 
 void StepPlayer::pointer(const Value& s) {
   Phase phase = phaseOf(text(s, "pointer"));
-  auto at = pointFor(s, phase != Phase::Up);
-  engine::Vec2 where = at.value_or(fingerAt_[0]);
+  bool touchable = true;
+  auto at = pointFor(s, phase != Phase::Up, &touchable);
+  // A press or move no player could make does nothing; a release still lets go where the pointer is.
+  if (!touchable && phase != Phase::Up) return;
+  engine::Vec2 where = touchable ? at.value_or(fingerAt_[0]) : fingerAt_[0];
   if (phase == Phase::Up) {
     fingerHeld_[0] = false;
     pointerOver_.reset();
@@ -441,7 +539,7 @@ void StepPlayer::pointer(const Value& s) {
       pointerOver_.reset();
   }
   fingerAt_[0] = where;
-  feedPointer(app_, phase, where);
+  host::feedPointer(app_, phase, where);
 }
 
 void StepPlayer::touch(const Value& s) {
@@ -452,12 +550,14 @@ void StepPlayer::touch(const Value& s) {
       malformed("\"finger\" is 0 to 9");
     finger = s["finger"].get<int>();
   }
-  auto at = pointFor(s, phase != Phase::Up);
-  engine::Vec2 where = at.value_or(fingerAt_[finger]);
+  bool touchable = true;
+  auto at = pointFor(s, phase != Phase::Up, &touchable);
+  if (!touchable && phase != Phase::Up) return;
+  engine::Vec2 where = touchable ? at.value_or(fingerAt_[finger]) : fingerAt_[finger];
   fingerAt_[finger] = where;
   fingerHeld_[finger] = phase != Phase::Up;
   if (finger == 0) pointerOver_.reset();  // a touch of finger 0 takes the primary pointer over
-  feedTouch(app_, finger, phase, where);
+  host::feedTouch(app_, finger, phase, where);
 }
 
 void StepPlayer::play(const Value& s) {
@@ -486,8 +586,10 @@ void StepPlayer::play(const Value& s) {
   checkKeys(s, name);
   if (name == "frames") {
     if (!s["frames"].is_number_integer()) malformed("\"frames\" is a whole number");
-    int n = static_cast<int>(number(s, "frames", 0, kMaxFrames));
-    for (int i = 0; i < n; ++i) frame();
+    Wait w;
+    w.kind = Wait::Frames;
+    w.framesLeft = static_cast<long>(number(s, "frames", 0, kMaxFrames));
+    wait_ = w;
   } else if (name == "seconds" || name == "realSeconds") {
     waitSeconds(s, name == "realSeconds");
   } else if (name == "expect" || name == "until") {

@@ -1,16 +1,23 @@
 #pragma once
 // The steps of one scenario file, played in order against a running app: frames, waits,
 // expectations, calls, writes, objects added and removed, pointer, touches and keys.
+//
+// The one interpreter of steps. It is resumable across frames: `beforeFrame` plays steps until one
+// waits for a frame, and the host then runs that frame, so the headless runner (`run`, which runs the
+// frames itself) and the desktop player (which runs them from its window's loop) play a file alike.
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
 #include "app/run/paths.h"
 
 namespace app::run {
+
+using host::IdMap;
+using host::Phase;
 
 /// A file that cannot be played: where ("file", "scene" or "step K") and why.
 struct Malformed {
@@ -32,11 +39,34 @@ class StepPlayer {
   /// Ids usable as #id: the scene's, then those that spawn and create steps give.
   IdMap& ids() { return ids_; }
 
-  /// Plays the steps in order. Failed expectations are printed and counted in `tally`; the first
-  /// step that cannot be played throws Malformed.
+  /// Plays the steps in order headless, running each frame they wait for. Failed expectations are
+  /// printed and counted in `tally`; the first step that cannot be played throws Malformed.
   void run(const Value& steps, Tally& tally);
 
+  /// Starts the steps (which must outlive the player) without playing any.
+  void begin(const Value& steps, Tally& tally);
+  /// Plays steps until one waits for a frame, and feeds that frame's input: true when the host must
+  /// now run one frame, false once every step is done. Throws Malformed as `run` does.
+  bool beforeFrame();
+  bool finished() const { return !wait_ && steps_ && next_ >= steps_->size(); }
+  /// The expectations so far (after `begin`).
+  const Tally& tally() const { return *tally_; }
+  /// What starts every line printed about the file.
+  const std::string& label() const { return label_; }
+
  private:
+  // A step that runs frames until it is done.
+  struct Wait {
+    enum Kind { Frames, GameSeconds, RealSeconds, Until } kind = Frames;
+    long framesLeft = 0;
+    double seconds = 0, start = 0, realStart = 0;  // seconds, realSeconds
+    double gameEnd = 0, realEnd = 0;               // until
+    const Value* step = nullptr;
+    std::string member, op;
+  };
+
+  bool waitWantsFrame();
+  void feedFrameInput();
   [[noreturn]] void malformed(const std::string& reason) const;
   void play(const Value& s);
   void checkKeys(const Value& s, const std::string& name) const;
@@ -53,13 +83,13 @@ class StepPlayer {
   void addIds(const IdMap& made);
 
   // Time.
-  void frame();
   void waitSeconds(const Value& s, bool unscaled);
 
   // Expectations.
   void expect(const Value& s, bool waitUntil);
   bool holds(const Value& s, const std::string& member, const std::string& op, std::string* seen);
   void failure(const std::string& member, const std::string& text, const Value& s);
+  void expectationFailed(const Value& s, const std::string& member, const std::string& op, const std::string& seen);
 
   // Acting.
   void call(const Value& s);
@@ -68,7 +98,7 @@ class StepPlayer {
   void destroy(const Value& s);
   void pointer(const Value& s);
   void touch(const Value& s);
-  std::optional<engine::Vec2> pointFor(const Value& s, bool required);
+  std::optional<engine::Vec2> pointFor(const Value& s, bool required, bool* touchable);
   Phase phaseOf(const std::string& name) const;
 
   std::string label_;
@@ -77,6 +107,9 @@ class StepPlayer {
   Paths paths_;
   double frameTime_;
   size_t step_ = 0;
+  const Value* steps_ = nullptr;
+  size_t next_ = 0;
+  std::optional<Wait> wait_;
   Tally* tally_ = nullptr;
   // Where each finger (0 is the primary pointer) was last, and which are held.
   std::map<int, engine::Vec2> fingerAt_;

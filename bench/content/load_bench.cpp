@@ -8,7 +8,7 @@
 #include "engine/content/desc_parse.h"
 #include "engine/content/json_file.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/runtime/runtime.h"
+#include "app/host/host.h"
 #include "street_scene.h"
 
 namespace {
@@ -23,7 +23,7 @@ class StreetFolder {
     std::ofstream(dir_ / "build.json") << R"({"scenes": ["Street"]})";
     std::ofstream(dir_ / "scenes/Street.json") << bench::streetScene("Street", 1400, 200).dump(1);
     if (stored) {
-      auto app = engine::makeApp(engine::AppConfig{}, dir_);
+      auto app = app::host::makeApp(engine::AppConfig{}, dir_);
       engine::content::ProblemList problems;
       engine::content::bakeScene(*engine::content::installed(app->world()), "Street", problems);
     }
@@ -38,7 +38,7 @@ class StreetFolder {
 void load(benchmark::State& state, const std::filesystem::path& content, const std::string& scene,
           engine::NavMeshOrigin expected) {
   std::string error;
-  auto app = engine::makeApp(engine::AppConfig{}, content, &error);
+  auto app = app::host::makeApp(engine::AppConfig{}, content, &error);
   if (!app) {
     state.SkipWithError(error.c_str());
     return;
@@ -76,7 +76,7 @@ void BM_LoadLongStreetColdStoredMesh(benchmark::State& state) {
   static StreetFolder folder(true);
   for (auto _ : state) {
     std::string error;
-    auto app = engine::makeApp(engine::AppConfig{}, folder.path(), &error);
+    auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
     if (!app || !app->world().loadSceneNow("Street", 0, &error)) {
       state.SkipWithError(error.c_str());
       return;
@@ -92,7 +92,7 @@ BENCHMARK(BM_LoadLongStreetColdStoredMesh)->Unit(benchmark::kMillisecond);
 // The loader alone: parse once, then build into a world that never comes to life.
 void BM_BuildLongStreetObjectsOnly(benchmark::State& state) {
   static StreetFolder folder(false);
-  auto app = engine::makeApp(engine::AppConfig{}, folder.path());
+  auto app = app::host::makeApp(engine::AppConfig{}, folder.path());
   engine::content::Content& content = *engine::content::installed(app->world());
   for (auto _ : state) {
     engine::World world;
@@ -107,7 +107,7 @@ BENCHMARK(BM_BuildLongStreetObjectsOnly)->Unit(benchmark::kMillisecond);
 // Parsing and checking the shape of the file, without building.
 void BM_ParseLongStreet(benchmark::State& state) {
   std::string text = bench::streetScene("Street", 1400, 200).dump(1);
-  engine::registerAllTypes();
+  app::host::registerAllTypes();
   for (auto _ : state) {
     engine::content::ProblemList problems;
     auto doc = engine::content::parseJsonText(text, "scenes/Street.json", problems);

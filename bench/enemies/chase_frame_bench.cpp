@@ -8,7 +8,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/world.h"
-#include "engine/runtime/runtime.h"
+#include "app/host/host.h"
 #include "game/enemies/monster4.h"
 #include "game/player/button_handler.h"
 #include "game/player/player_controll.h"
@@ -27,7 +27,7 @@ struct ChasedStreet {
     engine::AppConfig config;
     config.dataDir = std::filesystem::temp_directory_path() / "shamble-enemies-bench";
     std::string error;
-    app = engine::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
     if (!app || !app->world().loadSceneNow("Level1", 1, &error)) {
       state.SkipWithError(error.c_str());
       return;

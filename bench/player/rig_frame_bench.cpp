@@ -10,7 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
-#include "engine/runtime/runtime.h"
+#include "app/host/host.h"
 #include "engine/visual/light.h"
 #include "game/enemies/monster4.h"
 #include "game/player/button_handler.h"
@@ -31,7 +31,7 @@ struct Street {
     engine::AppConfig config;
     config.dataDir = std::filesystem::temp_directory_path() / "shamble-player-bench";
     std::string error;
-    app = engine::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
     if (!app) {
       state.SkipWithError(error.c_str());
       return;

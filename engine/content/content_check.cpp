@@ -1,7 +1,11 @@
 #include "engine/content/content_check.h"
 
 #include <algorithm>
+#include <set>
 
+#include "engine/anim/animator_controller.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/content/picture_loader.h"
 #include "engine/nav/nav_mesh_file.h"
 #include "engine/nav/scene_navigation.h"
 
@@ -44,6 +48,44 @@ void checkStoredMeshOf(Content& content, const std::string& name, const World& w
   }
 }
 
+// Every asset file that ships is read whole, referenced or not: a truncated picture or a damaged clip is
+// reported here, with its name, and not found later in play. Reasons a scene already reported for the same
+// file are not repeated.
+void checkAssetFiles(const Content& content, ProblemList& problems) {
+  std::set<std::string> known;
+  for (const Problem& p : problems.all()) known.insert(p.reason);
+  auto sweep = [&](const char* folder, const char* extension, const std::function<std::string(const std::filesystem::path&)>& read) {
+    std::filesystem::path dir = content.dir() / folder;
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+      if (e.path().extension() == extension) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+      std::string why = read(file);
+      if (why.empty()) continue;
+      std::string label = std::string(folder) + "/" + file.filename().string();
+      for (std::size_t at; (at = why.find(file.string())) != std::string::npos;) why.replace(at, file.string().size(), label);
+      if (known.count(why)) continue;
+      if (why.rfind(label + ": ", 0) == 0) why.erase(0, label.size() + 2);
+      problems.add({label, 0, 0, "", "", "", why});
+    }
+  };
+  auto byLoader = [](const AssetStore::Loader& load) {
+    return [load](const std::filesystem::path& file) {
+      std::string error;
+      if (load(file.stem().string(), &error)) return std::string();
+      return error.empty() ? std::string("cannot be read") : error;
+    };
+  };
+  sweep("pictures", ".png", [](const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    return readPngSize(file, w, h);
+  });
+  sweep("sounds", ".wav", byLoader(clipLoader(content.dir() / "sounds")));
+  sweep("controllers", ".json", byLoader(controllerLoader(content.dir() / "controllers")));
+}
+
 }  // namespace
 
 std::string CheckResult::summary() const {
@@ -82,6 +124,7 @@ CheckResult checkContent(Content& content) {
     r.problems.append(checkScene(content, name));
     ++r.scenes;
   }
+  checkAssetFiles(content, r.problems);
   return r;
 }
 

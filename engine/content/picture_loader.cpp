@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/content/value_forms.h"
@@ -13,6 +14,7 @@ namespace {
 
 struct PngHeader {
   png_uint_32 width = 0, height = 0;
+  png_bytep row = nullptr;  // one decoded row at a time; held here so that an error jump can free it
   char error[256] = {};
 };
 
@@ -23,8 +25,10 @@ void onPngError(png_structp png, png_const_charp message) {
 }
 void onPngWarning(png_structp, png_const_charp) {}
 
-// Kept free of C++ objects with destructors: libpng reports errors by longjmp.
-bool readHeader(std::FILE* f, PngHeader& h) {
+// Reads the header, then every row and the chunks after the pixels, so that a truncated or damaged
+// picture is found here (by the checker, or at load) and not later when it is drawn. Kept free of C++
+// objects with destructors: libpng reports errors by longjmp.
+bool readPicture(std::FILE* f, PngHeader& h) {
   png_byte signature[8];
   if (std::fread(signature, 1, 8, f) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
     std::snprintf(h.error, sizeof h.error, "not a PNG file");
@@ -38,6 +42,8 @@ bool readHeader(std::FILE* f, PngHeader& h) {
     return false;
   }
   if (setjmp(png_jmpbuf(png))) {
+    std::free(h.row);
+    h.row = nullptr;
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
@@ -46,6 +52,25 @@ bool readHeader(std::FILE* f, PngHeader& h) {
   png_read_info(png, info);
   h.width = png_get_image_width(png, info);
   h.height = png_get_image_height(png, info);
+  if (h.width == 0 || h.height == 0 || h.width > png_uint_32(kMaxPictureSide) || h.height > png_uint_32(kMaxPictureSide)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;  // the caller reports the size
+  }
+  {
+    int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    h.row = static_cast<png_bytep>(std::malloc(png_get_rowbytes(png, info)));
+    if (!h.row) {
+      std::snprintf(h.error, sizeof h.error, "out of memory");
+      png_destroy_read_struct(&png, &info, nullptr);
+      return false;
+    }
+    for (int pass = 0; pass < passes; ++pass)
+      for (png_uint_32 y = 0; y < h.height; ++y) png_read_row(png, h.row, nullptr);
+    png_read_end(png, nullptr);
+  }
+  std::free(h.row);
+  h.row = nullptr;
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
@@ -78,7 +103,11 @@ std::string readPngSize(const std::filesystem::path& file, int& width, int& heig
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
   if (!f) return file.string() + ": cannot be opened";
   PngHeader h;
-  if (!readHeader(f.get(), h)) return file.string() + ": " + (h.error[0] ? h.error : "unreadable PNG");
+  if (!readPicture(f.get(), h)) {
+    std::string why = h.error[0] ? h.error : "unreadable PNG";
+    if (why == "Read Error") why = "the file ends before the picture does (truncated)";
+    return file.string() + ": " + why;
+  }
   if (h.width == 0 || h.height == 0 || h.width > png_uint_32(kMaxPictureSide) || h.height > png_uint_32(kMaxPictureSide))
     return file.string() + ": picture size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
            " is out of range (1 to " + std::to_string(kMaxPictureSide) + " a side)";

@@ -9,31 +9,6 @@
 
 namespace engine {
 
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + tmp.string();
-      out.close();
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    if (error) *error = "cannot replace " + path.string() + ": " + ec.message();
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
-}
-
 std::filesystem::path setAsidePath(const std::filesystem::path& path) {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};
@@ -54,7 +29,9 @@ void Settings::open(const std::filesystem::path& file, const std::function<void(
   file_ = file;
   warn_ = warn;
   values_.clear();
-  if (file_.empty() || !std::filesystem::exists(file_)) return;
+  if (file_.empty()) return;
+  removeStaleTemporary(file_);  // an interrupted write's leftover, never the store itself
+  if (!std::filesystem::exists(file_)) return;
   std::ifstream in(file_, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();

@@ -1,10 +1,12 @@
 #pragma once
 // A small store of integers by key, kept as a JSON file in the persistent data folder. Every change is
-// written whole to a temporary file that is renamed over the old one, so a crash never leaves half a file.
+// written whole through writeFileAtomically, so a crash or power loss never leaves half a file.
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+
+#include "engine/core/durable_file.h"
 
 namespace engine {
 
@@ -29,9 +31,6 @@ class Settings {
   std::map<std::string, int> values_;
 };
 
-/// Writes `bytes` to `path` through a temporary file in the same folder renamed over it.
-/// False with `error` set when it fails; the previous file is then left whole.
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error);
 /// The path a damaged file is moved to: beside it, with the wall-clock time in its name.
 std::filesystem::path setAsidePath(const std::filesystem::path& path);
 

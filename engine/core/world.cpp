@@ -38,21 +38,22 @@ void World::step(double unscaledSeconds) {
   completeSceneLoad();
   // 3. New components start before their first physics step or update.
   runStarts();
+  // 4. Systems begin the frame (input, interface hits).
   for (auto& s : systems_) s.system->beginFrame(*this);
-  // 4. Fixed physics steps, from scaled time.
+  // 5. Fixed physics steps, from scaled time.
   runPhysicsSteps();
+  // 6. Starts again (for what the physics steps made), then per-frame updates.
   runStarts();
-  // 5. Per-frame updates.
   runUpdates(updates_, &Component::update, &Component::noUpdate_);
-  // 6. Delayed calls and routines that are due.
+  // 7. Delayed calls and routines that are due.
   runDelayedCalls();
   runRoutines();
-  // 7. Engine work on the updated frame (navigation, animation tracks, fades, sound).
+  // 8. Engine work on the updated frame (navigation, animation tracks, fades, sound).
   for (auto& s : systems_) s.system->afterUpdate(*this);
-  // 8. After-update calls.
+  // 9. After-update calls, then systems end the frame.
   runUpdates(lateUpdates_, &Component::lateUpdate, &Component::noLateUpdate_);
   for (auto& s : systems_) s.system->endFrame(*this);
-  // 9. Removals last: everything earlier in the frame may still have looked at what goes.
+  // 10. Removals last: everything earlier in the frame may still have looked at what goes.
   flushRemovals();
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/core/durable_file.h"
 #include "engine/nav/internal/fnv.h"
 #include "engine/nav/internal/tile_blob.h"
 #include "engine/nav/internal/tile_check.h"
@@ -182,24 +183,12 @@ NavMeshReadResult deserializeNavMesh(std::span<const std::uint8_t> bytes,
 
 std::string saveNavMesh(const NavMesh& mesh, const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes = serializeNavMesh(mesh);
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return path.string() + ": cannot write";
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return path.string() + ": write failed";
-    }
-  }
   std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return path.string() + ": cannot replace (" + ec.message() + ")";
-  }
+  // Beside its scene: a folder that is not there is a wrong path, not one to make.
+  if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ec))
+    return path.string() + ": cannot write (no folder " + path.parent_path().string() + ")";
+  std::string error;
+  if (!engine::writeFileAtomically(path, std::string(bytes.begin(), bytes.end()), &error)) return error;
   return {};
 }
 

@@ -21,7 +21,26 @@ std::string kindName(std::uint8_t code) {
   return std::string(name);
 }
 bool isKnownRecord(std::uint8_t code) {
-  return code <= 17 || code == 21 || code == 22;
+  return recordName(static_cast<RecordType>(code)) != "record kind ?";
+}
+// The records that define an object (a class instance, a string, an array), read by `object`
+// wherever they stand: at the top of the stream or as a member value.
+bool definesObject(RecordType type) {
+  switch (type) {
+    case RecordType::ClassWithId:
+    case RecordType::SystemClassWithMembers:
+    case RecordType::ClassWithMembers:
+    case RecordType::SystemClassWithMembersAndTypes:
+    case RecordType::ClassWithMembersAndTypes:
+    case RecordType::BinaryObjectString:
+    case RecordType::BinaryArray:
+    case RecordType::ArraySinglePrimitive:
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString:
+      return true;
+    default:
+      return false;
+  }
 }
 // "a String", "a class", ... for messages about what a slot holds.
 const char* slotKind(BinaryType t) {
@@ -95,6 +114,11 @@ class Parser {
       std::uint8_t code = 0;
       if (!in_.u8(code, "a record")) return false;
       auto type = static_cast<RecordType>(code);
+      if (definesObject(type)) {
+        std::int32_t id = 0;
+        if (!object(type, at, id)) return false;
+        continue;
+      }
       switch (type) {
         case RecordType::MessageEnd:
           note(type, at);
@@ -103,20 +127,6 @@ class Parser {
         case RecordType::BinaryLibrary:
           if (!library(at)) return false;
           break;
-        case RecordType::ClassWithId:
-        case RecordType::SystemClassWithMembers:
-        case RecordType::ClassWithMembers:
-        case RecordType::SystemClassWithMembersAndTypes:
-        case RecordType::ClassWithMembersAndTypes:
-        case RecordType::BinaryObjectString:
-        case RecordType::BinaryArray:
-        case RecordType::ArraySinglePrimitive:
-        case RecordType::ArraySingleObject:
-        case RecordType::ArraySingleString: {
-          std::int32_t id = 0;
-          if (!object(type, at, id)) return false;
-          break;
-        }
         case RecordType::MethodCall:
         case RecordType::MethodReturn:
           return fail(at, kindName(code) +
@@ -367,6 +377,12 @@ class Parser {
       std::uint8_t code = 0;
       if (!in_.u8(code, "a member value")) return false;
       auto type = static_cast<RecordType>(code);
+      if (definesObject(type)) {
+        std::int32_t id = 0;
+        if (!object(type, at, id)) return false;
+        out = Value::ref(id);
+        return true;
+      }
       switch (type) {
         case RecordType::BinaryLibrary:
           if (!library(at)) return false;
@@ -413,21 +429,6 @@ class Parser {
           out.kind = Value::Kind::Primitive;
           note(type, at);
           return primitive(static_cast<PrimitiveType>(p), out.primitive);
-        }
-        case RecordType::ClassWithId:
-        case RecordType::SystemClassWithMembers:
-        case RecordType::ClassWithMembers:
-        case RecordType::SystemClassWithMembersAndTypes:
-        case RecordType::ClassWithMembersAndTypes:
-        case RecordType::BinaryObjectString:
-        case RecordType::BinaryArray:
-        case RecordType::ArraySinglePrimitive:
-        case RecordType::ArraySingleObject:
-        case RecordType::ArraySingleString: {
-          std::int32_t id = 0;
-          if (!object(type, at, id)) return false;
-          out = Value::ref(id);
-          return true;
         }
         default:
           if (!isKnownRecord(code)) return fail(at, kindName(code) + " where a member value was expected");

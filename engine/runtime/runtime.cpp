@@ -3,7 +3,6 @@
 #include "engine/content/content.h"
 #include "engine/content/register.h"
 #include "engine/probe/pointer_probe.h"
-#include "game/register.h"
 
 #ifdef SHAMBLE_WITH_INPUT
 #include "engine/input/input.h"
@@ -29,7 +28,7 @@
 
 namespace engine {
 
-void registerAllTypes() {
+void registerEngineTypes() {
   static const bool done = [] {
 #ifdef SHAMBLE_WITH_PHYSICS
     registerPhysicsTypes();
@@ -51,14 +50,13 @@ void registerAllTypes() {
 #endif
     registerProbeTypes();
     content::registerContentTypes();
-    game::registerGameTypes();
     return true;
   }();
   (void)done;
 }
 
 std::unique_ptr<App> makeApp(const AppConfig& config, const std::filesystem::path& contentDir, std::string* error) {
-  registerAllTypes();
+  registerEngineTypes();
   auto app = std::make_unique<App>(config);
   World& world = app->world();
   // Systems are called in the order they are added: input is read before anything plays, physics

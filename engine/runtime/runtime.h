@@ -1,7 +1,7 @@
 #pragma once
 // Putting the engine together: every module's classes registered, every module's system installed
-// in the app's world, the content installed. Hosts (the desktop player, the scenario runner, the
-// command line) and tests make their apps here and nowhere else.
+// in the app's world, the content installed. It knows no game: the hosts' layer registers the game's
+// classes and makes its apps through here.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,11 +10,10 @@
 
 namespace engine {
 
-/// Registers the classes of every engine module and of the game. Once per process; later calls do
-/// nothing.
-void registerAllTypes();
+/// Registers the classes of every engine module. Once per process; later calls do nothing.
+void registerEngineTypes();
 
-/// A new app (the current one from now on) whose world has every engine module's system, with the
+/// A new app (the current one from now on), with the engine's classes registered, whose world has every engine module's system, with the
 /// content of `contentDir` installed: asset loaders, the build list, the scene builder and the
 /// navigation meshes stored beside the scenes. No scene is loaded. Null, with `error` set to the
 /// problems (one a line), when the content folder or its build.json is unusable.

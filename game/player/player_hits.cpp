@@ -4,9 +4,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/player/enemy_kinds.h"
-#include "game/player/gas_tank_health.h"
-#include "game/player/head_shoot.h"
+#include "game/combat/enemy_kinds.h"
+#include "game/combat/gas_tank_health.h"
+#include "game/combat/head_shoot.h"
 #include "game/player/player_controll.h"
 #include "game/progress/ui_handler.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
 namespace game {
-/// Registers the player combat classes (controller, controls, head zones, explosions, gas tanks).
+/// Registers the player combat classes (the controller and the on-screen controls).
 void registerPlayerTypes();
 }  // namespace game

@@ -5,13 +5,11 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/durable_file.h"
 #include "engine/core/settings.h"
 
 namespace game {
 namespace {
-
-// A save holds six small records; anything this big is not one, and is not worth reading whole.
-constexpr std::uintmax_t kMaxSaveBytes = 16u << 20;
 
 enum class Got { Missing, Bytes, TooBig, Unreadable };
 
@@ -49,6 +47,7 @@ std::filesystem::path saveFilePath(const std::string& dataPath) {
 
 SaveRead readSaveFile(const std::string& dataPath, SaveSlots& slots, const Warn& warn) {
   std::filesystem::path file = saveFilePath(dataPath);
+  engine::removeStaleTemporary(file);  // an interrupted write's leftover, never the save itself
   std::vector<std::uint8_t> bytes;
   std::string why;
   Got got = readBytes(file, bytes, &why);
@@ -79,6 +78,14 @@ SaveRead readSaveFile(const std::string& dataPath, SaveSlots& slots, const Warn&
 bool writeSaveFile(const std::string& dataPath, const SaveSlots& slots, const Warn& warn) {
   std::filesystem::path file = saveFilePath(dataPath);
   std::vector<std::uint8_t> bytes = encodeSave(slots);
+  if (bytes.size() > kMaxSaveBytes) {
+    // The reader would refuse it and set every slot aside at the next start.
+    if (warn)
+      warn("warning: not writing the save file " + file.string() + ": " + std::to_string(bytes.size()) +
+           " bytes is more than a save may hold (" + std::to_string(kMaxSaveBytes) +
+           "); the previous file is unchanged");
+    return false;
+  }
   std::string error;
   if (engine::writeFileAtomically(file, std::string(bytes.begin(), bytes.end()), &error)) return true;
   if (warn)

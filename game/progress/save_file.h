@@ -16,6 +16,10 @@ using Warn = std::function<void(const std::string&)>;
 /// separator): that path followed by "/savedData.gd".
 std::filesystem::path saveFilePath(const std::string& dataPath);
 
+/// The largest save file the game reads. A save is six small records; anything bigger is not one. The
+/// writer holds to it too, so that the game never writes a file it would refuse at the next start.
+constexpr std::uintmax_t kMaxSaveBytes = 16u << 20;
+
 enum class SaveRead {
   Missing,     ///< no file: the slots are left as they are
   Loaded,      ///< the slots now hold the file's records
@@ -23,14 +27,15 @@ enum class SaveRead {
   Unreadable,  ///< there but cannot be read (permissions, a folder): left in place, slots left as they are
 };
 
-/// Reads the save file of `dataPath` into `slots`. A file that is not a save is treated as absent:
+/// Reads the save file of `dataPath` into `slots`, first removing the temporary an interrupted write may
+/// have left (it is never read in place of the save). A file that is not a save is treated as absent:
 /// it is moved beside itself under a name with the wall-clock time in it, and one warning line names
 /// the file, the reason and where it went. An unreadable file also gets one warning.
 SaveRead readSaveFile(const std::string& dataPath, SaveSlots& slots, const Warn& warn);
 
-/// Writes all slots to the save file of `dataPath`, through a temporary file in the same folder
-/// renamed over the old one. False, with one warning line, when that fails; the previous file is
-/// then whole.
+/// Writes all slots to the save file of `dataPath`, durably (engine::writeFileAtomically). False, with
+/// one warning line, when that fails or when the slots would encode to more than kMaxSaveBytes; the
+/// previous file is then whole.
 bool writeSaveFile(const std::string& dataPath, const SaveSlots& slots, const Warn& warn);
 
 /// The slots of the save file at `file`, without touching it: none with `error` set ("no save file

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "engine/content/content_check.h"
-#include "engine/runtime/runtime.h"
+#include "app/host/host.h"
 #include "engine/visual/model.h"
 
 namespace {
@@ -105,7 +105,7 @@ TEST(EngineFields, EachFaultNamesItsComponentFieldAndReason) {
     SCOPED_TRACE(c.what);
     folder.scene(c.object);
     std::string error;
-    auto app = engine::makeApp(engine::AppConfig{}, folder.path(), &error);
+    auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
     ASSERT_TRUE(app) << error;
     engine::content::ProblemList p = engine::content::checkScene(*engine::content::installed(app->world()), "S");
     ASSERT_GE(p.size(), 1u);  // the first is the fault; a component may add what it then lacks
@@ -119,7 +119,7 @@ TEST(EngineFields, AModelsPartsStandWhereItsFilePlacesThem) {
   Folder folder;
   folder.scene(R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Figure"}, "part": "Head"}]})");
   std::string error;
-  auto app = engine::makeApp(engine::AppConfig{}, folder.path(), &error);
+  auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
   ASSERT_TRUE(app) << error;
   EXPECT_TRUE(engine::content::checkScene(*engine::content::installed(app->world()), "S").empty());
   auto model = app->assets().get<engine::Model>("Figure", &error);
@@ -138,7 +138,7 @@ TEST(EngineFields, TheHostsRefuseAFaultySceneWithTheSameMessages) {
   Folder folder;
   folder.scene(R"({"name": "A", "components": [{"type": "Rigidbody", "mass": 0}]})");
   std::string error;
-  auto app = engine::makeApp(engine::AppConfig{}, folder.path(), &error);
+  auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
   ASSERT_TRUE(app) << error;
   EXPECT_FALSE(app->world().loadSceneNow("S", 0, &error));
   EXPECT_EQ(error, (folder.path() / "scenes/S.json").string() + ": A: Rigidbody.mass: must be above 0");

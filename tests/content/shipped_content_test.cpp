@@ -4,13 +4,13 @@
 #include "engine/content/content_check.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/camera.h"
-#include "engine/runtime/runtime.h"
+#include "app/host/host.h"
 
 namespace {
 
 std::unique_ptr<engine::App> shippedApp() {
   std::string error;
-  auto app = engine::makeApp(engine::AppConfig{}, SHAMBLE_SOURCE_CONTENT, &error);
+  auto app = app::host::makeApp(engine::AppConfig{}, SHAMBLE_SOURCE_CONTENT, &error);
   EXPECT_TRUE(app) << error;
   return app;
 }

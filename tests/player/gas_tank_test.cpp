@@ -9,8 +9,8 @@
 
 #include "engine/core/app.h"
 #include "engine/core/world.h"
-#include "engine/runtime/runtime.h"
-#include "game/player/gas_tank_health.h"
+#include "app/host/host.h"
+#include "game/combat/gas_tank_health.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class GasTankTest : public ::testing::Test {
     engine::AppConfig config;
     config.dataDir = std::filesystem::temp_directory_path() / "shamble-gas-tank-test";
     std::string error;
-    app = engine::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
     ASSERT_TRUE(app) << error;
     world = &app->world();
     auto tankTemplate = app->assets().get<engine::ObjectTemplate>("GasTank", &error);

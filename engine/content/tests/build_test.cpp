@@ -1,6 +1,7 @@
 // Sound scene files build into exactly the objects, fields and references they describe.
 #include <cmath>
 
+#include "engine/content/find_path.h"
 #include "probe.h"
 
 namespace engine::content::testing {
@@ -190,6 +191,61 @@ TEST(Parents, RootsMoveUnderTheObjectTheyNameAndKeepTheirPlaceInTheWorld) {
   EXPECT_FALSE(l.object("Pack"));
   EXPECT_FALSE(l.object("Scout"));
   EXPECT_TRUE(l.object("Watcher"));
+}
+
+}  // namespace
+}  // namespace engine::content::testing
+
+namespace engine::content::testing {
+namespace {
+
+// The one path grammar, as scene finds and scenarios use it: what each path finds, and which faults
+// are the path's own (badPath) rather than the scene's as it is now.
+TEST_F(Build, PathsFindWhatTheyNameAndTellTheirOwnFaultsFromTheScenes) {
+  Loaded l(dir);
+  ASSERT_TRUE(l.build("Street").empty());
+  SceneObject* player = l.object("Player");
+  SceneObject* crate = l.object("Crate");
+  FindContext context;
+  context.ids = [&](const std::string& id) -> SceneObject* {
+    return id == "p" ? player : id == "crate" ? crate : nullptr;
+  };
+  context.idGiven = [](const std::string& id) { return id == "p" || id == "crate" || id == "gone"; };
+  struct Case {
+    const char* path;
+    Object* object;
+    const char* why;
+    bool badPath;
+  };
+  const Case cases[] = {
+      {"#p", player, "", false},
+      {"#p:Transform", &player->transform(), "", false},
+      {"#crate/Lid:Other", l.object("Lid")->getComponent<Other>(), "", false},
+      {"tag:Player:Probe", player->getComponent<Probe>(), "", false},
+      {"Other", l.object("Lid")->getComponent<Other>(), "", false},
+      {"#gone", nullptr, "the object \"#gone\" has been removed", false},
+      {"#crate/Arm", nullptr, "object \"Crate\" has no child \"Arm\"", false},
+      {"name:Crate", nullptr, "no active object named \"Crate\"", false},
+      {"#p:Other", nullptr, "object \"Player\" has no Other", false},
+      {"Probe", nullptr, "2 Probe components in the scene; the path needs exactly one", false},
+      {"#nobody", nullptr, "no object has the id \"nobody\"", true},
+      {"#p:Nope", nullptr, "unknown component \"Nope\"", true},
+      {"tag:", nullptr, "malformed path \"tag:\"", true},
+      {"#p/", nullptr, "malformed path \"#p/\"", true},
+      {"Nope", nullptr, "unknown component \"Nope\"", true},
+      {"", nullptr, "empty path", true},
+  };
+  for (const Case& c : cases) {
+    Found f = findPath(l.world(), c.path, context);
+    EXPECT_EQ(f.object, c.object) << c.path;
+    EXPECT_EQ(f.why, c.why) << c.path;
+    EXPECT_EQ(f.badPath, c.badPath) << c.path;
+    EXPECT_FALSE(f.statics) << c.path;
+  }
+  // Scenarios may name a class by itself; an unknown one is then an unknown class.
+  context.statics = true;
+  EXPECT_EQ(findPath(l.world(), "Nope", context).why, "unknown class \"Nope\"");
+  EXPECT_EQ(findPath(l.world(), "Other", context).object, l.object("Lid")->getComponent<Other>());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/player/gas_tank_health.h"
+#include "game/combat/gas_tank_health.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What the scenario runner needs from the rest of the program: the app with every module, scenes and
-// objects from content, input, the screen point of an object, and the save file.
+// What the hosts (the scenario runner and the desktop player) share besides the app: scenes and objects
+// from content, the input they feed, the screen point of an object, and the save file.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,12 +9,10 @@
 
 #include "engine/core/app.h"
 
-namespace app::run {
+namespace app::host {
 
 using IdMap = std::map<std::string, engine::Ref<engine::SceneObject>>;
 
-std::unique_ptr<engine::App> makeApp(const engine::AppConfig& config, const std::filesystem::path& contentDir,
-                                     std::string* error);
 /// Loads a scene of the build list by name, or an inline scene file (with an optional "buildIndex").
 /// The scene file's ids become usable as #id.
 bool loadScene(engine::App& app, const engine::Value& scene, IdMap& ids, std::string* error);
@@ -33,7 +31,9 @@ void feedPointer(engine::App& app, Phase phase, engine::Vec2 at);
 void feedTouch(engine::App& app, int finger, Phase phase, engine::Vec2 at);
 void feedKey(engine::App& app, const std::string& key, bool down);
 /// The screen point of an object as the main camera sees it (the centre of a widget's rectangle).
-std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject& object, std::string* error);
+/// None with `error` set when there is no main camera or the object is behind it (`behind` set).
+std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject& object, std::string* error,
+                                          bool* behind = nullptr);
 
 /// Writes a save file from slots as `shamble save show` prints them.
 bool writeSave(engine::App& app, const engine::Value& slots, std::string* error);
@@ -42,4 +42,4 @@ engine::Value readSave(engine::App& app, std::string* error);
 /// Whether there is a save file in the app's data folder (a damaged one counts).
 bool saveExists(engine::App& app);
 
-}  // namespace app::run
+}  // namespace app::host

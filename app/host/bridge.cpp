@@ -1,14 +1,13 @@
-#include "app/run/bridge.h"
+#include "app/host/bridge.h"
 
 #include "engine/content/content.h"
 #include "engine/input/input.h"
 #include "engine/physics/camera.h"
-#include "engine/runtime/runtime.h"
 #include "engine/ui/graphic.h"
 #include "game/progress/save_file.h"
 #include "game/progress/save_show.h"
 
-namespace app::run {
+namespace app::host {
 namespace {
 
 engine::content::Content& contentOf(engine::App& app) {
@@ -32,11 +31,6 @@ engine::TouchPhase touchPhase(Phase p) {
 }
 
 }  // namespace
-
-std::unique_ptr<engine::App> makeApp(const engine::AppConfig& config, const std::filesystem::path& contentDir,
-                                     std::string* error) {
-  return engine::makeApp(config, contentDir, error);
-}
 
 bool loadScene(engine::App& app, const engine::Value& scene, IdMap& ids, std::string* error) {
   engine::content::Content& content = contentOf(app);
@@ -116,7 +110,8 @@ void feedKey(engine::App& app, const std::string& key, bool down) {
     inputOf(app).keyUp(key);
 }
 
-std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject& object, std::string* error) {
+std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject& object, std::string* error,
+                                          bool* behind) {
   // A widget is touched at the centre of its rectangle; anything else where the main camera sees it.
   if (auto* widget = object.getComponent<engine::Graphic>()) {
     engine::ui::ScreenRect r = widget->screenRect();
@@ -129,6 +124,7 @@ std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject&
   }
   engine::Vec3 p = camera->worldToScreenPoint(object.transform().position());
   if (p.z <= 0) {
+    if (behind) *behind = true;
     *error = "\"" + object.name() + "\" is behind the main camera";
     return std::nullopt;
   }
@@ -149,4 +145,4 @@ bool saveExists(engine::App& app) {
   return std::filesystem::exists(game::saveFilePath(app.persistentDataPath()), ec);
 }
 
-}  // namespace app::run
+}  // namespace app::host

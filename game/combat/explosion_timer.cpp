@@ -1,4 +1,4 @@
-#include "game/player/explosion_timer.h"
+#include "game/combat/explosion_timer.h"
 
 #include <vector>
 
@@ -8,8 +8,8 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/visual/light.h"
-#include "game/player/enemy_kinds.h"
-#include "game/player/gas_tank_health.h"
+#include "game/combat/enemy_kinds.h"
+#include "game/combat/gas_tank_health.h"
 #include "game/progress/player_health.h"
 
 namespace game {

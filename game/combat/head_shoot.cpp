@@ -1,4 +1,4 @@
-#include "game/player/head_shoot.h"
+#include "game/combat/head_shoot.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"

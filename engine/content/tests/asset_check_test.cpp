@@ -1,0 +1,66 @@
+// The checker reads every shipped asset file whole: damage inside a picture's pixels or a clip's samples
+// is reported with the file's name, referenced or not.
+#include <fstream>
+#include <iterator>
+
+#include "engine/content/content_check.h"
+#include "probe.h"
+
+namespace engine::content::testing {
+namespace {
+
+std::string readAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A mono 16-bit clip of `samples` zero samples.
+std::string wav(int samples) {
+  auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  std::string data(std::size_t(samples) * 2, '\0');
+  std::string fmt = u16(1) + u16(1) + u32(22050) + u32(44100) + u16(2) + u16(16);
+  std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(std::uint32_t(data.size())) + data;
+  return "RIFF" + u32(std::uint32_t(body.size())) + body;
+}
+
+TEST(AssetCheck, DamagedPicturesClipsAndControllersAreReportedByName) {
+  ContentDir dir;
+  dir.write("build.json", R"({"scenes": ["S"]})");
+  dir.write("scenes/S.json", R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "icon": {"sprite": "used"}}]}]})");
+  dir.writePicture("used");
+  dir.writePicture("whole");
+  dir.writePicture("cut");
+  std::string png = readAll(dir.path() / "pictures" / "cut.png");
+  // Cut inside the pixel data: the header still reads, the rows do not.
+  std::size_t idat = png.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  dir.write("pictures/cut.png", png.substr(0, idat + 10));
+  std::string flipped = readAll(dir.path() / "pictures" / "used.png");
+  flipped[idat + 6] = char(flipped[idat + 6] ^ 0x5a);
+  dir.write("pictures/used.png", flipped);
+  dir.write("sounds/ok.wav", wav(100));
+  dir.write("sounds/short.wav", wav(100).substr(0, 120));
+  dir.write("controllers/bad.json", R"({"layers": [)");
+
+  Loaded l(dir);
+  ASSERT_TRUE(l.content);
+  CheckResult r = checkContent(*l.content);
+  std::vector<std::string> got = lines(r.problems);
+  auto has = [&](const std::string& start) {
+    for (const std::string& line : got)
+      if (line.rfind(start, 0) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("pictures/cut.png: ")) << ::testing::PrintToString(got);
+  EXPECT_TRUE(has("sounds/short.wav: 'data' chunk")) << ::testing::PrintToString(got);
+  EXPECT_TRUE(has("controllers/bad.json")) << ::testing::PrintToString(got);
+  // The damaged picture the scene uses is reported through the scene, once.
+  EXPECT_TRUE(has("scenes/S.json: A: Probe.icon: pictures/used.png: ")) << ::testing::PrintToString(got);
+  EXPECT_FALSE(has("pictures/used.png")) << ::testing::PrintToString(got);
+  EXPECT_FALSE(has("pictures/whole.png") || has("sounds/ok.wav")) << ::testing::PrintToString(got);
+  EXPECT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
+}
+
+}  // namespace
+}  // namespace engine::content::testing

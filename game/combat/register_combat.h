@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the head zone, the gas tank and the explosion.
+void registerCombatTypes();
+
+}  // namespace game
