@@ -214,12 +214,14 @@ TEST_F(PlayScreenTest, TheFirstLevel) {
   std::array<double, 3> skyMean = mean(image, {0, 72, 1150, 16}), streetMean = mean(image, {0, 420, 1280, 80});
   EXPECT_GT(share(image, {0, 72, 1150, 16}, nightSky), 0.75);
   EXPECT_GT(skyMean[2], skyMean[1]) << "a blue-purple night sky";
+  EXPECT_GT(skyMean[0], skyMean[1]) << "purple toward the horizon";
   EXPECT_GT(share(image, {0, 230, 1280, 160}, warmLight), 0.003);  // lit windows
   EXPECT_GT(share(image, {540, 15, 200, 50}, white), 0.02);    // the distance walked, at the top
   EXPECT_GT(share(image, {30, 530, 160, 160}, white), 0.002);  // the walk buttons' marks
   EXPECT_GT(share(image, {220, 530, 160, 160}, white), 0.002);
-  // The lamp-lit street below is brighter than the sky.
-  EXPECT_GT(streetMean[0] + streetMean[1] + streetMean[2], skyMean[0] + skyMean[1] + skyMean[2] + 20);
+  // The street below is grey asphalt under the moon, not the purple sky.
+  EXPECT_GE(streetMean[1], streetMean[0] - 2);
+  EXPECT_GT(streetMean[0] + streetMean[1] + streetMean[2], 90);
 }
 
 #ifdef SHAMBLE_BINARY
