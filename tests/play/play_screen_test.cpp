@@ -224,6 +224,83 @@ TEST_F(PlayScreenTest, TheFirstLevel) {
   EXPECT_GT(streetMean[0] + streetMean[1] + streetMean[2], 90);
 }
 
+// A close look at a character of the first level, from a camera of the script's own.
+std::string portrait(const std::string& spawnTemplate, const std::string& cameraAt) {
+  std::string spawn = spawnTemplate.empty() ? "" : R"({"spawn": ")" + spawnTemplate +
+                                                     R"(", "id": "kind", "position": [-3, 0, 0], "rotation": [0, 180, 0]},)";
+  return R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [
+      {"frames": 2},
+      {"set": "#rig/LevelCamera:Camera.enabled", "value": false},
+      {"create": {"name": "Portrait", "tag": "MainCamera", )" + cameraAt + R"(, "components": [{"type": "Camera", "fieldOfView": 40}]}},
+      )" + spawn + R"(
+      {"frames": 3}]})";
+}
+
+const Pixel skin = [](int r, int g, int b) { return r > 40 && r > g + 8 && r > b + 5; };
+const Pixel darkBlue = [](int r, int g, int b) { return b > r + 25 && b > g + 20; };
+const Pixel rotGreen = [](int r, int g, int b) { return g > r + 5 && g >= b && g > 25; };
+const Pixel glowYellow = [](int r, int g, int b) { return r > 70 && g > 60 && 2 * b < g; };
+const Pixel rags = [](int r, int g, int b) { return r > g + 8 && r > b + 5; };
+
+// The player is a model with a face, hair and clothes, seen from the front.
+TEST_F(PlayScreenTest, ThePlayerHasAFaceAndClothes) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "models" / "Player.glb")) GTEST_SKIP() << "no player model in the content";
+  std::ofstream(dir / "portrait.json") << portrait("", R"("position": [2.6, 1.3, 0], "rotation": [5, -90, 0])");
+  ASSERT_EQ(play(content, "", 6, dir / "portrait.json"), 0);
+  RgbaImage image = shot();
+  EXPECT_GT(share(image, {605, 95, 70, 50}, skin), 0.5);      // the face
+  EXPECT_LT(share(image, {600, 40, 80, 20}, skin), 0.3);      // dark hair above it
+  EXPECT_GT(share(image, {560, 300, 40, 80}, darkBlue), 0.6);  // the jacket
+  EXPECT_LT(share(image, {612, 280, 50, 100}, darkBlue), 0.3); // the shirt under it
+}
+
+// Each enemy kind is drawn as its own model: its skin, its eyes and its clothes where they belong.
+TEST_F(PlayScreenTest, EachEnemyKindShowsItsModel) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  struct Kind {
+    const char* name;
+    Region skinAt;
+    Pixel skinColour;
+    Region eyesAt;
+    Pixel eyeColour;
+    Region clothesAt;
+    Pixel clothesColour;
+  };
+  const Kind kinds[] = {
+      {"Monster4", {600, 40, 90, 80}, rotGreen, {620, 50, 90, 30}, glowYellow, {560, 300, 80, 70}, rags},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    if (!fs::exists(content / "templates" / (std::string(k.name) + ".json"))) continue;
+    std::ofstream(dir / "portrait.json") << portrait(k.name, R"("position": [-3, 1.3, -3], "rotation": [5, 0, 0])");
+    ASSERT_EQ(play(content, "", 6, dir / "portrait.json"), 0);
+    RgbaImage image = shot();
+    EXPECT_GT(share(image, k.skinAt, k.skinColour), 0.4);
+    EXPECT_GT(share(image, k.eyesAt, k.eyeColour), 0.01);
+    EXPECT_GT(share(image, k.clothesAt, k.clothesColour), 0.5);
+  }
+}
+
+// A gas tank of the first level goes off: the blast lights the street and the house fronts behind it,
+// then burns out into smoke.
+TEST_F(PlayScreenTest, TheStreetWhileAnExplosionBurns) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
+  const Pixel fire = [](int r, int g, int b) { return r > 200 && g > 140 && r >= b + 40; };
+  const Region aroundTheTanks{1000, 250, 280, 170};
+  auto at = [&](int frames) {
+    std::ofstream(dir / "blast.json") << R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [
+        {"frames": 2}, {"call": "#tank1:GasTankHealth.TakeDamageShoot", "args": [1000]}]})";
+    EXPECT_EQ(play(content, "", frames, dir / "blast.json"), 0);
+    return share(shot(), aroundTheTanks, fire);
+  };
+  ASSERT_EQ(play(content, "Level1", 3), 0);
+  EXPECT_LT(share(shot(), aroundTheTanks, fire), 0.05) << "no fire before the blast (lit windows only)";
+  EXPECT_GT(at(32), 0.2) << "burning half a second in";
+  EXPECT_LT(at(300), 0.06) << "burnt out five seconds on";
+}
+
 #ifdef SHAMBLE_BINARY
 // The same through the command line, as a user or a script would run it.
 TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
