@@ -12,6 +12,8 @@ trap 'rm -rf "$data"' EXIT
 shots=(
   "level1        Level1   60      -"
   "level1-firing Level1   320     level1-firing.json"
+  "level1-explosion Level1 160   level1-explosion.json"
+  "characters    Level1   24      characters.json"
 )
 for row in "${shots[@]}"; do
   read -r name scene frames script <<<"$row"
