@@ -422,3 +422,4 @@ def make_hud_pictures():
 if __name__ == "__main__":
     make_hud_sounds()
     make_hud_pictures()
+    __import__("make_enemy_sounds").make_enemy_sounds()

@@ -3,12 +3,16 @@
 // damage and the ragdoll death. Each kind keeps its own class and fields under the same names
 // (nav, anim, audioSource, playerTransform, myTransform, health, updateRate, attackDamages,
 // possibility, randomGift, began, isDead, isEat, gift) and strings these steps together in its own
-// tick; EnemyPattern<Kind> is a friend of the kind so that the fields can stay private.
+// tick; EnemyPattern<Kind> is a friend of the kind so that the fields can stay private. A kind that
+// lacks a field (Monster5 has no myTransform) simply never calls the steps that use it.
 #include <cstdint>
+#include <memory>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/enemies/enemy_parts.h"
@@ -30,6 +34,20 @@ void requireKindParts(const Kind& e, const engine::Problems& report) {
     report("gift", "must name a gift template when possibility is 2 or more");
   requireOwnParts(e.object(), report);
 }
+
+/// The kinds that die with a cry need the clip.
+template <class Kind>
+void requireDeathCry(const Kind& e, const engine::Problems& report) {
+  requireKindParts(e, report);
+  if (!e.deathClip) report("deathClip", "must name the clip played at death");
+}
+
+/// The first collider of a shape on the enemy's object, else on its descendants.
+template <class Shape>
+Shape* firstCollider(const engine::SceneObject& enemy) {
+  if (Shape* own = enemy.getComponent<Shape>()) return own;
+  return enemy.getComponentInChildren<Shape>(true);
+}
 }  // namespace enemy
 
 template <class Kind>
@@ -42,7 +60,7 @@ struct EnemyPattern {
     e.anim = e.template getComponent<engine::Animator>();
     e.audioSource = e.template getComponent<engine::AudioSource>();
     e.playerTransform = enemy::findPlayerBody(e.world());
-    e.myTransform = &e.transform();
+    if constexpr (requires { e.myTransform; }) e.myTransform = &e.transform();
     if (e.nav) e.nav->setEnabled(false);
     if (e.anim) e.anim->setEnabled(false);
     enemy::setBodiesKinematic(e.object(), true);
@@ -55,7 +73,15 @@ struct EnemyPattern {
   static void endTick(Kind& e) { e.updateRate = now(e) + enemy::kTickInterval; }
 
   /// Straight-line distance to the player's body, read afresh at each test; infinite without a body.
-  static float distance(const Kind& e) { return enemy::distanceBetween(e.myTransform, e.playerTransform); }
+  static float distance(const Kind& e) {
+    if constexpr (requires { e.myTransform; })
+      return enemy::distanceBetween(e.myTransform, e.playerTransform);
+    else
+      return enemy::distanceBetween(engine::Ref<engine::Transform>(&e.transform()), e.playerTransform);
+  }
+
+  /// Whether the agent moves at all: "IsWalk" follows this.
+  static bool moving(const Kind& e) { return e.nav && e.nav->velocity().lengthSquared() >= 1e-10f; }
 
   static void wake(Kind& e) {
     if (e.isDead || e.began || !(distance(e) < enemy::kWakeDistance)) return;
@@ -70,8 +96,9 @@ struct EnemyPattern {
     e.nav->setDestination(e.playerTransform->position());
   }
 
-  /// Within reach: bite the living player, or start eating the dead one.
-  static void attackOrEat(Kind& e, float reach) {
+  /// Within reach: bite the living player, or start eating the dead one. A kind that stands still
+  /// (the blind one) keeps its agent stopped when it starts to eat.
+  static void attackOrEat(Kind& e, float reach, bool resumeToEat = true) {
     if (!(distance(e) <= reach) || e.isDead || !e.began || e.isEat) return;
     PlayerHealth* player = enemy::playerHealthOf(e.playerTransform);
     if (!player) return;
@@ -83,7 +110,7 @@ struct EnemyPattern {
       e.isEat = true;
       if (e.nav) {
         e.nav->speed = enemy::kEatSpeed;
-        e.nav->resume();
+        if (resumeToEat) e.nav->resume();
       }
     } else {
       if (e.anim) e.anim->setBool("IsAttack", true);
@@ -92,10 +119,10 @@ struct EnemyPattern {
     }
   }
 
-  static void leaveRange(Kind& e, float reach) {
+  static void leaveRange(Kind& e, float reach, bool resume = true) {
     if (!(distance(e) > reach) || e.isDead || !e.began) return;
     if (e.anim) e.anim->setBool("IsAttack", false);
-    if (e.nav) e.nav->resume();
+    if (resume && e.nav) e.nav->resume();
   }
 
   /// Once the fall onto the body has played through, the enemy settles to bite it.
@@ -124,19 +151,55 @@ struct EnemyPattern {
   /// The ragdoll death: every body falls under physics, the enemy's own parts go, the kill is
   /// reported once, the gift may drop, and the body is removed a while later.
   static void ragdollDeath(Kind& e) {
+    fall(e);
+    removeOwnParts(e);
+    if (e.audioSource) {
+      e.audioSource->stop();  // the growl ends with the source, not at the end of the frame
+      e.world().destroy(e.audioSource.get());
+    }
+    reportAndLeave(e);
+  }
+
+  /// The ragdoll death of the kinds that die with a cry: the sound source stays and plays
+  /// `deathClip` once, whatever it was looping before.
+  static void ragdollDeathWithClip(Kind& e) {
+    fall(e);
+    removeOwnParts(e);
+    cry(e);
+    reportAndLeave(e);
+  }
+
+  static void cry(Kind& e) {
+    if (!e.audioSource) return;
+    e.audioSource->loop = false;
+    e.audioSource->setClip(e.deathClip);
+    e.audioSource->play();
+  }
+
+  /// Dead from now on, its controller off and every body part falling under physics.
+  static void fall(Kind& e) {
     e.isDead = true;
     if (e.anim) e.anim->setEnabled(false);
     enemy::setBodiesKinematic(e.object(), false);
+  }
+
+  static void removeOwnParts(Kind& e) {
     engine::World& world = e.world();
     if (e.nav) world.destroy(e.nav.get());
     if (e.anim) world.destroy(e.anim.get());
-    if (e.audioSource) {
-      e.audioSource->stop();  // the growl ends with the source, not at the end of the frame
-      world.destroy(e.audioSource.get());
-    }
+  }
+
+  /// The kill is reported once, the gift may drop, and the body goes a while later.
+  static void reportAndLeave(Kind& e) {
     if (PlayerHealth* player = enemy::playerHealthOf(e.playerTransform)) player->UpdateKilled();
-    if (e.randomGift == 1 && e.gift) world.instantiate(*e.gift, e.transform().position());
-    world.destroy(&e.object(), enemy::kRemovalDelay);
+    if constexpr (requires { e.randomGift; })
+      if (e.randomGift == 1) dropGift(e);
+    e.world().destroy(&e.object(), enemy::kRemovalDelay);
+  }
+
+  /// The gift template copied where the enemy stands, with the template's own rotation.
+  static void dropGift(Kind& e) {
+    if (e.gift) e.world().instantiate(*e.gift, e.transform().position());
   }
 };
 
