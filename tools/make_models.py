@@ -25,9 +25,10 @@ def main():
     # must not leak into it.
     env = {k: v for k, v in os.environ.items() if not k.startswith(("PYTHON", "PYENV", "_PYENV", "VIRTUAL_ENV"))}
     env["PATH"] = os.pathsep.join(p for p in env.get("PATH", "").split(os.pathsep) if "pyenv" not in p)
-    for script in ("characters.py", "props.py"):
+    content = os.path.abspath(os.path.join(HERE, "..", "content"))
+    for script in ("characters.py", "props.py", "kinds.py"):
         subprocess.run([blender, "-b", "--factory-startup", "--python-exit-code", "1",
-                        "--python", os.path.join(HERE, "models", script), "--", os.path.abspath(OUT)],
+                        "--python", os.path.join(HERE, "models", script), "--", os.path.abspath(OUT), content],
                        check=True, stdout=subprocess.DEVNULL, env=env)
 
     for path in sorted(glob.glob(os.path.join(OUT, "*.glb"))):

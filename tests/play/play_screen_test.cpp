@@ -240,7 +240,6 @@ const Pixel skin = [](int r, int g, int b) { return r > 40 && r > g + 8 && r > b
 const Pixel darkBlue = [](int r, int g, int b) { return b > r + 25 && b > g + 20; };
 const Pixel rotGreen = [](int r, int g, int b) { return g > r + 5 && g >= b && g > 25; };
 const Pixel glowYellow = [](int r, int g, int b) { return r > 70 && g > 60 && 2 * b < g; };
-const Pixel rags = [](int r, int g, int b) { return r > g + 8 && r > b + 5; };
 
 // The player is a model with a face, hair and clothes, seen from the front.
 TEST_F(PlayScreenTest, ThePlayerHasAFaceAndClothes) {
@@ -255,20 +254,24 @@ TEST_F(PlayScreenTest, ThePlayerHasAFaceAndClothes) {
   EXPECT_LT(share(image, {612, 280, 50, 100}, darkBlue), 0.3); // the shirt under it
 }
 
-// Each enemy kind is drawn as its own model: its skin, its eyes and its clothes where they belong.
+// Each enemy kind is drawn as its own model, in the colours it is known by (its torso, seen from the
+// front), and Monster4 with its glowing eyes.
 TEST_F(PlayScreenTest, EachEnemyKindShowsItsModel) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
   struct Kind {
     const char* name;
-    Region skinAt;
-    Pixel skinColour;
-    Region eyesAt;
-    Pixel eyeColour;
-    Region clothesAt;
-    Pixel clothesColour;
+    Pixel torso;
   };
   const Kind kinds[] = {
-      {"Monster4", {600, 40, 90, 80}, rotGreen, {620, 50, 90, 30}, glowYellow, {560, 300, 80, 70}, rags},
+      {"Zombi2AI", [](int r, int, int b) { return b > r + 20; }},                  // a blue shirt
+      {"WomanZombie", [](int r, int g, int b) { return r > g + 25 && r > b + 10; }},  // a red dress
+      {"Zombie3AI", [](int r, int g, int b) { return r > b + 40 && g > b + 15; }},    // an orange jacket
+      {"Monster4", [](int r, int g, int b) { return g > r && g > b + 3; }},           // olive rags
+      {"Monster5", [](int r, int g, int b) { return r > g + 20 && r > b + 20; }},     // dark red hide
+      {"Monster6", [](int r, int g, int b) { return r > 40 && std::abs(r - b) < 25 && std::abs(r - g) < 20; }},  // bone
+      {"Monster7", [](int r, int g, int b) { return b > g + 10 && r > g + 5; }},      // purple
+      {"Monster8", [](int r, int g, int b) { return r > b + 15 && g > b + 5; }},      // brown
+      {"Monster9", [](int r, int g, int b) { return g > r + 15 && b > r + 10; }},     // teal
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.name);
@@ -276,9 +279,11 @@ TEST_F(PlayScreenTest, EachEnemyKindShowsItsModel) {
     std::ofstream(dir / "portrait.json") << portrait(k.name, R"("position": [-3, 1.3, -3], "rotation": [5, 0, 0])");
     ASSERT_EQ(play(content, "", 6, dir / "portrait.json"), 0);
     RgbaImage image = shot();
-    EXPECT_GT(share(image, k.skinAt, k.skinColour), 0.4);
-    EXPECT_GT(share(image, k.eyesAt, k.eyeColour), 0.01);
-    EXPECT_GT(share(image, k.clothesAt, k.clothesColour), 0.5);
+    EXPECT_GT(share(image, {615, 200, 50, 170}, k.torso), 0.2);
+    if (std::string(k.name) == "Monster4") {
+      EXPECT_GT(share(image, {600, 40, 90, 80}, rotGreen), 0.4);  // its rotting head
+      EXPECT_GT(share(image, {620, 50, 90, 30}, glowYellow), 0.01);  // and glowing eyes
+    }
   }
 }
 

@@ -155,7 +155,7 @@ def monster4():
     MATERIALS.clear()
     skin = material("RotSkin", (0.42, 0.52, 0.33))
     dark = material("Bruise", (0.26, 0.30, 0.20))
-    rag = material("Rags", (0.38, 0.22, 0.17))
+    rag = material("Rags", (0.27, 0.33, 0.22))
     trousers = material("Trousers", (0.20, 0.18, 0.16))
     blood = material("Blood", (0.45, 0.03, 0.02))
     eye = material("GlowEye", (1.0, 0.85, 0.25))
