@@ -106,8 +106,16 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
             1};
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableWidth, drawableHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The bars around the picture are black. A world drawn smaller covers its whole viewport when it is
+  // stretched over it, so a picture that fills the drawable and a camera that fills the picture
+  // leave nothing to clear (a full-window clear costs a software renderer a millisecond or two).
+  const bool covered = worldScale_ < 0.999f && list.hasCamera && picture.x <= 0 && picture.y <= 0 &&
+                       picture.w >= static_cast<float>(drawableWidth) && picture.h >= static_cast<float>(drawableHeight) &&
+                       list.camera.viewport == Rect{0, 0, 1, 1};
+  if (!covered) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (picture.w <= 0 || picture.h <= 0) return;
   // GL counts rows from the bottom.
   const float pictureBottom = static_cast<float>(drawableHeight) - (picture.y + picture.h);
