@@ -26,7 +26,7 @@ def main():
     env = {k: v for k, v in os.environ.items() if not k.startswith(("PYTHON", "PYENV", "_PYENV", "VIRTUAL_ENV"))}
     env["PATH"] = os.pathsep.join(p for p in env.get("PATH", "").split(os.pathsep) if "pyenv" not in p)
     content = os.path.abspath(os.path.join(HERE, "..", "content"))
-    for script in ("characters.py", "props.py", "kinds.py"):
+    for script in ("characters.py", "props.py", "weapons.py", "kinds.py"):
         subprocess.run([blender, "-b", "--factory-startup", "--python-exit-code", "1",
                         "--python", os.path.join(HERE, "models", script), "--", os.path.abspath(OUT), content],
                        check=True, stdout=subprocess.DEVNULL, env=env)
