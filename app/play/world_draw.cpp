@@ -99,7 +99,8 @@ void addWorldItems(engine::World& world, ModelCache& models, render::DrawList& l
   forShown<engine::Light>(world, [&](const engine::Light& l) {
     const engine::Transform& t = l.object().transform();
     list.lights.push_back(
-        {kindOf(l.lightType), t.position(), t.forward(), l.color, l.intensity, l.range, l.spotAngle, l.priority});
+        {kindOf(l.lightType), t.position(), t.forward(), l.color, l.shownIntensity(world.time().time), l.range,
+         l.spotAngle, l.priority});
   });
   forShown<engine::LineRenderer>(world, [&](const engine::LineRenderer& l) {
     if (l.positions.size() >= 2) list.lines.push_back({l.positions, l.width, l.color});
