@@ -640,8 +640,8 @@ void StepPlayer::play(const Value& s) {
     if (!lengths.is_array() || lengths.empty() || lengths.size() > std::size_t(kMaxFrames))
       malformed("\"frameTimes\" lists the length of each frame in seconds");
     for (const Value& v : lengths)
-      if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 1)
-        malformed("\"frameTimes\": each frame lasts more than 0 and at most 1 second");
+      if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 60)
+        malformed("\"frameTimes\": each frame lasts more than 0 and at most 60 seconds");
     Wait w;
     w.kind = Wait::FrameTimes;
     w.step = &s;
