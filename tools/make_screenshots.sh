@@ -14,6 +14,7 @@ shots=(
   "level1-firing Level1   320     level1-firing.json"
   "level1-explosion Level1 160   level1-explosion.json"
   "characters    Level1   24      characters.json"
+  "kinds         Level1   24      kinds.json"
 )
 for row in "${shots[@]}"; do
   read -r name scene frames script <<<"$row"
