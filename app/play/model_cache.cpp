@@ -9,7 +9,8 @@ namespace app {
 
 namespace render = engine::render;
 
-render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& part, const std::string& material) {
+render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& part,
+                                const std::string& material) {
   auto key = std::make_tuple(&model, part, material);
   if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
   const engine::ModelPart* p = model.part(part);
@@ -17,7 +18,8 @@ render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& p
   if (p) {
     render::MeshData data;
     data.vertices.reserve(p->vertices.size());
-    for (const engine::ModelVertex& v : p->vertices) data.vertices.push_back({v.position, v.normal, v.u, v.v});
+    for (const engine::ModelVertex& v : p->vertices)
+      data.vertices.push_back({v.position, v.normal, v.u, v.v});
     data.indices = p->indices;
     data.centre = p->centre;
     data.radius = p->radius;

@@ -20,7 +20,8 @@ class ModelCache {
   explicit ModelCache(engine::render::Renderer& renderer) : renderer_(renderer) {}
   /// The mesh of the model's part (its first for an empty name), in its own materials or all in the
   /// one named; 0 when the part is not there.
-  engine::render::MeshId mesh(const engine::Model& model, const std::string& part, const std::string& material);
+  engine::render::MeshId mesh(const engine::Model& model, const std::string& part,
+                              const std::string& material);
   /// A picture as a repeating, mipmapped texture; 0 (and one warning) when its file cannot be read.
   engine::render::TextureId worldTexture(const engine::Texture& texture);
   std::vector<std::string> takeWarnings();

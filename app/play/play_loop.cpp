@@ -55,12 +55,7 @@ std::string PlayFigures::text() const {
 
 PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
                    engine::render::AudioOut& audio, run::StepPlayer* script)
-    : app_(app),
-      display_(display),
-      renderer_(renderer),
-      audio_(audio),
-      script_(script),
-      draw_(renderer) {
+    : app_(app), display_(display), renderer_(renderer), audio_(audio), script_(script), draw_(renderer) {
   if (auto* system = app.world().system<engine::AudioSystem>())
     sound_ = std::make_unique<SoundOut>(*system, audio);
 }

@@ -23,9 +23,9 @@ class SessionRecorder;
 /// Where the time of a run went, for the closing line.
 struct PlayFigures {
   int frames = 0;
-  double seconds = 0;            ///< wall clock from the first frame to the last
-  double simulationSeconds = 0;  ///< in the world's frames (and the script's steps)
-  double drawingSeconds = 0;     ///< making the draw list, drawing and presenting it
+  double seconds = 0;               ///< wall clock from the first frame to the last
+  double simulationSeconds = 0;     ///< in the world's frames (and the script's steps)
+  double drawingSeconds = 0;        ///< making the draw list, drawing and presenting it
   std::vector<float> frameSeconds;  ///< wall clock of each frame, simulation and drawing
   /// The slowest run of `window` frames in a row (the busiest second of a run at 60): its first
   /// frame and its frames a second; the whole run when it is shorter. A run of three windows or more

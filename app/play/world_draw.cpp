@@ -55,10 +55,12 @@ render::LightKind kindOf(engine::LightType t) {
 // The nearest ground below a shadow's object: the first hit of a ray down that is not a moving
 // body (the character's own colliders are on bodies); nothing within reach: no shadow.
 bool groundBelow(engine::World& world, engine::Vec3 from, engine::Vec3& ground) {
-  auto hits = engine::Physics::raycastAll(world, engine::Ray{from + engine::Vec3{0, 0.5f, 0}, engine::Vec3{0, -1, 0}}, 4.0f);
+  auto hits = engine::Physics::raycastAll(
+      world, engine::Ray{from + engine::Vec3{0, 0.5f, 0}, engine::Vec3{0, -1, 0}}, 4.0f);
   float best = 1e9f;
   for (const engine::RaycastHit& h : hits)
-    if (!h.rigidbody() && h.collider && !h.collider->isTrigger && h.distance < best) best = h.distance, ground = h.point;
+    if (!h.rigidbody() && h.collider && !h.collider->isTrigger && h.distance < best)
+      best = h.distance, ground = h.point;
   return best < 1e9f;
 }
 
@@ -98,9 +100,8 @@ void addWorldItems(engine::World& world, ModelCache& models, render::DrawList& l
   });
   forShown<engine::Light>(world, [&](const engine::Light& l) {
     const engine::Transform& t = l.object().transform();
-    list.lights.push_back(
-        {kindOf(l.lightType), t.position(), t.forward(), l.color, l.shownIntensity(world.time().time), l.range,
-         l.spotAngle, l.priority});
+    list.lights.push_back({kindOf(l.lightType), t.position(), t.forward(), l.color,
+                           l.shownIntensity(world.time().time), l.range, l.spotAngle, l.priority});
   });
   forShown<engine::LineRenderer>(world, [&](const engine::LineRenderer& l) {
     if (l.positions.size() >= 2) list.lines.push_back({l.positions, l.width, l.color});

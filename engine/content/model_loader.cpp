@@ -50,7 +50,8 @@ struct Reader {
     for (size_t i = 0; i < a.count; ++i) {
       std::memcpy(&values[i * components], base + i * stride, components * sizeof(float));
       for (int c = 0; c < components; ++c)
-        if (!std::isfinite(values[i * components + c])) return fail(std::string(what) + ": not a finite number");
+        if (!std::isfinite(values[i * components + c]))
+          return fail(std::string(what) + ": not a finite number");
     }
     return true;
   }
@@ -67,7 +68,8 @@ struct Reader {
     if (stride < elementBytes) return fail(std::string(what) + ": elements overlap");
     size_t start = v.byteOffset + a.byteOffset;
     size_t need = a.count == 0 ? 0 : (a.count - 1) * stride + elementBytes;
-    if (a.byteOffset + need > v.byteLength || v.byteOffset + v.byteLength > data.size() || start > data.size())
+    if (a.byteOffset + need > v.byteLength || v.byteOffset + v.byteLength > data.size() ||
+        start > data.size())
       return fail(std::string(what) + ": reaches past the end of its buffer");
     base = data.data() + start;
     return true;
@@ -129,7 +131,8 @@ struct Reader {
     for (size_t i = 0; i < n; ++i) {
       ModelVertex v;
       v.position = place.transformPoint({pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]});
-      if (!nor.empty()) v.normal = place.transformVector({nor[3 * i], nor[3 * i + 1], nor[3 * i + 2]}).normalized();
+      if (!nor.empty())
+        v.normal = place.transformVector({nor[3 * i], nor[3 * i + 1], nor[3 * i + 2]}).normalized();
       if (!uv.empty()) v.u = uv[2 * i], v.v = uv[2 * i + 1];
       part.vertices.push_back(v);
     }
@@ -164,7 +167,8 @@ struct Reader {
       t = {float(node.translation[0]), float(node.translation[1]), float(node.translation[2])};
     if (node.scale.size() == 3) s = {float(node.scale[0]), float(node.scale[1]), float(node.scale[2])};
     if (node.rotation.size() == 4)
-      q = Quat{float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2]), float(node.rotation[3])}
+      q = Quat{float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2]),
+               float(node.rotation[3])}
               .normalized();
     return Mat4::trs(t, q, s);
   }
@@ -177,8 +181,9 @@ struct Reader {
     if (n.mesh >= 0) {
       if (n.mesh >= static_cast<int>(gltf.meshes.size())) return fail("a node names no such mesh");
       ModelPart part;
-      part.name = !n.name.empty() ? n.name : !gltf.meshes[n.mesh].name.empty() ? gltf.meshes[n.mesh].name
-                                                                                 : "mesh" + std::to_string(n.mesh);
+      part.name = !n.name.empty()                     ? n.name
+                  : !gltf.meshes[n.mesh].name.empty() ? gltf.meshes[n.mesh].name
+                                                      : "mesh" + std::to_string(n.mesh);
       for (const tinygltf::Primitive& p : gltf.meshes[n.mesh].primitives)
         if (!primitive(p, place, part)) return fail("");
       bound(part);
@@ -197,14 +202,15 @@ struct Reader {
       hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
     }
     part.centre = (lo + hi) * 0.5f;
-    for (const ModelVertex& v : part.vertices) part.radius = std::max(part.radius, distance(v.position, part.centre));
+    for (const ModelVertex& v : part.vertices)
+      part.radius = std::max(part.radius, distance(v.position, part.centre));
   }
 
   bool materials() {
     for (const tinygltf::Image& image : gltf.images) {
       ModelImage m;
-      if (image.width <= 0 || image.height <= 0 || image.bits != 8 || image.component < 1 || image.component > 4 ||
-          image.image.size() != size_t(image.width) * image.height * image.component)
+      if (image.width <= 0 || image.height <= 0 || image.bits != 8 || image.component < 1 ||
+          image.component > 4 || image.image.size() != size_t(image.width) * image.height * image.component)
         return fail("picture \"" + image.name + "\" is not an 8-bit picture");
       m.width = image.width, m.height = image.height;
       m.rgba.resize(size_t(m.width) * m.height * 4);
@@ -225,7 +231,8 @@ struct Reader {
       if (f.size() == 4) mat.baseColour = {float(f[0]), float(f[1]), float(f[2]), float(f[3])};
       int texture = m.pbrMetallicRoughness.baseColorTexture.index;
       if (texture >= 0) {
-        if (texture >= static_cast<int>(gltf.textures.size())) return fail("material \"" + m.name + "\" names no such texture");
+        if (texture >= static_cast<int>(gltf.textures.size()))
+          return fail("material \"" + m.name + "\" names no such texture");
         int source = gltf.textures[texture].source;
         if (source < 0 || source >= static_cast<int>(out.images.size()))
           return fail("material \"" + m.name + "\" names no such picture");
@@ -257,7 +264,8 @@ struct Reader {
 }  // namespace
 
 AssetStore::Loader modelLoader(fs::path modelsDir) {
-  return [dir = modelsDir.lexically_normal()](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+  return [dir = modelsDir.lexically_normal()](const std::string& name,
+                                              std::string* error) -> std::shared_ptr<Asset> {
     auto report = [&](const std::string& why) {
       if (error) *error = why;
       return nullptr;
@@ -268,7 +276,8 @@ AssetStore::Loader modelLoader(fs::path modelsDir) {
     bool binary = fs::is_regular_file(file, ec);
     if (!binary) file = dir / (name + ".gltf");
     std::string shown = (dir.filename() / file.filename()).string();
-    if (!fs::is_regular_file(file, ec)) return report("no model " + (dir.filename() / (name + ".glb")).string());
+    if (!fs::is_regular_file(file, ec))
+      return report("no model " + (dir.filename() / (name + ".glb")).string());
     tinygltf::TinyGLTF reader;
     tinygltf::FsCallbacks files{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readBeside,
                                 &tinygltf::WriteWholeFile, const_cast<fs::path*>(&dir)};
@@ -278,7 +287,8 @@ AssetStore::Loader modelLoader(fs::path modelsDir) {
     bool ok = binary ? reader.LoadBinaryFromFile(&gltf, &err, &warn, file.string())
                      : reader.LoadASCIIFromFile(&gltf, &err, &warn, file.string());
     if (!ok) {
-      for (std::size_t at; (at = err.find(file.string())) != std::string::npos;) err.replace(at, file.string().size(), shown);
+      for (std::size_t at; (at = err.find(file.string())) != std::string::npos;)
+        err.replace(at, file.string().size(), shown);
       while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
       return report(shown + ": not a glTF 2.0 model" + (err.empty() ? "" : " (" + err + ")"));
     }

@@ -2,7 +2,8 @@
 // The special values of scene files: references to objects of the same file, finds in the scene,
 // and assets by name. Everything else is a plain value handed to the field's codec.
 //   {"ref": "ID"}  {"ref": "ID/Child"}  {"ref": "ID", "component": "Type"}  {"find": "PATH"}
-//   {"template": "Name"}  {"clip": "name"}  {"sprite": "name"}  {"texture": "name"}  {"controller": "name"}  {"model": "name"}
+//   {"template": "Name"}  {"clip": "name"}  {"sprite": "name"}  {"texture": "name"}  {"controller": "name"}
+//   {"model": "name"}
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -26,7 +26,7 @@ struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<Surface> surfaces;
-  Vec3 centre;       ///< a sphere around every vertex, for culling
+  Vec3 centre;  ///< a sphere around every vertex, for culling
   float radius = 0;
 };
 
@@ -45,18 +45,18 @@ using TextureId = std::uint32_t;
 
 struct MeshInstance {
   Shape shape = Shape::Box;
-  Mat4 model;   ///< object to world
-  Color color;  ///< alpha below 1 draws it see-through, after the opaque ones
-  MeshId mesh = 0;             ///< drawn instead of the shape when not 0
-  TextureId texture = 0;       ///< on a shape: laid on in world space (repeating textures only)
-  float textureScale = 1;      ///< world units per repeat of that texture
+  Mat4 model;              ///< object to world
+  Color color;             ///< alpha below 1 draws it see-through, after the opaque ones
+  MeshId mesh = 0;         ///< drawn instead of the shape when not 0
+  TextureId texture = 0;   ///< on a shape: laid on in world space (repeating textures only)
+  float textureScale = 1;  ///< world units per repeat of that texture
 };
 
 /// A soft round shadow lying on the ground (a character's).
 struct ShadowItem {
-  Vec3 position;         ///< on the ground
-  float radius = 0.5f;   ///< world units
-  float strength = 0.6f; ///< darkening at the centre, 0 to 1
+  Vec3 position;          ///< on the ground
+  float radius = 0.5f;    ///< world units
+  float strength = 0.6f;  ///< darkening at the centre, 0 to 1
 };
 
 /// The sky and the air: a sky graded from the horizon up (instead of the camera's flat background)

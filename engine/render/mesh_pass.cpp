@@ -26,7 +26,8 @@ float longestAxis(const Mat4& model) {
 
 // Group keys: the shape or mesh in the high half, the texture in the low half.
 std::uint64_t keyOf(const MeshInstance& m) {
-  std::uint64_t what = m.mesh ? kShapeCount + static_cast<std::uint64_t>(m.mesh) : static_cast<std::uint64_t>(m.shape);
+  std::uint64_t what =
+      m.mesh ? kShapeCount + static_cast<std::uint64_t>(m.mesh) : static_cast<std::uint64_t>(m.shape);
   return (what << 32) | (m.mesh ? 0 : m.texture);
 }
 
@@ -89,10 +90,12 @@ MeshId MeshPass::addMesh(const MeshData& mesh) {
   std::vector<float> vertices;
   vertices.reserve(mesh.vertices.size() * 8);
   for (const MeshData::Vertex& v : mesh.vertices)
-    vertices.insert(vertices.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.u, v.v});
+    vertices.insert(vertices.end(),
+                    {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.u, v.v});
   glBindVertexArray(buffers->gl.vao);
   glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
   floatAttribute(0, 3, 8, 0);
   floatAttribute(1, 3, 8, 3);
   floatAttribute(7, 2, 8, 6);
@@ -126,14 +129,16 @@ void MeshPass::chooseLights(const DrawList& list, const FrameView& view) {
       continue;
     }
     if (!frustum.mayContain(l.position, l.range)) continue;
-    chosen.emplace_back(-1e4f * static_cast<float>(l.priority) + distance(l.position, view.cameraPosition) - l.range, &l);
+    chosen.emplace_back(
+        -1e4f * static_cast<float>(l.priority) + distance(l.position, view.cameraPosition) - l.range, &l);
   }
   auto byRank = [](auto& a, auto& b) { return a.first < b.first; };
   std::stable_sort(chosen.begin(), chosen.end(), byRank);
   std::stable_sort(directional.begin(), directional.end(), byRank);
   int count = std::min(static_cast<int>(chosen.size()), shaders::kMaxLights);
   lightsDropped_ = static_cast<int>(chosen.size()) - count;
-  float pos[shaders::kMaxLights * 4] = {}, dir[shaders::kMaxLights * 4] = {}, col[shaders::kMaxLights * 4] = {};
+  float pos[shaders::kMaxLights * 4] = {}, dir[shaders::kMaxLights * 4] = {},
+                                  col[shaders::kMaxLights * 4] = {};
   frameLights_.clear();
   for (int i = 0; i < count; ++i) {
     const LightItem& l = *chosen[i].second;
@@ -143,14 +148,16 @@ void MeshPass::chooseLights(const DrawList& list, const FrameView& view) {
     float p[4] = {l.position.x, l.position.y, l.position.z, kind}, q[4] = {d.x, d.y, d.z, cosHalf},
           c[4] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range};
     std::copy_n(p, 4, pos + 4 * i), std::copy_n(q, 4, dir + 4 * i), std::copy_n(c, 4, col + 4 * i);
-    frameLights_.push_back({l.position, l.range, l.intensity * std::max({l.color.r, l.color.g, l.color.b}), l.priority});
+    frameLights_.push_back(
+        {l.position, l.range, l.intensity * std::max({l.color.r, l.color.g, l.color.b}), l.priority});
   }
   int dcount = std::min(static_cast<int>(directional.size()), shaders::kMaxDirectional);
   float ddir[shaders::kMaxDirectional * 4] = {}, dcol[shaders::kMaxDirectional * 4] = {};
   for (int i = 0; i < dcount; ++i) {
     const LightItem& l = *directional[i].second;
     Vec3 d = l.direction.normalized();
-    float q[4] = {d.x, d.y, d.z, 0}, c[4] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 0};
+    float q[4] = {d.x, d.y, d.z, 0},
+          c[4] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 0};
     std::copy_n(q, 4, ddir + 4 * i), std::copy_n(c, 4, dcol + 4 * i);
   }
   lightsUsed_ = count + dcount;
@@ -168,19 +175,23 @@ void MeshPass::chooseLights(const DrawList& list, const FrameView& view) {
 void MeshPass::appendInstance(std::vector<float>& out, const MeshInstance& m, Vec3 centre, float radius) {
   const float* f = m.model.data();
   out.insert(out.end(), f, f + 16);
-  out.insert(out.end(), {m.color.r, m.color.g, m.color.b, m.color.a, m.textureScale > 0 ? m.textureScale : 1.0f, 0, 0, 0});
+  out.insert(out.end(), {m.color.r, m.color.g, m.color.b, m.color.a,
+                         m.textureScale > 0 ? m.textureScale : 1.0f, 0, 0, 0});
   candidates_.clear();
   for (size_t i = 0; i < frameLights_.size(); ++i) {
     const FrameLight& l = frameLights_[i];
     float d = distance(l.position, centre);
     if (d >= l.range + radius) continue;
     float near = std::max(0.0f, d - radius) / l.range;
-    candidates_.emplace_back(-1e4f * static_cast<float>(l.priority) - l.intensity * (1 - near * near), static_cast<int>(i));
+    candidates_.emplace_back(-1e4f * static_cast<float>(l.priority) - l.intensity * (1 - near * near),
+                             static_cast<int>(i));
   }
   if (candidates_.size() > static_cast<size_t>(shaders::kLightsPerObject))
-    std::partial_sort(candidates_.begin(), candidates_.begin() + shaders::kLightsPerObject, candidates_.end());
+    std::partial_sort(candidates_.begin(), candidates_.begin() + shaders::kLightsPerObject,
+                      candidates_.end());
   for (int k = 0; k < shaders::kLightsPerObject; ++k)
-    out.push_back(k < static_cast<int>(candidates_.size()) ? static_cast<float>(candidates_[k].second) : -1.0f);
+    out.push_back(k < static_cast<int>(candidates_.size()) ? static_cast<float>(candidates_[k].second)
+                                                           : -1.0f);
 }
 
 void MeshPass::drawGroup(std::uint64_t key, const std::vector<float>& instances) {
@@ -188,8 +199,8 @@ void MeshPass::drawGroup(std::uint64_t key, const std::vector<float>& instances)
   const auto what = static_cast<std::uint32_t>(key >> 32);
   const auto texture = static_cast<TextureId>(key & 0xffffffffu);
   Buffers* b = what < static_cast<std::uint32_t>(kShapeCount) ? shapes_[what].get()
-               : what - kShapeCount <= meshes_.size()        ? meshes_[what - kShapeCount - 1].get()
-                                                             : nullptr;
+               : what - kShapeCount <= meshes_.size()         ? meshes_[what - kShapeCount - 1].get()
+                                                              : nullptr;
   if (!b) return;
   if (b->twoSided)
     glDisable(GL_CULL_FACE);
@@ -198,8 +209,10 @@ void MeshPass::drawGroup(std::uint64_t key, const std::vector<float>& instances)
   glBindVertexArray(b->gl.vao);
   glBindBuffer(GL_ARRAY_BUFFER, b->gl.instances);
   // Orphan last frame's storage so the driver need not wait for it.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                  instances.data());
   const auto count = static_cast<GLsizei>(instances.size() / kInstanceFloats);
   if (what < static_cast<std::uint32_t>(kShapeCount)) {
     glVertexAttrib2f(7, 0, 0);
@@ -216,9 +229,10 @@ void MeshPass::drawGroup(std::uint64_t key, const std::vector<float>& instances)
     glUniform4f(base_, s.colour.r, s.colour.g, s.colour.b, s.colour.a);
     glUniform1i(textureMode_, name ? 1 : 0);
     if (name) glBindTexture(GL_TEXTURE_2D, name);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(s.firstIndex) * sizeof(std::uint32_t)),
-                            count);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(s.firstIndex) * sizeof(std::uint32_t)),
+        count);
     ++drawCalls_;
   }
 }
@@ -259,7 +273,8 @@ void MeshPass::draw(const DrawList& list, const FrameView& view) {
   for (auto& [key, v] : opaque_) drawGroup(key, v);
 
   if (!seeThrough_.empty()) {
-    std::stable_sort(seeThrough_.begin(), seeThrough_.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
+                     [](auto& a, auto& b) { return a.first > b.first; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -51,9 +51,9 @@ class MeshPass {
 
   const TextureStore& textures_;
   GLuint program_ = 0;
-  GLint viewProjection_ = -1, ambient_ = -1, directionalCount_ = -1, directional_ = -1, directionalColour_ = -1,
-        lightPosition_ = -1, lightDirection_ = -1, lightColour_ = -1, base_ = -1, textureMode_ = -1,
-        texture_ = -1, camera_ = -1, fogColour_ = -1, fogRange_ = -1;
+  GLint viewProjection_ = -1, ambient_ = -1, directionalCount_ = -1, directional_ = -1,
+        directionalColour_ = -1, lightPosition_ = -1, lightDirection_ = -1, lightColour_ = -1, base_ = -1,
+        textureMode_ = -1, texture_ = -1, camera_ = -1, fogColour_ = -1, fogRange_ = -1;
   std::array<std::unique_ptr<Buffers>, kShapeCount> shapes_;
   std::vector<std::unique_ptr<Buffers>> meshes_;
   std::vector<FrameLight> frameLights_;

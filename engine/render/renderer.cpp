@@ -110,7 +110,8 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
   // stretched over it, so a picture that fills the drawable and a camera that fills the picture
   // leave nothing to clear (a full-window clear costs a software renderer a millisecond or two).
   const bool covered = worldScale_ < 0.999f && list.hasCamera && picture.x <= 0 && picture.y <= 0 &&
-                       picture.w >= static_cast<float>(drawableWidth) && picture.h >= static_cast<float>(drawableHeight) &&
+                       picture.w >= static_cast<float>(drawableWidth) &&
+                       picture.h >= static_cast<float>(drawableHeight) &&
                        list.camera.viewport == Rect{0, 0, 1, 1};
   if (!covered) {
     glClearColor(0, 0, 0, 1);
@@ -153,10 +154,12 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
       glGenRenderbuffers(1, &depthBuffer_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-    if (sw > bufferWidth_ || sh > bufferHeight_) {  // grown to the largest asked for, so scaling never reallocates
+    if (sw > bufferWidth_ ||
+        sh > bufferHeight_) {  // grown to the largest asked for, so scaling never reallocates
       bufferWidth_ = std::max(bufferWidth_, w), bufferHeight_ = std::max(bufferHeight_, h);
       glBindTexture(GL_TEXTURE_2D, colourTexture_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bufferWidth_, bufferHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bufferWidth_, bufferHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -180,14 +183,16 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   FrameView view;
   Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
   float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
-  view.viewProjection = Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f),
-                                          static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane) *
-                        cameraToWorld.inverse();
+  view.viewProjection =
+      Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f), static_cast<float>(w) / static_cast<float>(h),
+                        nearPlane, farPlane) *
+      cameraToWorld.inverse();
   view.cameraPosition = cam.position;
   view.cameraForward = cam.rotation * Vec3::forward();
   view.cameraRight = cam.rotation * Vec3::right();
   view.cameraUp = cam.rotation * Vec3::up();
-  view.unitsPerPixel = 2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(sh);
+  view.unitsPerPixel =
+      2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(sh);
   p.meshes.draw(list, view);
   p.sky.draw(list.environment, view);
   p.shadows.draw(list.shadows, view);

@@ -75,7 +75,8 @@ void ShadowPass::draw(const std::vector<ShadowItem>& shadows, const FrameView& v
   if (shadows.empty()) return;
   instances_.clear();
   for (const ShadowItem& s : shadows)
-    instances_.insert(instances_.end(), {s.position.x, s.position.y, s.position.z, s.radius, clamp01(s.strength)});
+    instances_.insert(instances_.end(),
+                      {s.position.x, s.position.y, s.position.z, s.radius, clamp01(s.strength)});
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, view.viewProjection.data());
   glEnable(GL_DEPTH_TEST);
@@ -87,7 +88,8 @@ void ShadowPass::draw(const std::vector<ShadowItem>& shadows, const FrameView& v
   glPolygonOffset(-1, -4);
   glBindVertexArray(gl_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gl_.instances);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
+               GL_STREAM_DRAW);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows.size()));
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);

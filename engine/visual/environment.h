@@ -10,11 +10,11 @@ class Environment : public Component {
   SHAMBLE_COMPONENT(Environment)
 
  public:
-  Color skyTop{0.05f, 0.06f, 0.14f, 1};     ///< straight up
-  Color skyHorizon{0.45f, 0.30f, 0.32f, 1}; ///< at the horizon
-  Color skyBottom{0.08f, 0.07f, 0.09f, 1};  ///< below it
-  Vec3 moonDirection{0.3f, 0.35f, 1};       ///< towards the moon; [0, 0, 0] for none
-  Color ambient{0.25f, 0.25f, 0.28f, 1};    ///< light everything gets
+  Color skyTop{0.05f, 0.06f, 0.14f, 1};      ///< straight up
+  Color skyHorizon{0.45f, 0.30f, 0.32f, 1};  ///< at the horizon
+  Color skyBottom{0.08f, 0.07f, 0.09f, 1};   ///< below it
+  Vec3 moonDirection{0.3f, 0.35f, 1};        ///< towards the moon; [0, 0, 0] for none
+  Color ambient{0.25f, 0.25f, 0.28f, 1};     ///< light everything gets
   bool fog = true;
   Color fogColor{0.25f, 0.2f, 0.24f, 1};
   float fogStart = 20;  ///< world units from the camera where fog begins; >= 0
@@ -26,8 +26,8 @@ class BlobShadow : public Component {
   SHAMBLE_COMPONENT(BlobShadow)
 
  public:
-  float radius = 0.45f;   ///< world units; > 0
-  float strength = 0.55f; ///< darkening at the centre, 0 to 1
+  float radius = 0.45f;    ///< world units; > 0
+  float strength = 0.55f;  ///< darkening at the centre, 0 to 1
 };
 
 }  // namespace engine

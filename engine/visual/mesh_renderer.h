@@ -32,9 +32,9 @@ class MeshRenderer : public Component {
  public:
   MeshShape shape = MeshShape::Box;
   Color color;  ///< alpha below 1 draws it see-through; multiplies the model's or texture's colours
-  std::shared_ptr<const Model> model;      ///< drawn instead of the shape when set
-  std::string part;                        ///< the model's part (node) to draw; empty: its first
-  std::string material;                    ///< one of the model's materials for every surface; empty: their own
+  std::shared_ptr<const Model> model;  ///< drawn instead of the shape when set
+  std::string part;                    ///< the model's part (node) to draw; empty: its first
+  std::string material;                ///< one of the model's materials for every surface; empty: their own
   std::shared_ptr<const Texture> texture;  ///< on a shape, in world space
   float textureScale = 1;                  ///< world units per repeat of the texture; > 0
 };

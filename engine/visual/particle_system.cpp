@@ -77,8 +77,8 @@ void ParticleSystem::particlesNow(std::vector<Particle>& out) const {
     float a = static_cast<float>(age);
     Color c = color;
     if (endColor.r >= 0)
-      c = Color{lerp(color.r, endColor.r, life), lerp(color.g, endColor.g, life), lerp(color.b, endColor.b, life),
-                lerp(color.a, endColor.a, life)};
+      c = Color{lerp(color.r, endColor.r, life), lerp(color.g, endColor.g, life),
+                lerp(color.b, endColor.b, life), lerp(color.a, endColor.a, life)};
     float across = endSize >= 0 ? lerp(size, endSize, life) : size;
     out.push_back(Particle{origin + dir * (speed * a) + Vec3{0, rise * a, 0}, across,
                            Color{c.r, c.g, c.b, c.a * (1 - life)}});

@@ -18,7 +18,7 @@ class CameraMan2 : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> player;
   engine::Ref<engine::SceneObject> pauseMenu;
-  float cameraToRight = 0;  ///< how far the camera stays on the -x side of the player
+  float cameraToRight = 0;       ///< how far the camera stays on the -x side of the player
   float shakeAmplitude = 0.25f;  ///< world units of shake for a blast at the camera's x; >= 0
   float shakeDuration = 0.45f;   ///< seconds of game time a shake lasts; > 0
   float shakeReach = 45;         ///< blasts this far along x or farther do not shake it; > 0
@@ -30,10 +30,10 @@ class CameraMan2 : public engine::Component {
 
  private:
   engine::Ref<engine::Transform> playerTransform;
-  float restY = 0;            // the height it stands at between shakes
-  int blastsSeen = 0;         // explosions in the scene at the last update
-  double shakeStart = -1e9;   // game time the last shake began
-  float shakeStrength = 0;    // its amplitude
+  float restY = 0;           // the height it stands at between shakes
+  int blastsSeen = 0;        // explosions in the scene at the last update
+  double shakeStart = -1e9;  // game time the last shake began
+  float shakeStrength = 0;   // its amplitude
   engine::Vec3 shakeOffset() const;
 };
 

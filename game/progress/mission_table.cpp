@@ -76,8 +76,8 @@ std::span<const MissionRow> missionsOf(int sceneIndex) {
 }
 
 const char* weaponName(int weaponId) {
-  static constexpr std::array<const char*, 13> kNames = {"PISTOL", "M4A1", "SG1",   "AK47", "SKORPION",
-                                                         "UMP45",  "SG2",  "AWP",   "SG553", "DEAGLE",
+  static constexpr std::array<const char*, 13> kNames = {"PISTOL", "M4A1", "SG1",     "AK47",  "SKORPION",
+                                                         "UMP45",  "SG2",  "AWP",     "SG553", "DEAGLE",
                                                          "G36C",   "SG3",  "LAUNCHER"};
   return weaponId >= 0 && weaponId < static_cast<int>(kNames.size()) ? kNames[weaponId] : "";
 }

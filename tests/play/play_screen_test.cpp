@@ -52,7 +52,9 @@ const Pixel grey = [](int r, int g, int b) {
 };
 const Pixel blue = [](int r, int g, int b) { return b > 100 && b > r + 40; };
 const Pixel orange = [](int r, int g, int b) { return r > 100 && r > g + 20 && g > b + 20; };
-const Pixel nightSky = [](int r, int g, int b) { return r < 120 && g < 110 && b < 140 && b + 10 >= r && r + g + b < 220; };
+const Pixel nightSky = [](int r, int g, int b) {
+  return r < 120 && g < 110 && b < 140 && b + 10 >= r && r + g + b < 220;
+};
 const Pixel warmLight = [](int r, int g, int b) { return r > 180 && g > 130 && b < 140; };
 const Pixel cyan = [](int r, int g, int b) { return r < 60 && g > 200 && b > 200; };
 
@@ -211,13 +213,14 @@ TEST_F(PlayScreenTest, TheFirstLevel) {
   if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
   ASSERT_EQ(play(content, "Level1", 60), 0);
   RgbaImage image = shot();
-  std::array<double, 3> skyMean = mean(image, {0, 72, 1150, 16}), streetMean = mean(image, {0, 420, 1280, 80});
+  std::array<double, 3> skyMean = mean(image, {0, 72, 1150, 16}),
+                        streetMean = mean(image, {0, 420, 1280, 80});
   EXPECT_GT(share(image, {0, 72, 1150, 16}, nightSky), 0.75);
   EXPECT_GT(skyMean[2], skyMean[1]) << "a blue-purple night sky";
   EXPECT_GT(skyMean[0], skyMean[1]) << "purple toward the horizon";
   EXPECT_GT(share(image, {0, 230, 1280, 160}, warmLight), 0.003);  // lit windows
-  EXPECT_GT(share(image, {540, 15, 200, 50}, white), 0.02);    // the distance walked, at the top
-  EXPECT_GT(share(image, {30, 530, 160, 160}, white), 0.002);  // the walk buttons' marks
+  EXPECT_GT(share(image, {540, 15, 200, 50}, white), 0.02);        // the distance walked, at the top
+  EXPECT_GT(share(image, {30, 530, 160, 160}, white), 0.002);      // the walk buttons' marks
   EXPECT_GT(share(image, {220, 530, 160, 160}, white), 0.002);
   // The street below is grey asphalt under the moon, not the purple sky.
   EXPECT_GE(streetMean[1], streetMean[0] - 2);
@@ -226,13 +229,17 @@ TEST_F(PlayScreenTest, TheFirstLevel) {
 
 // A close look at a character of the first level, from a camera of the script's own.
 std::string portrait(const std::string& spawnTemplate, const std::string& cameraAt) {
-  std::string spawn = spawnTemplate.empty() ? "" : R"({"spawn": ")" + spawnTemplate +
-                                                     R"(", "id": "kind", "position": [-3, 0, 0], "rotation": [0, 180, 0]},)";
+  std::string spawn = spawnTemplate.empty()
+                          ? ""
+                          : R"({"spawn": ")" + spawnTemplate +
+                                R"(", "id": "kind", "position": [-3, 0, 0], "rotation": [0, 180, 0]},)";
   return R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [
       {"frames": 2},
       {"set": "#rig/LevelCamera:Camera.enabled", "value": false},
-      {"create": {"name": "Portrait", "tag": "MainCamera", )" + cameraAt + R"(, "components": [{"type": "Camera", "fieldOfView": 40}]}},
-      )" + spawn + R"(
+      {"create": {"name": "Portrait", "tag": "MainCamera", )" +
+         cameraAt + R"(, "components": [{"type": "Camera", "fieldOfView": 40}]}},
+      )" +
+         spawn + R"(
       {"frames": 3}]})";
 }
 
@@ -245,13 +252,14 @@ const Pixel glowYellow = [](int r, int g, int b) { return r > 70 && g > 60 && 2 
 TEST_F(PlayScreenTest, ThePlayerHasAFaceAndClothes) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
   if (!fs::exists(content / "models" / "Player.glb")) GTEST_SKIP() << "no player model in the content";
-  std::ofstream(dir / "portrait.json") << portrait("", R"("position": [2.6, 1.3, 0], "rotation": [5, -90, 0])");
+  std::ofstream(dir / "portrait.json")
+      << portrait("", R"("position": [2.6, 1.3, 0], "rotation": [5, -90, 0])");
   ASSERT_EQ(play(content, "", 6, dir / "portrait.json"), 0);
   RgbaImage image = shot();
-  EXPECT_GT(share(image, {605, 95, 70, 50}, skin), 0.5);      // the face
-  EXPECT_LT(share(image, {600, 40, 80, 20}, skin), 0.3);      // dark hair above it
-  EXPECT_GT(share(image, {560, 300, 40, 80}, darkBlue), 0.6);  // the jacket
-  EXPECT_LT(share(image, {612, 280, 50, 100}, darkBlue), 0.3); // the shirt under it
+  EXPECT_GT(share(image, {605, 95, 70, 50}, skin), 0.5);        // the face
+  EXPECT_LT(share(image, {600, 40, 80, 20}, skin), 0.3);        // dark hair above it
+  EXPECT_GT(share(image, {560, 300, 40, 80}, darkBlue), 0.6);   // the jacket
+  EXPECT_LT(share(image, {612, 280, 50, 100}, darkBlue), 0.3);  // the shirt under it
 }
 
 // Each enemy kind is drawn as its own model, in the colours it is known by (its torso, seen from the
@@ -263,25 +271,27 @@ TEST_F(PlayScreenTest, EachEnemyKindShowsItsModel) {
     Pixel torso;
   };
   const Kind kinds[] = {
-      {"Zombi2AI", [](int r, int, int b) { return b > r + 20; }},                  // a blue shirt
+      {"Zombi2AI", [](int r, int, int b) { return b > r + 20; }},                     // a blue shirt
       {"WomanZombie", [](int r, int g, int b) { return r > g + 25 && r > b + 10; }},  // a red dress
       {"Zombie3AI", [](int r, int g, int b) { return r > b + 40 && g > b + 15; }},    // an orange jacket
       {"Monster4", [](int r, int g, int b) { return g > r && g > b + 3; }},           // olive rags
       {"Monster5", [](int r, int g, int b) { return r > g + 20 && r > b + 20; }},     // dark red hide
-      {"Monster6", [](int r, int g, int b) { return r > 40 && std::abs(r - b) < 25 && std::abs(r - g) < 20; }},  // bone
-      {"Monster7", [](int r, int g, int b) { return b > g + 10 && r > g + 5; }},      // purple
-      {"Monster8", [](int r, int g, int b) { return r > b + 15 && g > b + 5; }},      // brown
-      {"Monster9", [](int r, int g, int b) { return g > r + 15 && b > r + 10; }},     // teal
+      {"Monster6",
+       [](int r, int g, int b) { return r > 40 && std::abs(r - b) < 25 && std::abs(r - g) < 20; }},  // bone
+      {"Monster7", [](int r, int g, int b) { return b > g + 10 && r > g + 5; }},                     // purple
+      {"Monster8", [](int r, int g, int b) { return r > b + 15 && g > b + 5; }},                     // brown
+      {"Monster9", [](int r, int g, int b) { return g > r + 15 && b > r + 10; }},                    // teal
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.name);
     if (!fs::exists(content / "templates" / (std::string(k.name) + ".json"))) continue;
-    std::ofstream(dir / "portrait.json") << portrait(k.name, R"("position": [-3, 1.3, -3], "rotation": [5, 0, 0])");
+    std::ofstream(dir / "portrait.json")
+        << portrait(k.name, R"("position": [-3, 1.3, -3], "rotation": [5, 0, 0])");
     ASSERT_EQ(play(content, "", 6, dir / "portrait.json"), 0);
     RgbaImage image = shot();
     EXPECT_GT(share(image, {615, 200, 50, 170}, k.torso), 0.2);
     if (std::string(k.name) == "Monster4") {
-      EXPECT_GT(share(image, {600, 40, 90, 80}, rotGreen), 0.4);  // its rotting head
+      EXPECT_GT(share(image, {600, 40, 90, 80}, rotGreen), 0.4);     // its rotting head
       EXPECT_GT(share(image, {620, 50, 90, 30}, glowYellow), 0.01);  // and glowing eyes
     }
   }
