@@ -423,3 +423,7 @@ if __name__ == "__main__":
     make_hud_sounds()
     make_hud_pictures()
     __import__("make_enemy_sounds").make_enemy_sounds()
+
+
+if __name__ == "__main__":
+    __import__("level_ambience").make()  # the helicopter, the footsteps and the street's background

@@ -13,6 +13,7 @@
 
 #include "app/host/bridge.h"
 #include "app/run/paths.h"
+#include "engine/core/reflect.h"
 
 namespace app::run {
 

@@ -1,4 +1,4 @@
-#include "engine/render/mesh_pass.h"
+#include "engine/render/internal/mesh_pass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/shaders.h"
 #include "engine/render/shape_mesh.h"
-#include "engine/render/texture_store.h"
+#include "engine/render/internal/texture_store.h"
 
 namespace engine::render {
 namespace {
@@ -206,13 +206,7 @@ void MeshPass::drawGroup(std::uint64_t key, const std::vector<float>& instances)
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  glBindVertexArray(b->gl.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, b->gl.instances);
-  // Orphan last frame's storage so the driver need not wait for it.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), nullptr,
-               GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
-                  instances.data());
+  streamFloats(b->gl, instances, true);
   const auto count = static_cast<GLsizei>(instances.size() / kInstanceFloats);
   if (what < static_cast<std::uint32_t>(kShapeCount)) {
     glVertexAttrib2f(7, 0, 0);

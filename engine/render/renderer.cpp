@@ -6,15 +6,15 @@
 #include <cmath>
 
 #include "engine/render/frame_view.h"
-#include "engine/render/gl.h"
+#include "engine/render/internal/gl.h"
 #include "engine/render/glyph_atlas.h"
-#include "engine/render/line_pass.h"
-#include "engine/render/mesh_pass.h"
-#include "engine/render/particle_pass.h"
+#include "engine/render/internal/line_pass.h"
+#include "engine/render/internal/mesh_pass.h"
+#include "engine/render/internal/particle_pass.h"
+#include "engine/render/internal/sky_pass.h"
+#include "engine/render/internal/texture_store.h"
+#include "engine/render/internal/ui_pass.h"
 #include "engine/render/shaders.h"
-#include "engine/render/sky_pass.h"
-#include "engine/render/texture_store.h"
-#include "engine/render/ui_pass.h"
 
 namespace engine::render {
 
@@ -28,18 +28,26 @@ struct Renderer::Passes {
   LinePass lines;
   ParticlePass particles;
   UiPass ui;
+  // The smaller world: a frame buffer with a colour texture (grown, never shrunk) and its depth,
+  // and the program that stretches it over the picture.
+  GLuint frameBuffer = 0, colourTexture = 0, depthBuffer = 0, stretchProgram = 0, stretchArray = 0,
+         stretchVertices = 0;
+  GLint stretchScale = -1;
+  int bufferWidth = 0, bufferHeight = 0;
+  ~Passes() {
+    if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
+    if (colourTexture) glDeleteTextures(1, &colourTexture);
+    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    if (stretchProgram) glDeleteProgram(stretchProgram);
+    if (stretchVertices) glDeleteBuffers(1, &stretchVertices);
+    if (stretchArray) glDeleteVertexArrays(1, &stretchArray);
+  }
 };
 
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
   passes_.reset();
-  if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
-  if (colourTexture_) glDeleteTextures(1, &colourTexture_);
-  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-  if (stretchProgram_) glDeleteProgram(stretchProgram_);
-  if (stretchVertices_) glDeleteBuffers(1, &stretchVertices_);
-  if (stretchArray_) glDeleteVertexArrays(1, &stretchArray_);
   TTF_Quit();
 }
 
@@ -54,14 +62,14 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& fontFile
   if (!p.meshes.init(error) || !p.sky.init(error) || !p.shadows.init(error) || !p.lines.init(error) ||
       !p.particles.init(error) || !p.ui.init(error))
     return nullptr;
-  r->stretchProgram_ = buildProgram("stretch", shaders::kStretchVertex, shaders::kStretchFragment, error);
-  if (!r->stretchProgram_) return nullptr;
-  r->stretchScale_ = glGetUniformLocation(r->stretchProgram_, "uScale");
-  glGenVertexArrays(1, &r->stretchArray_);
-  glGenBuffers(1, &r->stretchVertices_);
+  p.stretchProgram = buildProgram("stretch", shaders::kStretchVertex, shaders::kStretchFragment, error);
+  if (!p.stretchProgram) return nullptr;
+  p.stretchScale = glGetUniformLocation(p.stretchProgram, "uScale");
+  glGenVertexArrays(1, &p.stretchArray);
+  glGenBuffers(1, &p.stretchVertices);
   const float corners[] = {-1, -1, 3, -1, -1, 3};
-  glBindVertexArray(r->stretchArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, r->stretchVertices_);
+  glBindVertexArray(p.stretchArray);
+  glBindBuffer(GL_ARRAY_BUFFER, p.stretchVertices);
   glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
   floatAttribute(0, 2, 2, 0);
   glBindVertexArray(0);
@@ -148,26 +156,26 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   if (scaled) {
     sw = std::max(1, static_cast<int>(std::lround(w * worldScale_)));
     sh = std::max(1, static_cast<int>(std::lround(h * worldScale_)));
-    if (!frameBuffer_) {
-      glGenFramebuffers(1, &frameBuffer_);
-      glGenTextures(1, &colourTexture_);
-      glGenRenderbuffers(1, &depthBuffer_);
+    if (!p.frameBuffer) {
+      glGenFramebuffers(1, &p.frameBuffer);
+      glGenTextures(1, &p.colourTexture);
+      glGenRenderbuffers(1, &p.depthBuffer);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-    if (sw > bufferWidth_ ||
-        sh > bufferHeight_) {  // grown to the largest asked for, so scaling never reallocates
-      bufferWidth_ = std::max(bufferWidth_, w), bufferHeight_ = std::max(bufferHeight_, h);
-      glBindTexture(GL_TEXTURE_2D, colourTexture_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bufferWidth_, bufferHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    glBindFramebuffer(GL_FRAMEBUFFER, p.frameBuffer);
+    if (sw > p.bufferWidth ||
+        sh > p.bufferHeight) {  // grown to the largest asked for, so scaling never reallocates
+      p.bufferWidth = std::max(p.bufferWidth, w), p.bufferHeight = std::max(p.bufferHeight, h);
+      glBindTexture(GL_TEXTURE_2D, p.colourTexture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.bufferWidth, p.bufferHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, bufferWidth_, bufferHeight_);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture_, 0);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+      glBindRenderbuffer(GL_RENDERBUFFER, p.depthBuffer);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, p.bufferWidth, p.bufferHeight);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.colourTexture, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depthBuffer);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -210,16 +218,18 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(stretchProgram_);
-    glUniform2f(stretchScale_, static_cast<float>(sw) / static_cast<float>(bufferWidth_),
-                static_cast<float>(sh) / static_cast<float>(bufferHeight_));
+    glUseProgram(p.stretchProgram);
+    glUniform2f(p.stretchScale, static_cast<float>(sw) / static_cast<float>(p.bufferWidth),
+                static_cast<float>(sh) / static_cast<float>(p.bufferHeight));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, colourTexture_);
-    glBindVertexArray(stretchArray_);
+    glBindTexture(GL_TEXTURE_2D, p.colourTexture);
+    glBindVertexArray(p.stretchArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
   }
 }
+
+void Renderer::finish() const { glFinish(); }
 
 RgbaImage Renderer::readPixels(int drawableWidth, int drawableHeight) const {
   RgbaImage image;

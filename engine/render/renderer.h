@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/gl.h"
 #include "engine/render/png_io.h"
 
 namespace engine::render {
@@ -50,6 +49,8 @@ class Renderer {
 
   /// The drawable as it is now (call before presenting), top row first.
   RgbaImage readPixels(int drawableWidth, int drawableHeight) const;
+  /// Waits until the GPU has drawn everything asked of it (for timing).
+  void finish() const;
 
  private:
   struct Passes;
@@ -58,11 +59,6 @@ class Renderer {
   std::unique_ptr<Passes> passes_;
   RenderStats stats_;
   float worldScale_ = 1;
-  // The smaller world: a frame buffer with a colour texture (grown, never shrunk) and its depth.
-  GLuint frameBuffer_ = 0, colourTexture_ = 0, depthBuffer_ = 0, stretchProgram_ = 0, stretchArray_ = 0,
-         stretchVertices_ = 0;
-  GLint stretchScale_ = -1;
-  int bufferWidth_ = 0, bufferHeight_ = 0;
 };
 
 }  // namespace engine::render

@@ -1,5 +1,7 @@
 #include "engine/visual/environment.h"
 
+#include "engine/core/reflect.h"
+
 namespace engine {
 
 void Environment::reflect(TypeBuilder<Environment>& t) {

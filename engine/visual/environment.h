@@ -3,6 +3,7 @@
 // and the ambient light. State only, the desktop player draws with it; the first shown one counts.
 // Without one a scene has the camera's flat background, no fog and a plain grey ambient.
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

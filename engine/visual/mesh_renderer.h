@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/ui/ui_assets.h"
 #include "engine/visual/model.h"
 

@@ -3,6 +3,7 @@
 // pauses the game when the back key goes down. When an explosion goes off it shakes for a moment,
 // less the farther off the blast, and comes back to its place.
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
