@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/reflect.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/visual/light.h"
 

@@ -211,7 +211,13 @@ TEST_F(PlayScreenTest, TheGreyBoxStreet) {
 TEST_F(PlayScreenTest, TheFirstLevel) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
   if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
-  ASSERT_EQ(play(content, "Level1", 60), 0);
+  // Past the guidance pictures that open the level: release, release, press.
+  std::ofstream(dir / "guidance.json")
+      << R"({"scene": "Level1", "steps": [)"
+      << R"({"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}, {"frames": 1},)"
+      << R"({"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}, {"frames": 1},)"
+      << R"({"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}]})";
+  ASSERT_EQ(play(content, "Level1", 60, dir / "guidance.json"), 0);
   RgbaImage image = shot();
   std::array<double, 3> skyMean = mean(image, {0, 72, 1150, 16}),
                         streetMean = mean(image, {0, 420, 1280, 80});
@@ -227,13 +233,24 @@ TEST_F(PlayScreenTest, TheFirstLevel) {
   EXPECT_GT(streetMean[0] + streetMean[1] + streetMean[2], 90);
 }
 
-// A close look at a character of the first level, from a camera of the script's own.
+// Three taps through the pictures that guide a first-time player, which cover the first level.
+const std::string kPastTheGuidance =
+    R"({"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}, {"frames": 1},
+      {"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}, {"frames": 1},
+      {"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}, {"frames": 1},)";
+
+// A close look at a character of the first level, from a camera of the script's own; an enemy stands
+// still for it (its behaviour off).
 std::string portrait(const std::string& spawnTemplate, const std::string& cameraAt) {
   std::string spawn = spawnTemplate.empty()
                           ? ""
                           : R"({"spawn": ")" + spawnTemplate +
-                                R"(", "id": "kind", "position": [-3, 0, 0], "rotation": [0, 180, 0]},)";
+                                R"(", "id": "kind", "position": [-3, 0, 0], "rotation": [0, 180, 0],
+                                                        "override": {")" +
+                                spawnTemplate + R"(": {"enabled": false}}},)";
   return R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [
+      )" +
+         kPastTheGuidance + R"(
       {"frames": 2},
       {"set": "#rig/LevelCamera:Camera.enabled", "value": false},
       {"create": {"name": "Portrait", "tag": "MainCamera", )" +
@@ -254,7 +271,7 @@ TEST_F(PlayScreenTest, ThePlayerHasAFaceAndClothes) {
   if (!fs::exists(content / "models" / "Player.glb")) GTEST_SKIP() << "no player model in the content";
   std::ofstream(dir / "portrait.json")
       << portrait("", R"("position": [2.6, 1.3, 0], "rotation": [5, -90, 0])");
-  ASSERT_EQ(play(content, "", 6, dir / "portrait.json"), 0);
+  ASSERT_EQ(play(content, "", 18, dir / "portrait.json"), 0);
   RgbaImage image = shot();
   EXPECT_GT(share(image, {605, 95, 70, 50}, skin), 0.5);        // the face
   EXPECT_LT(share(image, {600, 40, 80, 20}, skin), 0.3);        // dark hair above it
@@ -287,7 +304,7 @@ TEST_F(PlayScreenTest, EachEnemyKindShowsItsModel) {
     if (!fs::exists(content / "templates" / (std::string(k.name) + ".json"))) continue;
     std::ofstream(dir / "portrait.json")
         << portrait(k.name, R"("position": [-3, 1.3, -3], "rotation": [5, 0, 0])");
-    ASSERT_EQ(play(content, "", 6, dir / "portrait.json"), 0);
+    ASSERT_EQ(play(content, "", 18, dir / "portrait.json"), 0);
     RgbaImage image = shot();
     EXPECT_GT(share(image, {615, 200, 50, 170}, k.torso), 0.2);
     if (std::string(k.name) == "Monster4") {
@@ -306,14 +323,14 @@ TEST_F(PlayScreenTest, TheStreetWhileAnExplosionBurns) {
   const Region aroundTheTanks{1000, 250, 280, 170};
   auto at = [&](int frames) {
     std::ofstream(dir / "blast.json") << R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [
-        {"frames": 2}, {"call": "#tank1:GasTankHealth.TakeDamageShoot", "args": [1000]}]})";
+        )" + kPastTheGuidance + R"( {"call": "#tank1:GasTankHealth.TakeDamageShoot", "args": [1000]}]})";
     EXPECT_EQ(play(content, "", frames, dir / "blast.json"), 0);
     return share(shot(), aroundTheTanks, fire);
   };
   ASSERT_EQ(play(content, "Level1", 3), 0);
   EXPECT_LT(share(shot(), aroundTheTanks, fire), 0.05) << "no fire before the blast (lit windows only)";
-  EXPECT_GT(at(32), 0.2) << "burning half a second in";
-  EXPECT_LT(at(300), 0.06) << "burnt out five seconds on";
+  EXPECT_GT(at(6 + 32), 0.2) << "burning half a second in";
+  EXPECT_LT(at(6 + 300), 0.06) << "burnt out five seconds on";
 }
 
 #ifdef SHAMBLE_BINARY
