@@ -1,9 +1,9 @@
 #include "game/menus/camera_menu_controller.h"
 
-#include "engine/core/reflect.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"

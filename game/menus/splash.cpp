@@ -1,7 +1,7 @@
 #include "game/menus/splash.h"
 
-#include "engine/core/reflect.h"
 #include "engine/anim/animator.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 

@@ -1,7 +1,7 @@
 #include "game/menus/tutorial_player.h"
 
-#include "engine/core/reflect.h"
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"

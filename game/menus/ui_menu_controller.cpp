@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/math.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
