@@ -72,7 +72,7 @@ class PlayLoop {
   engine::render::DrawList list_;
   FramePacer pacer_;
   PlayFigures figures_;
-  static constexpr float kMinWorldScale = 0.3f;
+  static constexpr float kMinWorldScale = 0.25f;
   int slowFrames_ = 0, fastFrames_ = 0;
   int vsync_ = -1;
   bool vsyncActive_ = false;
