@@ -10,6 +10,9 @@ import random
 import struct
 import wave
 import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 RATE = 22050
@@ -342,26 +345,35 @@ def panel(w, h, fill, edge, border=3):
 
 
 def make_hud_pictures():
-    # The headshot pop-up: a red badge with a white cross-hair over it.
-    badge = Picture(96, 96)
+    # The headshot pop-up: a red badge with a white cross-hair over it, its word beneath.
+    from pixel_words import draw_word, word_width
+    badge = Picture(96, 120)
     badge.disc(48, 48, 44, (170, 20, 20, 235))
     badge.ring(48, 48, 18, 23, (250, 245, 240, 255))
     for x0, y0, x1, y1 in ((48, 8, 48, 30), (48, 66, 48, 88), (8, 48, 30, 48), (66, 48, 88, 48)):
         badge.line(x0, y0, x1, y1, 5, (250, 245, 240, 255))
+    draw_word(badge, "HEADSHOT", (96 - word_width("HEADSHOT", 2)) // 2, 100, 2, (255, 235, 120, 255), (60, 0, 0, 255))
     badge.save("HeadshotPop")
 
-    # The mission-done pop-up: a green banner with a tick at its left end.
-    banner = panel(128, 32, (30, 120, 45, 230), (230, 240, 220, 255), 2)
-    banner.disc(16, 16, 11, (240, 250, 240, 255))
-    banner.line(10, 16, 15, 21, 3, (30, 120, 45, 255))
-    banner.line(15, 21, 23, 10, 3, (30, 120, 45, 255))
-    for k in range(4):
-        banner.rect(36 + k * 22, 13, 52 + k * 22, 19, (230, 240, 220, 200))
+    # The mission-done pop-up: a green banner with a tick at its left end and its words.
+    banner = panel(256, 48, (30, 120, 45, 235), (230, 240, 220, 255), 3)
+    banner.disc(26, 24, 15, (240, 250, 240, 255))
+    banner.line(18, 24, 24, 31, 4, (30, 120, 45, 255))
+    banner.line(24, 31, 35, 15, 4, (30, 120, 45, 255))
+    draw_word(banner, "MISSION COMPLETE", 50, 17, 2, (250, 250, 240, 255), (10, 60, 20, 255))
     banner.save("MissionDone")
 
     # The report panel behind the run's results, and its two buttons (no text: the report counts
     # every label under it).
     panel(64, 48, (20, 22, 26, 220), (150, 30, 25, 255), 2).save("ReportPanel")
+    # Each level's report panel carries its title and the level's name (the panel's own labels are
+    # the run's counts).
+    for n, name in enumerate(["THE NIGHT STREET", "THE MARKET", "THE DOCKS", "THE HOSPITAL", "THE BRIDGE"], 1):
+        report = panel(320, 270, (20, 22, 26, 225), (150, 30, 25, 255), 3)
+        draw_word(report, "MISSION REPORT", (320 - word_width("MISSION REPORT", 3)) // 2, 10, 3, (255, 215, 80, 255), (60, 10, 5, 255))
+        line = "LEVEL %d - %s" % (n, name)
+        draw_word(report, line, (320 - word_width(line, 1)) // 2, 38, 1, (225, 225, 225, 255))
+        report.save("ReportLevel%d" % n)
     home = panel(48, 48, (40, 44, 50, 240), (220, 220, 210, 255), 2)
     for k in range(12):
         home.line(24 - k, 12 + k, 24 + k, 12 + k, 1, (220, 220, 210, 255))

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -22,23 +23,39 @@ double since(Clock::time_point t) {
 
 }  // namespace
 
+void PlayFigures::slowestWindow(int window, int& first, double& framesPerSecond) const {
+  const int n = static_cast<int>(frameSeconds.size());
+  window = std::max(1, std::min(window, n));
+  first = 0, framesPerSecond = 0;
+  if (n == 0) return;
+  // A run of three windows or more leaves its first out: the scene's loading and warming up.
+  const int from = n >= 3 * window ? window : 0;
+  double sum = 0, worst = -1;
+  for (int i = from; i < n; ++i) {
+    sum += frameSeconds[i];
+    if (i - from >= window) sum -= frameSeconds[i - window];
+    if (i + 1 - from >= window && sum > worst) worst = sum, first = i + 1 - window;
+  }
+  framesPerSecond = worst > 0 ? window / worst : 0;
+}
+
 std::string PlayFigures::text() const {
-  char line[200];
+  char line[300];
   double perFrame = frames > 0 ? 1000.0 / frames : 0;
-  std::snprintf(
-      line, sizeof line, "%d frames, %.1f frames a second; per frame %.2f ms simulation, %.2f ms drawing",
-      frames, seconds > 0 ? frames / seconds : 0.0, simulationSeconds * perFrame, drawingSeconds * perFrame);
+  int first = 0;
+  double slowest = 0;
+  slowestWindow(60, first, slowest);
+  std::snprintf(line, sizeof line,
+                "%d frames, %.1f frames a second; per frame %.2f ms simulation, %.2f ms drawing; "
+                "slowest 60 frames (from frame %d) %.1f frames a second",
+                frames, seconds > 0 ? frames / seconds : 0.0, simulationSeconds * perFrame,
+                drawingSeconds * perFrame, first, slowest);
   return line;
 }
 
 PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
                    engine::render::AudioOut& audio, run::StepPlayer* script)
-    : app_(app),
-      display_(display),
-      renderer_(renderer),
-      audio_(audio),
-      script_(script),
-      draw_(renderer) {
+    : app_(app), display_(display), renderer_(renderer), audio_(audio), script_(script), draw_(renderer) {
   if (auto* system = app.world().system<engine::AudioSystem>())
     sound_ = std::make_unique<SoundOut>(app.world(), *system, audio);
   soundSetting_ = SoundSetting::read(app.settings());
@@ -143,9 +160,28 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   }
   display_.present();
   figures_.drawingSeconds += since(t1);
+  const double frameSeconds = since(t0);
+  figures_.frameSeconds.push_back(static_cast<float>(frameSeconds));
+  adaptWorldScale(frameSeconds);
   ++figures_.frames;
   warnOnce();
   return !app_.quitRequested;
+}
+
+// Dynamic resolution: the world is drawn smaller while frames run past what 60 a second allows, and
+// back up to full size when they have room. The interface stays sharp at full size.
+void PlayLoop::adaptWorldScale(double frameSeconds) {
+  constexpr double kBudget = 1.0 / 60, kRoom = 0.75 / 60;
+  slowFrames_ = frameSeconds > kBudget ? slowFrames_ + 1 : 0;
+  fastFrames_ = frameSeconds < kRoom ? fastFrames_ + 1 : 0;
+  float scale = renderer_.worldScale();
+  if (slowFrames_ >= 2) {
+    renderer_.setWorldScale(std::max(kMinWorldScale, scale * 0.9f));
+    slowFrames_ = 0;
+  } else if (fastFrames_ >= 30) {
+    renderer_.setWorldScale(std::min(1.0f, scale * 1.05f));
+    fastFrames_ = 0;
+  }
 }
 
 int PlayLoop::run(const LoopSettings& settings) {

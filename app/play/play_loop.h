@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/play/frame_pacer.h"
 #include "app/play/scene_draw.h"
@@ -23,9 +24,14 @@ class SessionRecorder;
 /// Where the time of a run went, for the closing line.
 struct PlayFigures {
   int frames = 0;
-  double seconds = 0;            ///< wall clock from the first frame to the last
-  double simulationSeconds = 0;  ///< in the world's frames (and the script's steps)
-  double drawingSeconds = 0;     ///< making the draw list, drawing and presenting it
+  double seconds = 0;               ///< wall clock from the first frame to the last
+  double simulationSeconds = 0;     ///< in the world's frames (and the script's steps)
+  double drawingSeconds = 0;        ///< making the draw list, drawing and presenting it
+  std::vector<float> frameSeconds;  ///< wall clock of each frame, simulation and drawing
+  /// The slowest run of `window` frames in a row (the busiest second of a run at 60): its first
+  /// frame and its frames a second; the whole run when it is shorter. A run of three windows or more
+  /// leaves its first window out (loading and warming up).
+  void slowestWindow(int window, int& first, double& framesPerSecond) const;
   std::string text() const;
 };
 
@@ -56,6 +62,7 @@ class PlayLoop {
   bool frame(double dt, bool last, const LoopSettings& settings, int& status);
   void warnOnce();
   void changeSound(HostAction action);
+  void adaptWorldScale(double frameSeconds);
 
   engine::App& app_;
   engine::render::Display& display_;
@@ -70,6 +77,8 @@ class PlayLoop {
   engine::render::DrawList list_;
   FramePacer pacer_;
   PlayFigures figures_;
+  static constexpr float kMinWorldScale = 0.25f;
+  int slowFrames_ = 0, fastFrames_ = 0;
   int vsync_ = -1;
   bool vsyncActive_ = false;
   bool controlsWarned_ = false;

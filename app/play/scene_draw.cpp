@@ -25,7 +25,7 @@ void SceneDraw::build(engine::World& world, engine::render::DrawList& list) {
   list.clear();
   list.hasCamera = mainCameraView(world, list.camera);
   if (list.hasCamera) {
-    addWorldItems(world, list);
+    addWorldItems(world, models_, list);
     if (const engine::App* app = world.app())
       addWorldImages(world, pictures_, float(app->screenWidth()), float(app->screenHeight()), list);
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/play/model_cache.h"
 #include "app/play/picture_cache.h"
 #include "engine/render/draw_list.h"
 
@@ -14,14 +15,19 @@ namespace app {
 
 class SceneDraw {
  public:
-  explicit SceneDraw(engine::render::Renderer& renderer) : pictures_(renderer) {}
+  explicit SceneDraw(engine::render::Renderer& renderer) : pictures_(renderer), models_(renderer) {}
   /// Refills `list` from the world's state after a frame.
   void build(engine::World& world, engine::render::DrawList& list);
   /// Pictures that could not be read, each once.
-  std::vector<std::string> takeWarnings() { return pictures_.takeWarnings(); }
+  std::vector<std::string> takeWarnings() {
+    std::vector<std::string> lines = pictures_.takeWarnings();
+    for (std::string& line : models_.takeWarnings()) lines.push_back(std::move(line));
+    return lines;
+  }
 
  private:
   PictureCache pictures_;
+  ModelCache models_;
 };
 
 /// The main camera's view, when there is a main camera.

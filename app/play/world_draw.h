@@ -1,5 +1,6 @@
 #pragma once
 // The world's shapes, lights, tracer lines and particles as the renderer's draw items.
+#include "app/play/model_cache.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
@@ -8,7 +9,8 @@ class World;
 
 namespace app {
 
-/// Appends what is shown now: enabled components on active objects.
-void addWorldItems(const engine::World& world, engine::render::DrawList& list);
+/// Appends what is shown now: enabled components on active objects; the first shown Environment
+/// sets the sky, the fog and the ambient light; each BlobShadow lies on what a ray down meets.
+void addWorldItems(engine::World& world, ModelCache& models, engine::render::DrawList& list);
 
 }  // namespace app

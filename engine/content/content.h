@@ -7,6 +7,7 @@
 //   sounds/NAME.wav             clips ("clip")
 //   pictures/NAME.png           sprites and textures ("sprite", "texture")
 //   controllers/NAME.json       animation controllers ("controller")
+//   models/NAME.glb (.gltf)     models ("model"), glTF 2.0
 // The scene format is in docs/scene-format.md. Every fault is reported as a Problem; a scene with
 // any problem is never built into a running world.
 #include <filesystem>
@@ -48,7 +49,8 @@ class Content : public TemplateSource {
   /// its objects at the root, fields set, finds resolved, components checked. Call inside a batch
   /// of the world (World::loadSceneNow holds one). On any problem nothing is left in the world and
   /// false is returned. The scene's ids are kept for `sceneIds`.
-  bool buildScene(World& world, const std::string& name, ProblemList& problems, const BuildOptions& options = {});
+  bool buildScene(World& world, const std::string& name, ProblemList& problems,
+                  const BuildOptions& options = {});
   /// Makes an inline scene document (a scene file's JSON) loadable by its name; returns the name,
   /// or "" with problems when the document is malformed. `label` names it in problems.
   std::string addInlineScene(const Value& doc, const std::string& label, ProblemList& problems);

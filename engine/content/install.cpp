@@ -3,6 +3,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/content/content.h"
+#include "engine/content/model_loader.h"
 #include "engine/content/picture_loader.h"
 #include "engine/content/value_forms.h"
 #include "engine/nav/navigation_system.h"
@@ -55,6 +56,7 @@ std::shared_ptr<Content> install(App& app, const std::filesystem::path& dir, Pro
   assets.setLoader("clip", checkedName("clip", dir, clipLoader(dir / "sounds")));
   assets.setLoader("sprite", spriteLoader(dir / "pictures"));
   assets.setLoader("texture", textureLoader(dir / "pictures"));
+  assets.setLoader("model", modelLoader(dir / "models"));
   assets.setLoader("controller", checkedName("controller", dir, controllerLoader(dir / "controllers")));
 
   World& world = app.world();

@@ -8,7 +8,8 @@
 
 namespace engine::content {
 namespace {
-constexpr std::array<const char*, 5> kAssetKeys = {"template", "clip", "sprite", "texture", "controller"};
+constexpr std::array<const char*, 6> kAssetKeys = {"template", "clip",       "sprite",
+                                                   "texture",  "controller", "model"};
 }
 
 Form formOf(const Value& v) {

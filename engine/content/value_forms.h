@@ -3,6 +3,7 @@
 // and assets by name. Everything else is a plain value handed to the field's codec.
 //   {"ref": "ID"}  {"ref": "ID/Child"}  {"ref": "ID", "component": "Type"}  {"find": "PATH"}
 //   {"template": "Name"}  {"clip": "name"}  {"sprite": "name"}  {"texture": "name"}  {"controller": "name"}
+//   {"model": "name"}
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ struct Form {
   FormKind kind = FormKind::None;
   std::string text;       ///< the id path, the find path or the asset name
   std::string component;  ///< for references: the class named by "component", or ""
-  std::string assetKind;  ///< for assets: "template", "clip", "sprite", "texture", "controller"
+  std::string assetKind;  ///< for assets: "template", "clip", "sprite", "texture", "controller", "model"
 };
 
 /// What `v` is. A JSON object is a form only when its keys are exactly a form's keys (an object

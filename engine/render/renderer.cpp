@@ -11,19 +11,37 @@
 #include "engine/render/internal/line_pass.h"
 #include "engine/render/internal/mesh_pass.h"
 #include "engine/render/internal/particle_pass.h"
+#include "engine/render/internal/sky_pass.h"
 #include "engine/render/internal/texture_store.h"
 #include "engine/render/internal/ui_pass.h"
+#include "engine/render/shaders.h"
 
 namespace engine::render {
 
 struct Renderer::Passes {
-  explicit Passes(const std::filesystem::path& font) : atlas(font), ui(atlas, textures) {}
+  explicit Passes(const std::filesystem::path& font) : atlas(font), meshes(textures), ui(atlas, textures) {}
   TextureStore textures;
   GlyphAtlas atlas;
   MeshPass meshes;
+  SkyPass sky;
+  ShadowPass shadows;
   LinePass lines;
   ParticlePass particles;
   UiPass ui;
+  // The smaller world: a frame buffer with a colour texture (grown, never shrunk) and its depth,
+  // and the program that stretches it over the picture.
+  GLuint frameBuffer = 0, colourTexture = 0, depthBuffer = 0, stretchProgram = 0, stretchArray = 0,
+         stretchVertices = 0;
+  GLint stretchScale = -1;
+  int bufferWidth = 0, bufferHeight = 0;
+  ~Passes() {
+    if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
+    if (colourTexture) glDeleteTextures(1, &colourTexture);
+    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    if (stretchProgram) glDeleteProgram(stretchProgram);
+    if (stretchVertices) glDeleteBuffers(1, &stretchVertices);
+    if (stretchArray) glDeleteVertexArrays(1, &stretchArray);
+  }
 };
 
 Renderer::Renderer() = default;
@@ -41,8 +59,20 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& fontFile
   std::unique_ptr<Renderer> r(new Renderer());
   r->passes_ = std::make_unique<Passes>(fontFile);
   Passes& p = *r->passes_;
-  if (!p.meshes.init(error) || !p.lines.init(error) || !p.particles.init(error) || !p.ui.init(error))
+  if (!p.meshes.init(error) || !p.sky.init(error) || !p.shadows.init(error) || !p.lines.init(error) ||
+      !p.particles.init(error) || !p.ui.init(error))
     return nullptr;
+  p.stretchProgram = buildProgram("stretch", shaders::kStretchVertex, shaders::kStretchFragment, error);
+  if (!p.stretchProgram) return nullptr;
+  p.stretchScale = glGetUniformLocation(p.stretchProgram, "uScale");
+  glGenVertexArrays(1, &p.stretchArray);
+  glGenBuffers(1, &p.stretchVertices);
+  const float corners[] = {-1, -1, 3, -1, -1, 3};
+  glBindVertexArray(p.stretchArray);
+  glBindBuffer(GL_ARRAY_BUFFER, p.stretchVertices);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  floatAttribute(0, 2, 2, 0);
+  glBindVertexArray(0);
   return r;
 }
 
@@ -50,8 +80,16 @@ TextureId Renderer::loadTexture(const std::filesystem::path& path, std::string& 
   return passes_->textures.load(path, error);
 }
 
-TextureId Renderer::addTexture(const RgbaImage& image) {
-  return passes_->textures.add(image);
+TextureId Renderer::addTexture(const RgbaImage& image, bool repeating) {
+  return passes_->textures.add(image, repeating);
+}
+
+MeshId Renderer::addMesh(const MeshData& mesh) {
+  return passes_->meshes.addMesh(mesh);
+}
+
+void Renderer::setWorldScale(float scale) {
+  worldScale_ = clamp(scale, 0.25f, 1.0f);
 }
 
 void Renderer::textureSize(TextureId id, int& width, int& height) const {
@@ -71,11 +109,22 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
             static_cast<int>(list.ui.size()),
             0,
             0,
-            0};
+            0,
+            0,
+            1};
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableWidth, drawableHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The bars around the picture are black. A world drawn smaller covers its whole viewport when it is
+  // stretched over it, so a picture that fills the drawable and a camera that fills the picture
+  // leave nothing to clear (a full-window clear costs a software renderer a millisecond or two).
+  const bool covered = worldScale_ < 0.999f && list.hasCamera && picture.x <= 0 && picture.y <= 0 &&
+                       picture.w >= static_cast<float>(drawableWidth) &&
+                       picture.h >= static_cast<float>(drawableHeight) &&
+                       list.camera.viewport == Rect{0, 0, 1, 1};
+  if (!covered) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (picture.w <= 0 || picture.h <= 0) return;
   // GL counts rows from the bottom.
   const float pictureBottom = static_cast<float>(drawableHeight) - (picture.y + picture.h);
@@ -88,39 +137,96 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
     auto y = static_cast<GLint>(std::lround(pictureBottom + vp.y * picture.h));
     auto w = static_cast<GLsizei>(std::lround(vp.w * picture.w)),
          h = static_cast<GLsizei>(std::lround(vp.h * picture.h));
-    if (w > 0 && h > 0) {
-      glViewport(x, y, w, h);
-      glScissor(x, y, w, h);
-      glEnable(GL_SCISSOR_TEST);
-      glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      FrameView view;
-      Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
-      float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
-      view.viewProjection =
-          Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f),
-                            static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane) *
-          cameraToWorld.inverse();
-      view.cameraPosition = cam.position;
-      view.cameraForward = cam.rotation * Vec3::forward();
-      view.cameraRight = cam.rotation * Vec3::right();
-      view.cameraUp = cam.rotation * Vec3::up();
-      view.unitsPerPixel =
-          2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(h);
-      p.meshes.draw(list, view);
-      p.lines.draw(list.lines, view);
-      p.particles.draw(list.particles, view);
-      stats_.meshesInView = p.meshes.drawn(), stats_.lightsInView = p.meshes.lightsUsed();
-      stats_.drawCalls +=
-          p.meshes.drawCalls() + (list.lines.empty() ? 0 : 1) + (list.particles.empty() ? 0 : 2);
-      glDisable(GL_SCISSOR_TEST);
-    }
+    if (w > 0 && h > 0) drawWorld(list, x, y, w, h);
   }
 
   glViewport(static_cast<GLint>(picture.x), static_cast<GLint>(pictureBottom),
              static_cast<GLsizei>(picture.w), static_cast<GLsizei>(picture.h));
   p.ui.draw(list.ui, picture.w, picture.h);
   stats_.drawCalls += p.ui.drawCalls();
+}
+
+// The camera's part of the picture: straight into the window at full scale, or drawn smaller into
+// a frame buffer of our own and stretched over it.
+void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
+  Passes& p = *passes_;
+  const CameraView& cam = list.camera;
+  int sw = w, sh = h;
+  bool scaled = worldScale_ < 0.999f;
+  if (scaled) {
+    sw = std::max(1, static_cast<int>(std::lround(w * worldScale_)));
+    sh = std::max(1, static_cast<int>(std::lround(h * worldScale_)));
+    if (!p.frameBuffer) {
+      glGenFramebuffers(1, &p.frameBuffer);
+      glGenTextures(1, &p.colourTexture);
+      glGenRenderbuffers(1, &p.depthBuffer);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, p.frameBuffer);
+    if (sw > p.bufferWidth ||
+        sh > p.bufferHeight) {  // grown to the largest asked for, so scaling never reallocates
+      p.bufferWidth = std::max(p.bufferWidth, w), p.bufferHeight = std::max(p.bufferHeight, h);
+      glBindTexture(GL_TEXTURE_2D, p.colourTexture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.bufferWidth, p.bufferHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindRenderbuffer(GL_RENDERBUFFER, p.depthBuffer);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, p.bufferWidth, p.bufferHeight);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.colourTexture, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depthBuffer);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      scaled = false, sw = w, sh = h;
+    }
+  }
+  const int ox = scaled ? 0 : x, oy = scaled ? 0 : y;
+  glViewport(ox, oy, sw, sh);
+  glScissor(ox, oy, sw, sh);
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  FrameView view;
+  Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
+  float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
+  view.viewProjection =
+      Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f), static_cast<float>(w) / static_cast<float>(h),
+                        nearPlane, farPlane) *
+      cameraToWorld.inverse();
+  view.cameraPosition = cam.position;
+  view.cameraForward = cam.rotation * Vec3::forward();
+  view.cameraRight = cam.rotation * Vec3::right();
+  view.cameraUp = cam.rotation * Vec3::up();
+  view.unitsPerPixel =
+      2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(sh);
+  p.meshes.draw(list, view);
+  p.sky.draw(list.environment, view);
+  p.shadows.draw(list.shadows, view);
+  p.lines.draw(list.lines, view);
+  p.particles.draw(list.particles, view);
+  stats_.meshesInView = p.meshes.drawn(), stats_.lightsInView = p.meshes.lightsUsed();
+  stats_.lightsDropped = p.meshes.lightsDropped();
+  stats_.worldScale = scaled ? worldScale_ : 1.0f;
+  stats_.drawCalls += p.meshes.drawCalls() + (list.environment.sky ? 1 : 0) + (list.shadows.empty() ? 0 : 1) +
+                      (list.lines.empty() ? 0 : 1) + (list.particles.empty() ? 0 : 2);
+  glDisable(GL_SCISSOR_TEST);
+  if (scaled) {  // a textured triangle is much cheaper than a stretching blit in software GL
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(x, y, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(p.stretchProgram);
+    glUniform2f(p.stretchScale, static_cast<float>(sw) / static_cast<float>(p.bufferWidth),
+                static_cast<float>(sh) / static_cast<float>(p.bufferHeight));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, p.colourTexture);
+    glBindVertexArray(p.stretchArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+  }
 }
 
 void Renderer::finish() const { glFinish(); }

@@ -17,6 +17,8 @@ struct RenderStats {
   int meshes = 0, lights = 0, lines = 0, particles = 0, uiItems = 0;  ///< in the list
   int meshesInView = 0, lightsInView = 0;  ///< drawn after culling to the camera's view
   int drawCalls = 0;
+  int lightsDropped = 0;  ///< in view but over what a frame affords
+  float worldScale = 1;   ///< of the picture's resolution the world was drawn at
 };
 
 class Renderer {
@@ -29,7 +31,14 @@ class Renderer {
 
   /// A PNG as a texture, once per path. 0 and `error` (naming the file) when it cannot be read.
   TextureId loadTexture(const std::filesystem::path& path, std::string& error);
-  TextureId addTexture(const RgbaImage& image);
+  /// `repeating`: wraps and is mipmapped (world surfaces); otherwise clamped (pictures).
+  TextureId addTexture(const RgbaImage& image, bool repeating = false);
+  /// A mesh to draw by id in MeshInstance::mesh; its surfaces' textures must already be added.
+  MeshId addMesh(const MeshData& mesh);
+  /// The world is drawn at this share of the picture's resolution (0.25 to 1) and stretched over
+  /// it; the interface always at full resolution. Hosts lower it when frames run long.
+  void setWorldScale(float scale);
+  float worldScale() const { return worldScale_; }
   void textureSize(TextureId id, int& width, int& height) const;
 
   /// `picture` is the game's picture inside the drawable (pixels, top-left origin), as fitPicture gives.
@@ -46,8 +55,10 @@ class Renderer {
  private:
   struct Passes;
   Renderer();
+  void drawWorld(const DrawList& list, int x, int y, int w, int h);
   std::unique_ptr<Passes> passes_;
   RenderStats stats_;
+  float worldScale_ = 1;
 };
 
 }  // namespace engine::render

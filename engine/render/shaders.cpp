@@ -2,7 +2,8 @@
 
 namespace engine::render::shaders {
 
-// Meshes: one instance per object, its model matrix and colour per instance.
+// Meshes: one instance per object: its model matrix, colour, texture scale and the (up to four)
+// point and spot lights that reach it.
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,10 +12,16 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColour;
+layout(location = 7) in vec2 aUv;
+layout(location = 8) in vec4 aExtra;   // x: world units per texture repeat
+layout(location = 9) in vec4 aLights;  // indices into the frame's lights, -1 for none
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
+out vec2 vUv;
+flat out float vTextureScale;
+flat out vec4 vLights;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -25,44 +32,162 @@ void main() {
   vNormal = handedness * (cofactor * aNormal);
   vWorld = world.xyz;
   vColour = aColour;
+  vUv = aUv;
+  vTextureScale = aExtra.x;
+  vLights = aLights;
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Lambert lighting from up to 16 lights. uLightPosition.w: 0 directional, 1 point, 2 spot.
+// Lambert lighting: a sky-and-ground ambient, the directional lights, and the point and spot lights
+// of the object's own list (uLightPosition.w: 1 point, 2 spot). Texture modes: 0 none, 1 the mesh's
+// coordinates, 2 laid on in world space along the face's main axis. Linear fog by distance.
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
+in vec2 vUv;
+flat in float vTextureScale;
+flat in vec4 vLights;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[16];
-uniform vec4 uLightDirection[16];  // xyz: direction of travel; w: cosine of half the cone
-uniform vec4 uLightColour[16];     // rgb: colour times intensity; w: range
+uniform int uDirectionalCount;
+uniform vec4 uDirectional[4];      // xyz: direction of travel
+uniform vec4 uDirectionalColour[4];
+uniform vec4 uLightPosition[32];
+uniform vec4 uLightDirection[32];  // xyz: direction of travel; w: cosine of half the cone
+uniform vec4 uLightColour[32];     // rgb: colour times intensity; w: range
+uniform vec4 uBase;
+uniform int uTextureMode;
+uniform sampler2D uTexture;
+uniform vec3 uCamera;
+uniform vec4 uFogColour;           // w: 1 with fog
+uniform vec2 uFogRange;
 out vec4 fragColour;
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 received = uAmbient;
-  for (int i = 0; i < uLightCount; ++i) {
-    vec3 toLight;
-    float attenuation = 1.0;
-    if (uLightPosition[i].w < 0.5) {
-      toLight = -uLightDirection[i].xyz;
-    } else {
-      vec3 d = uLightPosition[i].xyz - vWorld;
-      float dist = length(d);
-      toLight = d / max(dist, 1e-4);
-      float x = clamp(dist / max(uLightColour[i].w, 1e-4), 0.0, 1.0);
-      attenuation = (1.0 - x * x) * (1.0 - x * x);
-      if (uLightPosition[i].w > 1.5) {
-        float inner = mix(uLightDirection[i].w, 1.0, 0.25);
-        attenuation *= smoothstep(uLightDirection[i].w, inner, dot(-toLight, uLightDirection[i].xyz));
-      }
-    }
-    received += uLightColour[i].rgb * (max(dot(n, toLight), 0.0) * attenuation);
+  vec4 albedo = vColour * uBase;
+  float glow = 0.0;  // world textures: the part of the colour that shines by itself (1 - alpha)
+  if (uTextureMode == 1) {
+    albedo *= texture(uTexture, vUv);
+  } else if (uTextureMode == 2) {
+    vec3 a = abs(n);
+    vec2 p = a.x > a.y && a.x > a.z ? vWorld.zy : (a.y > a.z ? vWorld.xz : vWorld.xy);
+    vec4 t = texture(uTexture, vec2(p.x, -p.y) / vTextureScale);
+    albedo.rgb *= t.rgb;
+    glow = 1.0 - t.a;
   }
-  fragColour = vec4(vColour.rgb * received, vColour.a);
+  vec3 received = uAmbient * (1.0 + 0.3 * n.y);  // a little more from the sky than from the ground
+  for (int i = 0; i < uDirectionalCount; ++i)
+    received += uDirectionalColour[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
+  for (int k = 0; k < 4; ++k) {
+    int i = int(vLights[k]);
+    if (i < 0) break;
+    vec3 d = uLightPosition[i].xyz - vWorld;
+    float dist = length(d);
+    float x = dist / max(uLightColour[i].w, 1e-4);
+    if (x >= 1.0) continue;
+    vec3 toLight = d / max(dist, 1e-4);
+    float attenuation = (1.0 - x * x) * (1.0 - x * x);
+    if (uLightPosition[i].w > 1.5) {
+      float inner = mix(uLightDirection[i].w, 1.0, 0.25);
+      attenuation *= smoothstep(uLightDirection[i].w, inner, dot(-toLight, uLightDirection[i].xyz));
+    }
+    // Half-Lambert for point lights: light wraps a little round the surfaces it reaches.
+    received += uLightColour[i].rgb * (max(dot(n, toLight) * 0.8 + 0.2, 0.0) * attenuation);
+  }
+  vec3 colour = albedo.rgb * max(received, vec3(glow));
+  if (uFogColour.w > 0.5) {
+    float f = clamp((distance(vWorld, uCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    colour = mix(colour, uFogColour.rgb, f);
+  }
+  fragColour = vec4(colour, albedo.a);
+}
+)";
+
+// The sky: a full-screen triangle at the far plane, graded by the height of the view ray, with a
+// soft moon and a few stars; only where nothing else was drawn.
+const char* const kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+out vec2 vNdc;
+void main() {
+  vNdc = aCorner;
+  gl_Position = vec4(aCorner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uMoon;  // unit direction, or zero
+uniform vec4 uFogColour;
+out vec4 fragColour;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCamera);
+  float h = dir.y;
+  vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h * 2.2, 0.0, 1.0), 0.6)) : mix(uHorizon, uBottom, clamp(-h * 4.0, 0.0, 1.0));
+  if (dot(uMoon, uMoon) > 0.0) {
+    float m = dot(dir, uMoon);
+    c += vec3(0.9, 0.9, 0.8) * smoothstep(0.9996, 0.99975, m) + vec3(0.25, 0.25, 0.3) * pow(max(m, 0.0), 60.0);
+  }
+  // Stars: small dots on a hashed grid of the upper sky.
+  vec2 grid = dir.xy / max(dir.z + 1.5, 0.1) * 260.0;
+  vec2 cell = floor(grid);
+  float star = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+  float spot = 1.0 - smoothstep(0.05, 0.2, length(fract(grid) - 0.5));
+  c += vec3(step(0.994, star) * spot * clamp(h * 3.0 - 0.3, 0.0, 1.0) * 0.7);
+  if (uFogColour.w > 0.5) c = mix(c, uFogColour.rgb, clamp(1.0 - abs(h) * 6.0, 0.0, 1.0) * 0.8);
+  fragColour = vec4(c, 1.0);
+}
+)";
+
+// The world drawn smaller, stretched over its part of the picture.
+const char* const kStretchVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+out vec2 vUv;
+void main() {
+  vUv = aCorner * 0.5 + 0.5;
+  gl_Position = vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec2 uScale;  // the used part of the texture
+out vec4 fragColour;
+void main() { fragColour = vec4(texture(uPicture, vUv * uScale).rgb, 1.0); }
+)";
+
+// Blob shadows: a ground-aligned quad per shadow, multiplied into what is there.
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreRadius;
+layout(location = 2) in float aStrength;
+uniform mat4 uViewProjection;
+out vec2 vOffset;
+out float vStrength;
+void main() {
+  vOffset = aCorner * 2.0;
+  vStrength = aStrength;
+  vec3 world = aCentreRadius.xyz + vec3(aCorner.x, 0.0, aCorner.y) * 2.0 * aCentreRadius.w;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+in vec2 vOffset;
+in float vStrength;
+out vec4 fragColour;
+void main() {
+  float r = length(vOffset);
+  float a = vStrength * (1.0 - smoothstep(0.2, 1.0, r));
+  fragColour = vec4(vec3(1.0 - a), 1.0);
 }
 )";
 

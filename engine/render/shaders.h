@@ -3,10 +3,21 @@
 
 namespace engine::render::shaders {
 
-constexpr int kMaxLights = 16;
+/// Point and spot lights a frame can afford, all objects together.
+constexpr int kMaxLights = 32;
+/// Of those, the most that reach one object (each pixel of it pays for these).
+constexpr int kLightsPerObject = 4;
+/// Directional lights a frame uses.
+constexpr int kMaxDirectional = 4;
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kStretchVertex;
+extern const char* const kStretchFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 extern const char* const kColourVertex;
 extern const char* const kColourFragment;
 extern const char* const kParticleVertex;

@@ -23,7 +23,7 @@ TextureId TextureStore::load(const std::filesystem::path& path, std::string& err
   return id;
 }
 
-TextureId TextureStore::add(const RgbaImage& image) {
+TextureId TextureStore::add(const RgbaImage& image, bool repeating) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -31,10 +31,12 @@ TextureId TextureStore::add(const RgbaImage& image) {
   // Rows go up top row first, so texture coordinate v runs down the picture as UiItem::uv says.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image.pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, repeating ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  GLint wrap = repeating ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (repeating) glGenerateMipmap(GL_TEXTURE_2D);
   entries_.push_back({name, image.width, image.height});
   return static_cast<TextureId>(entries_.size());
 }

@@ -1,6 +1,9 @@
 #include "engine/visual/light.h"
 
+#include <algorithm>
+
 #include "engine/core/reflect.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -35,15 +38,28 @@ std::string Codec<LightType>::set(const Value& v, LightType& out) {
   return {};
 }
 
+void Light::onEnable() {
+  onSince_ = world().time().time;
+}
+
+float Light::shownIntensity(double now) const {
+  if (fadeTime <= 0) return intensity;
+  auto left = static_cast<float>(1 - (now - onSince_) / fadeTime);
+  return left <= 0 ? 0.0f : intensity * std::min(1.0f, left) * std::min(1.0f, left);
+}
+
 void Light::reflect(TypeBuilder<Light>& t) {
   t.field("lightType", &Light::lightType)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)
       .field("spotAngle", &Light::spotAngle)
+      .field("priority", &Light::priority)
+      .field("fadeTime", &Light::fadeTime)
       .validate([](const Light& l, const Problems& report) {
         if (!(l.intensity >= 0)) report("intensity", "must not be negative");
         if (!(l.range > 0)) report("range", "must be positive");
+        if (!(l.fadeTime >= 0)) report("fadeTime", "must not be negative");
         if (!(l.spotAngle > 0 && l.spotAngle < 180))
           report("spotAngle", "must lie between 0 and 180 degrees");
       });

@@ -27,6 +27,17 @@ class Light : public Component {
   float intensity = 1;   ///< multiplies the colour; 0 gives no light; >= 0
   float range = 10;      ///< world units a point or spot light reaches; > 0
   float spotAngle = 30;  ///< full cone angle of a spot light, degrees, (0, 180)
+  int priority = 0;      ///< when a frame has more lights than it can afford, higher ones are kept first
+  float fadeTime = 0;  ///< > 0: it dies away to nothing over this many seconds of game time once on (a blast)
+
+  /// The intensity it shines with at game time `now`: `intensity`, fading since it went on when it fades.
+  float shownIntensity(double now) const;
+
+ protected:
+  void onEnable() override;
+
+ private:
+  double onSince_ = 0;
   // A directional or spot light shines along its object's forward direction.
 };
 

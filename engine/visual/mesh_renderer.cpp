@@ -30,7 +30,27 @@ std::string Codec<MeshShape>::set(const Value& v, MeshShape& out) {
 }
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
-  t.field("shape", &MeshRenderer::shape).field("color", &MeshRenderer::color);
+  t.field("shape", &MeshRenderer::shape)
+      .field("color", &MeshRenderer::color)
+      .field("model", &MeshRenderer::model)
+      .field("part", &MeshRenderer::part)
+      .field("material", &MeshRenderer::material)
+      .field("texture", &MeshRenderer::texture)
+      .field("textureScale", &MeshRenderer::textureScale)
+      .validate([](const MeshRenderer& m, const Problems& report) {
+        if (!(m.textureScale > 0)) report("textureScale", "must be positive");
+        if (!m.model) {
+          if (!m.part.empty()) report("part", "names a part but the renderer has no model");
+          if (!m.material.empty()) report("material", "names a material but the renderer has no model");
+          return;
+        }
+        if (!m.model->part(m.part))
+          report("part", "model \"" + m.model->name() + "\" has no part \"" + m.part + "\" (it has " +
+                             m.model->partNames() + ")");
+        if (!m.material.empty() && m.model->material(m.material) < 0)
+          report("material", "model \"" + m.model->name() + "\" has no material \"" + m.material +
+                                 "\" (it has " + m.model->materialNames() + ")");
+      });
 }
 
 }  // namespace engine

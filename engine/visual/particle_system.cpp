@@ -75,8 +75,14 @@ void ParticleSystem::particlesNow(std::vector<Particle>& out) const {
     Vec3 dir = facing * (Quat::angleAxis(turn, Vec3::forward()) *
                          (Quat::angleAxis(tilt, Vec3::right()) * Vec3::forward()));
     float life = static_cast<float>(age / lifetime);
-    out.push_back(Particle{origin + dir * (speed * static_cast<float>(age)), size,
-                           Color{color.r, color.g, color.b, color.a * (1 - life)}});
+    float a = static_cast<float>(age);
+    Color c = color;
+    if (endColor.r >= 0)
+      c = Color{lerp(color.r, endColor.r, life), lerp(color.g, endColor.g, life),
+                lerp(color.b, endColor.b, life), lerp(color.a, endColor.a, life)};
+    float across = endSize >= 0 ? lerp(size, endSize, life) : size;
+    out.push_back(Particle{origin + dir * (speed * a) + Vec3{0, rise * a, 0}, across,
+                           Color{c.r, c.g, c.b, c.a * (1 - life)}});
   }
 }
 
@@ -91,6 +97,9 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
       .field("size", &ParticleSystem::size)
       .field("color", &ParticleSystem::color)
       .field("additive", &ParticleSystem::additive)
+      .field("endSize", &ParticleSystem::endSize)
+      .field("endColor", &ParticleSystem::endColor)
+      .field("rise", &ParticleSystem::rise)
       .property("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
       .property("time", [](const ParticleSystem& p) { return p.time(); })
       .op("Play", &ParticleSystem::play)

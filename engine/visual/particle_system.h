@@ -37,6 +37,10 @@ class ParticleSystem : public Component {
   float size = 0.2f;      ///< world units
   Color color;
   bool additive = false;  ///< adds light (fire, sparks) instead of covering (smoke, blood)
+  float endSize = -1;     ///< size at the end of a particle's life (grown smoke); < 0: `size` throughout
+  Color endColor{-1, -1, -1,
+                 -1};  ///< colour it turns to over its life (fire to smoke); r < 0: `color` throughout
+  float rise = 0;      ///< world units a second every particle drifts up (smoke), on top of `speed`
 
   /// Starts emitting from the beginning; does nothing while it is already playing.
   void play();

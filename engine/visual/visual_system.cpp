@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/visual/environment.h"
 #include "engine/visual/light.h"
 #include "engine/visual/line_renderer.h"
 #include "engine/visual/mesh_renderer.h"
@@ -32,6 +33,8 @@ void registerVisualTypes() {
   registerType<ParticleSystem>();
   registerType<LineRenderer>();
   registerType<MeshRenderer>();
+  registerType<Environment>();
+  registerType<BlobShadow>();
 }
 
 }  // namespace engine

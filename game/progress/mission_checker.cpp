@@ -47,7 +47,10 @@ void MissionChecker::CheckMission(int kill, int headshot, int distance, bool isC
     if (!row.isMet(kill, headshot, distance, isClearAll) || statusSlot(*data, row.statusSlot)) continue;
     setStatusSlot(*data, row.statusSlot);
     if (row.popUp)
-      if (UIHandler* popUp = uiHandler.get()) popUp->MissionDone();
+      if (UIHandler* popUp = uiHandler.get()) {
+        popUp->MissionDoneSays(row.describe());
+        popUp->MissionDone();
+      }
     if (row.weaponId != MissionRow::kNoWeapon) weaponData->weaponList.push_back(row.weaponId);
   }
 }

@@ -75,4 +75,31 @@ std::span<const MissionRow> missionsOf(int sceneIndex) {
   }
 }
 
+const char* weaponName(int weaponId) {
+  static constexpr std::array<const char*, 13> kNames = {"PISTOL", "M4A1", "SG1",     "AK47",  "SKORPION",
+                                                         "UMP45",  "SG2",  "AWP",     "SG553", "DEAGLE",
+                                                         "G36C",   "SG3",  "LAUNCHER"};
+  return weaponId >= 0 && weaponId < static_cast<int>(kNames.size()) ? kNames[weaponId] : "";
+}
+
+std::string MissionRow::describe() const {
+  std::string what;
+  switch (goal) {
+    case MissionGoal::Distance:
+      what = "WALK " + std::to_string(threshold) + " M";
+      break;
+    case MissionGoal::Headshots:
+      what = std::to_string(threshold) + " HEADSHOTS";
+      break;
+    case MissionGoal::Kills:
+      what = std::to_string(threshold) + " KILLS";
+      break;
+    case MissionGoal::ClearAll:
+      what = "LEVEL CLEARED";
+      break;
+  }
+  if (const char* weapon = weaponName(weaponId); *weapon) what += std::string(" - ") + weapon + " UNLOCKED";
+  return what;
+}
+
 }  // namespace game

@@ -2,6 +2,7 @@
 // The fixed missions of the five levels, keyed by the level's scene build index.
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace game {
 
@@ -16,7 +17,12 @@ struct MissionRow {
   static constexpr int kNoWeapon = -1;
 
   bool isMet(int kill, int headshot, int distance, bool isClearAll) const;
+  /// What the mission-done pop-up says of it: "WALK 500 M - M4A1 UNLOCKED".
+  std::string describe() const;
 };
+
+/// The weapon's name by WeaponId ("M4A1"), or "" for an id out of the table.
+const char* weaponName(int weaponId);
 
 /// The rows of a level in the order they are tested; empty for any index without missions.
 std::span<const MissionRow> missionsOf(int sceneIndex);

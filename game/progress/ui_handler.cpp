@@ -54,10 +54,18 @@ void UIHandler::FadeOutHeadshot() {
   currentKill = 0;
 }
 
+void UIHandler::MissionDoneSays(const std::string& words) {
+  if (textMissionDone) textMissionDone->text = words;
+}
+
 void UIHandler::MissionDone() {
   if (imgMissionDone) {
     imgMissionDone->object().setActive(true);
     imgMissionDone->crossFadeAlpha(1, kPopIn, true);
+  }
+  if (textMissionDone) {
+    textMissionDone->crossFadeAlpha(0, 0, true);
+    textMissionDone->crossFadeAlpha(1, kPopIn, true);
   }
   cancelInvoke("FadeOutMissionDone");
   invoke("FadeOutMissionDone", kMissionDoneShown);
@@ -72,12 +80,14 @@ void UIHandler::FadeOutMissionDone() {
 void UIHandler::reflect(engine::TypeBuilder<UIHandler>& t) {
   using engine::Access;
   t.field("imgMissionDone", &UIHandler::imgMissionDone)
+      .field("textMissionDone", &UIHandler::textMissionDone)
       .field("textKill", &UIHandler::textKill, Access::Private)
       .field("imgHS", &UIHandler::imgHS, Access::Private)
       .field("uiAudio", &UIHandler::uiAudio)
       .field("currentKill", &UIHandler::currentKill, Access::Private)
       .op("HeadShot", &UIHandler::HeadShot)
       .op("MissionDone", &UIHandler::MissionDone)
+      .op("MissionDoneSays", &UIHandler::MissionDoneSays)
       .op("FadeOutHeadshot", &UIHandler::FadeOutHeadshot)
       .op("FadeOutMissionDone", &UIHandler::FadeOutMissionDone)
       .validate([](const UIHandler& u, const engine::Problems& report) {

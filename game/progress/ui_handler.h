@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // UIHandler: the two level messages. The headshot pop-up counts a streak of headshots and hands the
 // whole streak to the HUD once 1.2 s pass without another; the mission-done pop-up shows until 1.5 s
 // after the last mission completed.
@@ -17,6 +18,7 @@ class UIHandler : public engine::Component {
 
  public:
   engine::Ref<engine::Image> imgMissionDone;
+  engine::Ref<engine::Text> textMissionDone;  ///< optional: says which mission was done, under the picture
 
  private:
   engine::Ref<engine::Text> textKill;  // the streak count, on this object
@@ -31,6 +33,8 @@ class UIHandler : public engine::Component {
  public:
   void HeadShot();
   void MissionDone();
+  /// The words of the mission-done pop-up (on `textMissionDone`), shown with it.
+  void MissionDoneSays(const std::string& words);
 
  protected:
   void start() override;

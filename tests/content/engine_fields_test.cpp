@@ -7,6 +7,7 @@
 
 #include "engine/content/content_check.h"
 #include "app/host/host.h"
+#include "engine/visual/model.h"
 
 namespace {
 
@@ -53,6 +54,20 @@ const Case kCases[] = {
      "scenes/S.json: A: AudioSource.priority", "must lie in [0, 256]"},
     {"clip where a sprite goes", R"({"name": "A", "components": [{"type": "Image", "sprite": {"clip": "x"}}]})",
      "scenes/S.json: A: Image.sprite", "expected a sprite, got a clip"},
+    {"missing model", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Nope"}}]})",
+     "scenes/S.json: A: MeshRenderer.model", "no model models/Nope.glb"},
+    {"damaged model", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Junk"}}]})",
+     "scenes/S.json: A: MeshRenderer.model", "models/Junk.glb: not a glTF 2.0 model"},
+    {"model whose indices run past its vertices", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "BadIndex"}}]})",
+     "scenes/S.json: A: MeshRenderer.model", "models/BadIndex.gltf: indices: index 7 past the vertices"},
+    {"model file reaching out of its folder", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Outside"}}]})",
+     "scenes/S.json: A: MeshRenderer.model", "outside the models folder"},
+    {"model without the part", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Figure"}, "part": "Tail"}]})",
+     "scenes/S.json: A: MeshRenderer.part", "model \"Figure\" has no part \"Tail\" (it has Torso, Head)"},
+    {"model without the material", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Figure"}, "material": "Fur"}]})",
+     "scenes/S.json: A: MeshRenderer.material", "has no material \"Fur\" (it has Skin)"},
+    {"part without a model", R"({"name": "A", "components": [{"type": "MeshRenderer", "part": "Torso"}]})",
+     "scenes/S.json: A: MeshRenderer.part", "no model"},
     {"button bound to nothing", R"({"name": "A", "components": [{"type": "Button", "onClick": [{"target": {"ref": "nope"}, "call": "Open"}]}]})",
      "scenes/S.json: A: Button.onClick", "no object with id \"nope\""},
 };
@@ -62,6 +77,22 @@ class Folder {
   Folder() : dir_(std::filesystem::temp_directory_path() / ("shamble-fields-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dir_ / "scenes");
     std::ofstream(dir_ / "build.json") << R"({"scenes": ["S"]})";
+    std::filesystem::create_directories(dir_ / "models");
+    std::ofstream(dir_ / "models/Figure.gltf") << figure("");
+    std::ofstream(dir_ / "models/BadIndex.gltf") << figure(R"(, "indices": 1)");
+    std::ofstream(dir_ / "models/Outside.gltf") << R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "../scenes/S.json"}]})";
+    std::ofstream(dir_ / "models/Junk.glb") << "glTF but not really";
+  }
+  // Two parts sharing a one-triangle mesh in one material; `indexed` adds to the primitive.
+  static std::string figure(const std::string& indexed) {
+    return R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1]}], "scene": 0,
+      "nodes": [{"name": "Torso", "mesh": 0}, {"name": "Head", "mesh": 0, "translation": [0, 2, 0]}],
+      "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0)" + indexed + R"(}]}],
+      "materials": [{"name": "Skin", "pbrMetallicRoughness": {"baseColorFactor": [0.5, 0.6, 0.4, 1]}}],
+      "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+                    {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}],
+      "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
+      "buffers": [{"byteLength": 44, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAAAAAAAAgD8AAAAAAACAPwAAAAAAAAAAAAAHAAEAAAA="}]})";
   }
   ~Folder() { std::filesystem::remove_all(dir_); }
   void scene(const std::string& object) const {
@@ -87,6 +118,25 @@ TEST(EngineFields, EachFaultNamesItsComponentFieldAndReason) {
     EXPECT_EQ(line.rfind(std::string(c.place) + ": ", 0), 0u) << line;
     EXPECT_THAT(line, HasSubstr(c.reason));
   }
+}
+
+TEST(EngineFields, AModelsPartsStandWhereItsFilePlacesThem) {
+  Folder folder;
+  folder.scene(R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Figure"}, "part": "Head"}]})");
+  std::string error;
+  auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
+  ASSERT_TRUE(app) << error;
+  EXPECT_TRUE(engine::content::checkScene(*engine::content::installed(app->world()), "S").empty());
+  auto model = app->assets().get<engine::Model>("Figure", &error);
+  ASSERT_TRUE(model) << error;
+  ASSERT_EQ(model->parts.size(), 2u);
+  const engine::ModelPart* head = model->part("Head");
+  ASSERT_TRUE(head);
+  ASSERT_EQ(head->vertices.size(), 3u);
+  EXPECT_FLOAT_EQ(head->vertices[1].position.y, 3);  // the node's translation applied
+  EXPECT_FLOAT_EQ(std::abs(head->vertices[0].normal.z), 1);  // flat normals made for a file without them
+  ASSERT_EQ(head->surfaces.size(), 1u);
+  EXPECT_FLOAT_EQ(model->materials[head->surfaces[0].material].baseColour.g, 0.6f);
 }
 
 TEST(EngineFields, TheHostsRefuseAFaultySceneWithTheSameMessages) {

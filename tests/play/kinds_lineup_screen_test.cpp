@@ -46,8 +46,8 @@ class KindsLineupTest : public ::testing::Test {
     dir = fs::temp_directory_path() / ("shamble-lineup-" + std::to_string(getpid()));
     fs::create_directories(dir / "content" / "scenes");
     fs::create_directories(dir / "data");
-    // The shipped templates, controllers, sounds and pictures, with a scene of our own.
-    for (const char* part : {"templates", "controllers", "sounds", "pictures"})
+    // The shipped templates, controllers, sounds, pictures and models, with a scene of our own.
+    for (const char* part : {"templates", "controllers", "sounds", "pictures", "models"})
       fs::create_directory_symlink(fs::path(SHAMBLE_SOURCE_CONTENT) / part, dir / "content" / part);
     std::ofstream(dir / "content" / "build.json") << R"({"scenes": ["Lineup", "Empty"]})";
     std::string street = R"({"name": "Camera", "tag": "MainCamera", "position": [0, 1.1, -9],

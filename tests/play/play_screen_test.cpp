@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,15 @@ double share(const RgbaImage& image, Region a, const Pixel& test) {
   return total ? double(hits) / total : 0;
 }
 
+std::array<double, 3> mean(const RgbaImage& image, Region a) {
+  std::array<double, 3> sum{};
+  for (int y = a.y; y < a.y + a.h; ++y)
+    for (int x = a.x; x < a.x + a.w; ++x)
+      for (int c = 0; c < 3; ++c) sum[c] += image.at(x, y)[c];
+  for (double& v : sum) v /= double(a.w) * a.h;
+  return sum;
+}
+
 const Pixel reddish = [](int r, int g, int b) { return r > 100 && r > 2 * g && r > 2 * b; };
 const Pixel greenish = [](int r, int g, int b) { return g > 100 && g > 2 * r && g > 2 * b; };
 const Pixel yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; };
@@ -42,6 +52,10 @@ const Pixel grey = [](int r, int g, int b) {
 };
 const Pixel blue = [](int r, int g, int b) { return b > 100 && b > r + 40; };
 const Pixel orange = [](int r, int g, int b) { return r > 100 && r > g + 20 && g > b + 20; };
+const Pixel nightSky = [](int r, int g, int b) {
+  return r < 120 && g < 110 && b < 140 && b + 10 >= r && r + g + b < 220;
+};
+const Pixel warmLight = [](int r, int g, int b) { return r > 180 && g > 130 && b < 140; };
 const Pixel cyan = [](int r, int g, int b) { return r < 60 && g > 200 && b > 200; };
 
 // The display system stays up for the whole run: bringing it up and down for every window would
@@ -192,7 +206,8 @@ TEST_F(PlayScreenTest, TheGreyBoxStreet) {
   EXPECT_GT(share(image, {0, 250, 1280, 400}, reddish), 0.001);  // the walker
 }
 
-// The first level: the street under the sky, the player, and the HUD and buttons over it.
+// The first level: the street at night under a dark sky, lit windows, the player, and the HUD and
+// buttons over it.
 TEST_F(PlayScreenTest, TheFirstLevel) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
   if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
@@ -204,11 +219,118 @@ TEST_F(PlayScreenTest, TheFirstLevel) {
       << R"({"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}]})";
   ASSERT_EQ(play(content, "Level1", 60, dir / "guidance.json"), 0);
   RgbaImage image = shot();
-  EXPECT_GT(share(image, {0, 102, 1280, 20}, sky), 0.5);
-  EXPECT_GT(share(image, {540, 15, 200, 50}, white), 0.02);    // the distance walked, at the top
-  EXPECT_GT(share(image, {30, 530, 160, 160}, white), 0.002);  // the walk buttons' marks
+  std::array<double, 3> skyMean = mean(image, {0, 72, 1150, 16}),
+                        streetMean = mean(image, {0, 420, 1280, 80});
+  EXPECT_GT(share(image, {0, 72, 1150, 16}, nightSky), 0.75);
+  EXPECT_GT(skyMean[2], skyMean[1]) << "a blue-purple night sky";
+  EXPECT_GT(skyMean[0], skyMean[1]) << "purple toward the horizon";
+  EXPECT_GT(share(image, {0, 230, 1280, 160}, warmLight), 0.003);  // lit windows
+  EXPECT_GT(share(image, {540, 15, 200, 50}, white), 0.02);        // the distance walked, at the top
+  EXPECT_GT(share(image, {30, 530, 160, 160}, white), 0.002);      // the walk buttons' marks
   EXPECT_GT(share(image, {220, 530, 160, 160}, white), 0.002);
-  EXPECT_LT(share(image, {0, 400, 1280, 100}, sky), 0.01);  // the street, not the sky, below
+  // The street below is grey asphalt under the moon, not the purple sky.
+  EXPECT_GE(streetMean[1], streetMean[0] - 2);
+  EXPECT_GT(streetMean[0] + streetMean[1] + streetMean[2], 90);
+}
+
+// Three taps through the pictures that guide a first-time player, which cover the first level.
+const std::string kPastTheGuidance =
+    R"({"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}, {"frames": 1},
+      {"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}, {"frames": 1},
+      {"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}, {"frames": 1},)";
+
+// A close look at a character of the first level, from a camera of the script's own; an enemy stands
+// still for it (its behaviour off).
+std::string portrait(const std::string& spawnTemplate, const std::string& cameraAt) {
+  std::string spawn = spawnTemplate.empty()
+                          ? ""
+                          : R"({"spawn": ")" + spawnTemplate +
+                                R"(", "id": "kind", "position": [-3, 0, 0], "rotation": [0, 180, 0],
+                                                        "override": {")" +
+                                spawnTemplate + R"(": {"enabled": false}}},)";
+  return R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [
+      )" +
+         kPastTheGuidance + R"(
+      {"frames": 2},
+      {"set": "#rig/LevelCamera:Camera.enabled", "value": false},
+      {"create": {"name": "Portrait", "tag": "MainCamera", )" +
+         cameraAt + R"(, "components": [{"type": "Camera", "fieldOfView": 40}]}},
+      )" +
+         spawn + R"(
+      {"frames": 3}]})";
+}
+
+const Pixel skin = [](int r, int g, int b) { return r > 40 && r > g + 8 && r > b + 5; };
+const Pixel darkBlue = [](int r, int g, int b) { return b > r + 25 && b > g + 20; };
+const Pixel rotGreen = [](int r, int g, int b) { return g > r + 5 && g >= b && g > 25; };
+const Pixel glowYellow = [](int r, int g, int b) { return r > 70 && g > 60 && 2 * b < g; };
+
+// The player is a model with a face, hair and clothes, seen from the front.
+TEST_F(PlayScreenTest, ThePlayerHasAFaceAndClothes) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "models" / "Player.glb")) GTEST_SKIP() << "no player model in the content";
+  std::ofstream(dir / "portrait.json")
+      << portrait("", R"("position": [2.6, 1.3, 0], "rotation": [5, -90, 0])");
+  ASSERT_EQ(play(content, "", 18, dir / "portrait.json"), 0);
+  RgbaImage image = shot();
+  EXPECT_GT(share(image, {605, 95, 70, 50}, skin), 0.5);        // the face
+  EXPECT_LT(share(image, {600, 40, 80, 20}, skin), 0.3);        // dark hair above it
+  EXPECT_GT(share(image, {560, 300, 40, 80}, darkBlue), 0.6);   // the jacket
+  EXPECT_LT(share(image, {612, 280, 50, 100}, darkBlue), 0.3);  // the shirt under it
+}
+
+// Each enemy kind is drawn as its own model, in the colours it is known by (its torso, seen from the
+// front), and Monster4 with its glowing eyes.
+TEST_F(PlayScreenTest, EachEnemyKindShowsItsModel) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  struct Kind {
+    const char* name;
+    Pixel torso;
+  };
+  const Kind kinds[] = {
+      {"Zombi2AI", [](int r, int, int b) { return b > r + 20; }},                     // a blue shirt
+      {"WomanZombie", [](int r, int g, int b) { return r > g + 25 && r > b + 10; }},  // a red dress
+      {"Zombie3AI", [](int r, int g, int b) { return r > b + 40 && g > b + 15; }},    // an orange jacket
+      {"Monster4", [](int r, int g, int b) { return g > r && g > b + 3; }},           // olive rags
+      {"Monster5", [](int r, int g, int b) { return r > g + 20 && r > b + 20; }},     // dark red hide
+      {"Monster6",
+       [](int r, int g, int b) { return r > 40 && std::abs(r - b) < 25 && std::abs(r - g) < 20; }},  // bone
+      {"Monster7", [](int r, int g, int b) { return b > g + 10 && r > g + 5; }},                     // purple
+      {"Monster8", [](int r, int g, int b) { return r > b + 15 && g > b + 5; }},                     // brown
+      {"Monster9", [](int r, int g, int b) { return g > r + 15 && b > r + 10; }},                    // teal
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    if (!fs::exists(content / "templates" / (std::string(k.name) + ".json"))) continue;
+    std::ofstream(dir / "portrait.json")
+        << portrait(k.name, R"("position": [-3, 1.3, -3], "rotation": [5, 0, 0])");
+    ASSERT_EQ(play(content, "", 18, dir / "portrait.json"), 0);
+    RgbaImage image = shot();
+    EXPECT_GT(share(image, {615, 200, 50, 170}, k.torso), 0.2);
+    if (std::string(k.name) == "Monster4") {
+      EXPECT_GT(share(image, {600, 40, 90, 80}, rotGreen), 0.4);     // its rotting head
+      EXPECT_GT(share(image, {620, 50, 90, 30}, glowYellow), 0.01);  // and glowing eyes
+    }
+  }
+}
+
+// A gas tank of the first level goes off: the blast lights the street and the house fronts behind it,
+// then burns out into smoke.
+TEST_F(PlayScreenTest, TheStreetWhileAnExplosionBurns) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
+  const Pixel fire = [](int r, int g, int b) { return r > 200 && g > 140 && r >= b + 40; };
+  const Region aroundTheTanks{1000, 250, 280, 170};
+  auto at = [&](int frames) {
+    std::ofstream(dir / "blast.json") << R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [
+        )" + kPastTheGuidance + R"( {"call": "#tank1:GasTankHealth.TakeDamageShoot", "args": [1000]}]})";
+    EXPECT_EQ(play(content, "", frames, dir / "blast.json"), 0);
+    return share(shot(), aroundTheTanks, fire);
+  };
+  ASSERT_EQ(play(content, "Level1", 3), 0);
+  EXPECT_LT(share(shot(), aroundTheTanks, fire), 0.05) << "no fire before the blast (lit windows only)";
+  EXPECT_GT(at(6 + 32), 0.2) << "burning half a second in";
+  EXPECT_LT(at(6 + 300), 0.06) << "burnt out five seconds on";
 }
 
 #ifdef SHAMBLE_BINARY

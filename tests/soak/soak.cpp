@@ -51,7 +51,8 @@ class Soak {
   Soak(std::filesystem::path content, std::filesystem::path data, std::uint64_t seed)
       : content_(std::move(content)), data_(std::move(data)), rng_(seed) {}
 
-  // Plays `scene` for `frames` frames (or until `until`), starting a new app whenever the game quits.
+  // Plays `scene` for `frames` frames (or until `until`), starting a new app whenever the game quits
+  // or is left with no scene.
   bool play(const std::string& scene, long frames, Clock::time_point until, Reached& r) {
     long warmUntil = frames * 2 / 5;
     while (r.frames < frames && Clock::now() < until) {
@@ -69,6 +70,9 @@ class Soak {
         app->world().step(1.0 / 30);
         ++r.frames;
         countKills(*app, r);
+        // A scene the content does not have yet (the menu, left to from a level) leaves the world
+        // empty: a player would start the game again.
+        if (app->world().roots().empty()) break;
         if (std::getenv("SHAMBLE_SOAK_VERBOSE") && r.frames % 150 == 0)
           if (engine::SceneObject* player = app->world().findWithTag("Player"))
             std::printf("  frame %ld: time %.1f (scale %.1f), player at %.1f, %ld touches, %ld presses, %ld kills\n",

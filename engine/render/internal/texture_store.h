@@ -21,7 +21,8 @@ class TextureStore {
   /// Loads a PNG once per path; later calls give the same id. 0 and `error` on failure
   /// (a failed path is not retried: the same error comes back).
   TextureId load(const std::filesystem::path& path, std::string& error);
-  TextureId add(const RgbaImage& image);
+  /// `repeating`: wraps and is mipmapped, for surfaces in the world.
+  TextureId add(const RgbaImage& image, bool repeating = false);
   /// The GL name, or 0 for an id this store did not give.
   GLuint name(TextureId id) const;
   /// Pixel size; 0 x 0 for an unknown id.

@@ -110,5 +110,29 @@ TEST(ParticleSystem, ParticlesFollowTheEmitterTheSameWayEveryRun) {
   }
 }
 
+// Smoke: particles grow toward their end size, turn toward their end colour and drift up as they age.
+TEST(ParticleSystem, ParticlesGrowTurnAndRiseOverTheirLives) {
+  ParticleFixture f;
+  ParticleSystem* smoke = f.effect(false);
+  smoke->speed = 0;
+  smoke->size = 1;
+  smoke->endSize = 3;
+  smoke->color = Color{1, 0.5f, 0, 1};
+  smoke->endColor = Color{0.2f, 0.2f, 0.2f, 1};
+  smoke->rise = 2;
+  smoke->play();
+  f.frames(4);
+  std::vector<Particle> out;
+  smoke->particlesNow(out);
+  ASSERT_FALSE(out.empty());
+  const Particle& oldest = out.front();  // born first
+  float life = (oldest.size - 1) / 2;    // its share of its lifetime lived
+  EXPECT_GT(life, 0.5f);
+  EXPECT_LT(life, 1.0f);
+  EXPECT_NEAR(oldest.color.r, 1 - 0.8f * life, 1e-4);
+  EXPECT_NEAR(oldest.position.y, 2 * life * smoke->lifetime, 1e-4);
+  EXPECT_GT(oldest.size, out.back().size);
+}
+
 }  // namespace
 }  // namespace engine

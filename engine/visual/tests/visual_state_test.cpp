@@ -36,6 +36,27 @@ TEST(VisualState, LightsReadTheirTypeAndRefuseBadValues) {
             (std::vector<std::string>{"intensity: must not be negative", "range: must be positive"}));
 }
 
+// A blast's light dies away over its fade time from the moment it goes on, and again from full when
+// it goes on again; a light without one shines steadily.
+TEST(VisualState, AFadingLightDiesAwayFromWhenItWentOn) {
+  App app{AppConfig{}};
+  World& world = app.world();
+  auto* light = world.createObject("Blast")->addComponent<Light>();
+  light->intensity = 4;
+  EXPECT_FLOAT_EQ(light->shownIntensity(world.time().time + 100), 4);
+  light->fadeTime = 2;
+  light->setEnabled(false);
+  for (int i = 0; i < 10; ++i) world.step(0.1);  // on again one second later
+  light->setEnabled(true);
+  double on = world.time().time;
+  EXPECT_FLOAT_EQ(light->shownIntensity(on), 4);
+  EXPECT_FLOAT_EQ(light->shownIntensity(on + 1), 1);  // half way: a quarter, dying away quadratically
+  EXPECT_FLOAT_EQ(light->shownIntensity(on + 2), 0);
+  EXPECT_FLOAT_EQ(light->shownIntensity(on + 5), 0);
+  light->fadeTime = -1;
+  EXPECT_EQ(problemsOf(*light), (std::vector<std::string>{"fadeTime: must not be negative"}));
+}
+
 TEST(VisualState, TracerLinesTakeTheirPointsByIndex) {
   App app{AppConfig{}};
   auto* line = app.world().createObject("Tracer")->addComponent<LineRenderer>();

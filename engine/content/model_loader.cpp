@@ -1,0 +1,303 @@
+#include "engine/content/model_loader.h"
+
+#include <tiny_gltf.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/content/value_forms.h"
+#include "engine/visual/model.h"
+
+namespace engine::content {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A glTF text file may name other files: only files beside it in the models folder are read.
+bool readBeside(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* folder) {
+  fs::path wanted = fs::path(path).lexically_normal();
+  if (wanted.parent_path() != *static_cast<const fs::path*>(folder)) {
+    if (err) *err += "refers to a file outside the models folder: " + fs::path(path).filename().string();
+    return false;
+  }
+  return tinygltf::ReadWholeFile(out, err, path, nullptr);
+}
+
+struct Reader {
+  const tinygltf::Model& gltf;
+  engine::Model& out;
+  std::string error;
+
+  bool fail(std::string why) {
+    if (error.empty()) error = std::move(why);
+    return false;
+  }
+
+  // The floats of an accessor of `components` floats an element, or false with `error` set.
+  bool floats(int index, int components, std::vector<float>& values, const char* what) {
+    if (index < 0 || index >= static_cast<int>(gltf.accessors.size()))
+      return fail(std::string(what) + ": no such accessor");
+    const tinygltf::Accessor& a = gltf.accessors[index];
+    int wanted = components == 2 ? TINYGLTF_TYPE_VEC2 : TINYGLTF_TYPE_VEC3;
+    if (a.type != wanted || a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
+      return fail(std::string(what) + ": expected " + std::to_string(components) + " floats an element");
+    if (a.sparse.isSparse) return fail(std::string(what) + ": sparse accessors are not read");
+    const std::uint8_t* base = nullptr;
+    size_t stride = 0;
+    if (!view(a, components * sizeof(float), base, stride, what)) return false;
+    values.resize(a.count * components);
+    for (size_t i = 0; i < a.count; ++i) {
+      std::memcpy(&values[i * components], base + i * stride, components * sizeof(float));
+      for (int c = 0; c < components; ++c)
+        if (!std::isfinite(values[i * components + c]))
+          return fail(std::string(what) + ": not a finite number");
+    }
+    return true;
+  }
+
+  bool view(const tinygltf::Accessor& a, size_t elementBytes, const std::uint8_t*& base, size_t& stride,
+            const char* what) {
+    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(gltf.bufferViews.size()))
+      return fail(std::string(what) + ": no buffer view");
+    const tinygltf::BufferView& v = gltf.bufferViews[a.bufferView];
+    if (v.buffer < 0 || v.buffer >= static_cast<int>(gltf.buffers.size()))
+      return fail(std::string(what) + ": no buffer");
+    const std::vector<unsigned char>& data = gltf.buffers[v.buffer].data;
+    stride = v.byteStride ? v.byteStride : elementBytes;
+    if (stride < elementBytes) return fail(std::string(what) + ": elements overlap");
+    size_t start = v.byteOffset + a.byteOffset;
+    size_t need = a.count == 0 ? 0 : (a.count - 1) * stride + elementBytes;
+    if (a.byteOffset + need > v.byteLength || v.byteOffset + v.byteLength > data.size() ||
+        start > data.size())
+      return fail(std::string(what) + ": reaches past the end of its buffer");
+    base = data.data() + start;
+    return true;
+  }
+
+  bool indices(int index, size_t vertexCount, std::vector<std::uint32_t>& outIndices) {
+    if (index < 0) {  // not indexed: every three vertices are a triangle
+      for (size_t i = 0; i < vertexCount; ++i) outIndices.push_back(static_cast<std::uint32_t>(i));
+      return true;
+    }
+    if (index >= static_cast<int>(gltf.accessors.size())) return fail("indices: no such accessor");
+    const tinygltf::Accessor& a = gltf.accessors[index];
+    size_t bytes = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? 1
+                   : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
+                   : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT   ? 4
+                                                                               : 0;
+    if (a.type != TINYGLTF_TYPE_SCALAR || bytes == 0) return fail("indices: expected unsigned integers");
+    const std::uint8_t* base = nullptr;
+    size_t stride = 0;
+    if (!view(a, bytes, base, stride, "indices")) return false;
+    for (size_t i = 0; i < a.count; ++i) {
+      std::uint32_t x = 0;
+      if (bytes == 1)
+        x = base[i * stride];
+      else if (bytes == 2) {
+        std::uint16_t s;
+        std::memcpy(&s, base + i * stride, 2);
+        x = s;
+      } else
+        std::memcpy(&x, base + i * stride, 4);
+      if (x >= vertexCount) return fail("indices: index " + std::to_string(x) + " past the vertices");
+      outIndices.push_back(x);
+    }
+    return true;
+  }
+
+  bool primitive(const tinygltf::Primitive& p, const Mat4& place, ModelPart& part) {
+    if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) return fail("only triangle meshes are read");
+    auto at = p.attributes.find("POSITION");
+    if (at == p.attributes.end()) return fail("a mesh without positions");
+    std::vector<float> pos, nor, uv;
+    if (!floats(at->second, 3, pos, "positions")) return false;
+    size_t n = pos.size() / 3;
+    if (auto it = p.attributes.find("NORMAL"); it != p.attributes.end()) {
+      if (!floats(it->second, 3, nor, "normals")) return false;
+      if (nor.size() != pos.size()) return fail("normals: not one a vertex");
+    }
+    if (auto it = p.attributes.find("TEXCOORD_0"); it != p.attributes.end()) {
+      if (!floats(it->second, 2, uv, "texture coordinates")) return false;
+      if (uv.size() / 2 != n) return fail("texture coordinates: not one pair a vertex");
+    }
+    if (part.vertices.size() + n > kMaxModelVertices)
+      return fail("more than " + std::to_string(kMaxModelVertices) + " vertices");
+    std::vector<std::uint32_t> tri;
+    if (!indices(p.indices, n, tri)) return false;
+    if (tri.size() % 3 != 0) return fail("indices: not a whole number of triangles");
+    if (p.material >= static_cast<int>(gltf.materials.size())) return fail("a mesh names no such material");
+    const auto first = static_cast<std::uint32_t>(part.vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+      ModelVertex v;
+      v.position = place.transformPoint({pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]});
+      if (!nor.empty())
+        v.normal = place.transformVector({nor[3 * i], nor[3 * i + 1], nor[3 * i + 2]}).normalized();
+      if (!uv.empty()) v.u = uv[2 * i], v.v = uv[2 * i + 1];
+      part.vertices.push_back(v);
+    }
+    ModelSurface s;
+    s.firstIndex = static_cast<std::uint32_t>(part.indices.size());
+    s.indexCount = static_cast<std::uint32_t>(tri.size());
+    s.material = p.material < 0 ? static_cast<int>(out.materials.size()) - 1 : p.material;
+    for (size_t t = 0; t < tri.size(); t += 3) {
+      std::uint32_t a = first + tri[t], b = first + tri[t + 1], c = first + tri[t + 2];
+      part.indices.insert(part.indices.end(), {a, b, c});
+      if (nor.empty()) {  // flat normals from the triangle
+        Vec3 f = cross(part.vertices[b].position - part.vertices[a].position,
+                       part.vertices[c].position - part.vertices[a].position)
+                     .normalized();
+        for (std::uint32_t k : {a, b, c}) part.vertices[k].normal = f;
+      }
+    }
+    if (s.indexCount > 0) part.surfaces.push_back(s);
+    return true;
+  }
+
+  static Mat4 local(const tinygltf::Node& node) {
+    if (node.matrix.size() == 16) {
+      Mat4 m;
+      for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) m.m[c][r] = static_cast<float>(node.matrix[c * 4 + r]);
+      return m;
+    }
+    Vec3 t, s = Vec3::one();
+    Quat q;
+    if (node.translation.size() == 3)
+      t = {float(node.translation[0]), float(node.translation[1]), float(node.translation[2])};
+    if (node.scale.size() == 3) s = {float(node.scale[0]), float(node.scale[1]), float(node.scale[2])};
+    if (node.rotation.size() == 4)
+      q = Quat{float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2]),
+               float(node.rotation[3])}
+              .normalized();
+    return Mat4::trs(t, q, s);
+  }
+
+  bool node(int index, const Mat4& parent, int depth) {
+    if (index < 0 || index >= static_cast<int>(gltf.nodes.size())) return fail("a node names no such node");
+    if (depth > 64) return fail("nodes nest too deep (or in a loop)");
+    const tinygltf::Node& n = gltf.nodes[index];
+    Mat4 place = parent * local(n);
+    if (n.mesh >= 0) {
+      if (n.mesh >= static_cast<int>(gltf.meshes.size())) return fail("a node names no such mesh");
+      ModelPart part;
+      part.name = !n.name.empty()                     ? n.name
+                  : !gltf.meshes[n.mesh].name.empty() ? gltf.meshes[n.mesh].name
+                                                      : "mesh" + std::to_string(n.mesh);
+      for (const tinygltf::Primitive& p : gltf.meshes[n.mesh].primitives)
+        if (!primitive(p, place, part)) return fail("");
+      bound(part);
+      out.parts.push_back(std::move(part));
+    }
+    for (int child : n.children)
+      if (!node(child, place, depth + 1)) return false;
+    return true;
+  }
+
+  static void bound(ModelPart& part) {
+    if (part.vertices.empty()) return;
+    Vec3 lo = part.vertices[0].position, hi = lo;
+    for (const ModelVertex& v : part.vertices) {
+      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+    }
+    part.centre = (lo + hi) * 0.5f;
+    for (const ModelVertex& v : part.vertices)
+      part.radius = std::max(part.radius, distance(v.position, part.centre));
+  }
+
+  bool materials() {
+    for (const tinygltf::Image& image : gltf.images) {
+      ModelImage m;
+      if (image.width <= 0 || image.height <= 0 || image.bits != 8 || image.component < 1 ||
+          image.component > 4 || image.image.size() != size_t(image.width) * image.height * image.component)
+        return fail("picture \"" + image.name + "\" is not an 8-bit picture");
+      m.width = image.width, m.height = image.height;
+      m.rgba.resize(size_t(m.width) * m.height * 4);
+      for (size_t i = 0, n = size_t(m.width) * m.height; i < n; ++i) {
+        const unsigned char* src = &image.image[i * image.component];
+        unsigned char* dst = &m.rgba[i * 4];
+        dst[0] = src[0];
+        dst[1] = image.component >= 3 ? src[1] : src[0];
+        dst[2] = image.component >= 3 ? src[2] : src[0];
+        dst[3] = image.component == 4 ? src[3] : image.component == 2 ? src[1] : 255;
+      }
+      out.images.push_back(std::move(m));
+    }
+    for (const tinygltf::Material& m : gltf.materials) {
+      ModelMaterial mat;
+      mat.name = m.name;
+      const auto& f = m.pbrMetallicRoughness.baseColorFactor;
+      if (f.size() == 4) mat.baseColour = {float(f[0]), float(f[1]), float(f[2]), float(f[3])};
+      int texture = m.pbrMetallicRoughness.baseColorTexture.index;
+      if (texture >= 0) {
+        if (texture >= static_cast<int>(gltf.textures.size()))
+          return fail("material \"" + m.name + "\" names no such texture");
+        int source = gltf.textures[texture].source;
+        if (source < 0 || source >= static_cast<int>(out.images.size()))
+          return fail("material \"" + m.name + "\" names no such picture");
+        mat.image = source;
+      }
+      out.materials.push_back(std::move(mat));
+    }
+    // Surfaces without a material wear a plain white one, last.
+    out.materials.push_back({"", Color{1, 1, 1, 1}, -1});
+    return true;
+  }
+
+  bool read() {
+    if (!materials()) return false;
+    int scene = gltf.defaultScene >= 0 ? gltf.defaultScene : 0;
+    if (gltf.scenes.empty()) {
+      for (size_t i = 0; i < gltf.nodes.size(); ++i)
+        if (!node(static_cast<int>(i), Mat4::identity(), 0)) return false;
+    } else {
+      if (scene >= static_cast<int>(gltf.scenes.size())) return fail("the default scene does not exist");
+      for (int n : gltf.scenes[scene].nodes)
+        if (!node(n, Mat4::identity(), 0)) return false;
+    }
+    if (out.parts.empty()) return fail("no meshes");
+    return true;
+  }
+};
+
+}  // namespace
+
+AssetStore::Loader modelLoader(fs::path modelsDir) {
+  return [dir = modelsDir.lexically_normal()](const std::string& name,
+                                              std::string* error) -> std::shared_ptr<Asset> {
+    auto report = [&](const std::string& why) {
+      if (error) *error = why;
+      return nullptr;
+    };
+    if (std::string why = checkContentName(name); !why.empty()) return report("model name " + why);
+    fs::path file = dir / (name + ".glb");
+    std::error_code ec;
+    bool binary = fs::is_regular_file(file, ec);
+    if (!binary) file = dir / (name + ".gltf");
+    std::string shown = (dir.filename() / file.filename()).string();
+    if (!fs::is_regular_file(file, ec))
+      return report("no model " + (dir.filename() / (name + ".glb")).string());
+    tinygltf::TinyGLTF reader;
+    tinygltf::FsCallbacks files{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readBeside,
+                                &tinygltf::WriteWholeFile, const_cast<fs::path*>(&dir)};
+    reader.SetFsCallbacks(files);
+    tinygltf::Model gltf;
+    std::string err, warn;
+    bool ok = binary ? reader.LoadBinaryFromFile(&gltf, &err, &warn, file.string())
+                     : reader.LoadASCIIFromFile(&gltf, &err, &warn, file.string());
+    if (!ok) {
+      for (std::size_t at; (at = err.find(file.string())) != std::string::npos;)
+        err.replace(at, file.string().size(), shown);
+      while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
+      return report(shown + ": not a glTF 2.0 model" + (err.empty() ? "" : " (" + err + ")"));
+    }
+    auto model = std::make_shared<engine::Model>();
+    model->file = file;
+    Reader r{gltf, *model, {}};
+    if (!r.read()) return report(shown + ": " + (r.error.empty() ? "unreadable" : r.error));
+    return model;
+  };
+}
+
+}  // namespace engine::content
