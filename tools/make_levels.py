@@ -48,14 +48,14 @@ LEVELS = {
             "wrecks": [(240, 4.2, 10), (610, -7.0, 190), (980, 4.0, -15), (1150, -7.2, 170)],
             "props": [("crate", 55), ("bin", 80)],
         },
-        "player": {"health": 500, "totalWeapon": 4,
+        "player": {"health": 100, "totalWeapon": 4,
                    "reserve": {"pistol1": 96, "m4a1": 120, "sg1": 24, "ak47": 90}},
         "sections": [
-            [40, 400, 14, {"Zombi2AI": 5, "Monster4": 3, "Monster8": 2}],
+            [24, 400, 14, {"Zombi2AI": 5, "Monster4": 3, "Monster8": 2}],
             [400, 800, 12, {"Zombi2AI": 3, "Monster4": 3, "Monster8": 2, "Zombie3AI": 2}],
             [800, 1180, 11, {"Monster4": 3, "Zombie3AI": 2, "WomanZombie": 2, "Monster8": 2}],
         ],
-        "enemy": {"Monster4": {"health": 300}, "Zombie3AI": {"health": 300}},
+        "enemy": {"scale": {"health": 0.55, "attackDamages": 8, "speed": 0.95}},
         "waves": [
             [180, 32, {"Zombi2AI": 3, "Monster8": 1}, 2.5],
             [420, 34, {"Monster4": 2, "Zombi2AI": 2}, 2.5],
@@ -81,15 +81,14 @@ LEVELS = {
             "wrecks": [(120, 4.1, 20), (270, -7.0, 175), (420, 4.2, -10)],
             "props": [("barrier", 45), ("crate", 70)],
         },
-        "player": {"health": 400, "totalWeapon": 7,
+        "player": {"health": 100, "totalWeapon": 7,
                    "reserve": {"pistol1": 96, "m4a1": 150, "ak47": 120, "skorpion": 130, "ump45": 135}},
         "sections": [
             [30, 200, 6.5, {"Zombi2AI": 2, "Zombie3AI": 3, "WomanZombie": 3, "Monster9": 1}],
             [200, 380, 6, {"Zombie3AI": 3, "WomanZombie": 3, "Monster9": 2, "Monster7": 1}],
             [380, 510, 5.5, {"WomanZombie": 3, "Monster9": 2, "Monster7": 2, "Monster4": 2}],
         ],
-        "enemy": {"Monster4": {"health": 350}, "Zombie3AI": {"health": 350}, "Monster9": {"health": 350},
-                  "Monster7": {"health": 350}},
+        "enemy": {"scale": {"health": 0.5, "attackDamages": 9, "speed": 1.0}},
         "waves": [
             [90, 32, {"WomanZombie": 2, "Zombie3AI": 2}, 2.0],
             [170, -28, {"Zombi2AI": 3}, 2.0],
@@ -115,16 +114,15 @@ LEVELS = {
             "wrecks": [(180, 4.1, 5), (400, -7.1, 185), (640, 4.0, -20), (880, -7.0, 160), (1150, 4.2, 30)],
             "props": [("barrier", 50), ("bin", 65), ("crate", 90)],
         },
-        "player": {"health": 350, "totalWeapon": 10,
+        "player": {"health": 100, "totalWeapon": 10,
                    "reserve": {"pistol1": 96, "m4a1": 150, "ak47": 150, "skorpion": 130, "ump45": 135,
                                "sg553": 90, "deagle": 36}},
         "sections": [
-            [35, 420, 10, {"Zombi2AI": 2, "Zombie3AI": 2, "WomanZombie": 2, "Monster4": 2, "Monster8": 1}],
+            [24, 420, 10, {"Zombi2AI": 2, "Zombie3AI": 2, "WomanZombie": 2, "Monster4": 2, "Monster8": 1}],
             [420, 850, 9, {"Zombie3AI": 2, "WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 1}],
             [850, 1270, 8, {"WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
         ],
-        "enemy": {"Monster4": {"health": 400}, "Zombie3AI": {"health": 400}, "Monster9": {"health": 400},
-                  "Monster7": {"health": 400}, "Monster5": {"health": 450}},
+        "enemy": {"scale": {"health": 0.6, "attackDamages": 12, "speed": 1.0}},
         "waves": [
             [140, 32, {"Zombi2AI": 3, "WomanZombie": 2}, 2.0],
             [300, 33, {"Zombie3AI": 3, "Monster8": 2}, 2.0],
@@ -154,7 +152,7 @@ LEVELS = {
                        (850, -7.1, 190), (960, 4.1, -25)],
             "props": [("barrier", 40), ("bin", 75)],
         },
-        "player": {"health": 250, "totalWeapon": 13,
+        "player": {"health": 100, "totalWeapon": 13,
                    "reserve": {"pistol1": 96, "m4a1": 150, "ak47": 150, "skorpion": 130, "ump45": 135,
                                "sg553": 90, "deagle": 36, "g36c": 150}},
         "sections": [
@@ -162,8 +160,7 @@ LEVELS = {
             [330, 660, 6.5, {"WomanZombie": 3, "Monster9": 3, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
             [660, 960, 6, {"Monster5": 3, "Monster9": 3, "WomanZombie": 3, "Zombie3AI": 2, "Monster7": 1}],
         ],
-        "enemy": {"Monster4": {"health": 500}, "Zombie3AI": {"health": 500}, "Monster9": {"health": 500},
-                  "Monster7": {"health": 500}, "Monster5": {"health": 500}},
+        "enemy": {"scale": {"health": 0.7, "attackDamages": 12, "speed": 1.05}},
         "waves": [
             [100, 32, {"WomanZombie": 3, "Zombie3AI": 2}, 1.6],
             [190, -30, {"Monster9": 3}, 1.6],
@@ -181,8 +178,11 @@ LEVELS = {
     },
 }
 
-# How each kind's speed is set: the agent's own speed, except where a kind drives its pace itself.
-SPEED_FIELD = "NavMeshAgent"
+KINDS = ["Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5", "Monster6", "Monster7", "Monster8",
+         "Monster9"]
+TEMPLATES = ROOT / "content" / "templates"
+# Level1's street is laid out by hand; only its enemies' designer values come from here.
+LEVEL1 = {"enemy": {"scale": {"health": 0.3, "attackDamages": 4, "speed": 0.9}}}
 
 
 def box(name, position, scale, color, collider=True, **extra):
@@ -255,15 +255,30 @@ def street(name, level, rng):
     return objects
 
 
-def override_for(level, kind):
-    values = level["enemy"].get(kind, {})
-    override = {}
-    own = {k: v for k, v in values.items() if k in ("health", "attackDamages")}
-    if own:
-        override[kind] = own
-    if "speed" in values:
-        override[SPEED_FIELD] = {"speed": values["speed"]}
-    return override
+def base_values(kind):
+    """The kind's own health and agent speed, as its template gives them."""
+    template = json.loads((TEMPLATES / f"{kind}.json").read_text())
+    comps = {c["type"]: c for c in template["components"]}
+    return comps[kind]["health"], comps["NavMeshAgent"]["speed"]
+
+
+def variant(name, level, kind):
+    """The level's variant of a kind: the kind's template with the level's designer values.
+
+    The level's `enemy` table gives a `scale` (health and speed as factors of the kind's own, the bite
+    `attackDamages` as a number) and, per kind, values that replace the scaled ones."""
+    scale = level["enemy"].get("scale", {})
+    own = level["enemy"].get(kind, {})
+    health, speed = base_values(kind)
+    values = {"health": round(own.get("health", health * scale.get("health", 1))),
+              "attackDamages": own.get("attackDamages", scale.get("attackDamages", 100))}
+    override = {kind: values,
+                "NavMeshAgent": {"speed": round(own.get("speed", speed * scale.get("speed", 1)), 2)}}
+    return {"template": kind, "name": name + kind, "override": override}
+
+
+def variant_name(name, kind):
+    return f"{name}{kind}"
 
 
 def pick(rng, mix):
@@ -274,16 +289,13 @@ def pick(rng, mix):
 def enemies(level, rng):
     placed = []
     for x0, x1, spacing, mix in level["sections"]:
-        x = x0 + rng.uniform(0, spacing)
+        x = x0 + rng.uniform(0, min(spacing, 4))
         while x < x1:
             kind = pick(rng, mix)
             n = len(placed) + 1
-            inst = {"template": kind, "id": f"e{n:03d}",
-                    "position": [round(x, 2), 0, round(rng.uniform(*STREET_Z), 2)], "rotation": [0, -90, 0]}
-            override = override_for(level, kind)
-            if override:
-                inst["override"] = override
-            placed.append(inst)
+            placed.append({"template": variant_name(level["name"], kind), "id": f"e{n:03d}",
+                           "position": [round(x, 2), 0, round(rng.uniform(*STREET_Z), 2)],
+                           "rotation": [0, -90, 0]})
             x += spacing * rng.uniform(0.6, 1.4)
     return {"name": "Enemies", "parent": "rig/Game", "children": placed}
 
@@ -295,7 +307,7 @@ def waves(level):
         children.append({"template": "EnemySpawn", "id": f"spawn{n}", "position": [x + offset, 0, 0]})
         children.append({"template": "EnemyTrigger", "id": f"wave{n}", "position": [x, 0, 0], "override": {
             "EnemyTrigger": {"enemySpawn": {"ref": f"spawn{n}"},
-                             "enemiesType": [{"template": k} for k in names],
+                             "enemiesType": [{"template": variant_name(level["name"], k)} for k in names],
                              "enemyAmount": [kinds[k] for k in names], "enemyRate": rate}}})
     return {"name": "Waves", "children": children}
 
@@ -306,7 +318,7 @@ def tanks(level, rng):
         for k in range(rng.choice([2, 3])):
             n = len(children) + 1
             children.append({"template": "GasTank", "id": f"tank{n}", "name": f"GasTank{n:02d}",
-                             "position": [round(x + 2.5 * k, 2), 0.7, 3.0]})
+                             "position": [round(x + 2.5 * k, 2), 0.7, 4.6]})
     return {"name": "GasTanks", "children": children}
 
 
@@ -319,8 +331,17 @@ def rig(level):
         "Controls:ButtonHandler": {"totalWeapon": player["totalWeapon"]}}}
 
 
+def kinds_of(level):
+    kinds = set()
+    for section in level["sections"]:
+        kinds |= set(section[3])
+    for wave in level["waves"]:
+        kinds |= set(wave[2])
+    return sorted(kinds)
+
+
 def build(name):
-    level = LEVELS[name]
+    level = dict(LEVELS[name], name=name)
     rng = random.Random(level["seed"])
     look = level["look"]
     end = level["end"]
@@ -338,7 +359,10 @@ def build(name):
     objects.append({"name": "Wrecks", "children": [
         {"template": "BurningWreck", "id": f"wreck{n}", "position": [x, 0, z], "rotation": [0, yaw, 0]}
         for n, (x, z, yaw) in enumerate(look["wrecks"], 1)]})
-    objects.append({"template": "Helicopter", "id": "helicopter", "position": [end - 10, 0, 0]})
+    # The helicopter takes the player anywhere across the street: a crowd can push the player off the
+    # middle of the street, and the airframe alone is narrower than the street.
+    objects.append({"template": "Helicopter", "id": "helicopter", "position": [end - 10, 0, 0],
+                    "override": {"BoxCollider": {"size": [5.8, 3, 17.6]}}})
     return {"name": name, "objects": objects}
 
 
@@ -348,11 +372,23 @@ def summary(name, scene):
     return f"{name}: street to x {LEVELS[name]['end'] - 10}, {len(placed)} enemies placed, {waved} in waves"
 
 
+def write_variants(name, level, kinds):
+    for kind in kinds:
+        path = TEMPLATES / f"{variant_name(name, kind)}.json"
+        path.write_text(json.dumps(variant(name, level, kind), indent=1) + "\n")
+
+
 def main(argv):
-    names = argv or sorted(LEVELS)
+    names = argv or ["Level1", *sorted(LEVELS)]
     for name in names:
+        if name == "Level1":
+            write_variants(name, LEVEL1, KINDS)
+            print("Level1: its enemies' designer values")
+            continue
         if name not in LEVELS:
             sys.exit(f"make_levels: no level {name!r} in the table (have {', '.join(sorted(LEVELS))})")
+        level = LEVELS[name]
+        write_variants(name, level, kinds_of(level))
         scene = build(name)
         (SCENES / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
         print(summary(name, scene))
