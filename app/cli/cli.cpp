@@ -86,7 +86,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   Common playCommon, runCommon, checkCommon, bakeCommon, saveCommon;
 
   CLI::App* play = cmd.add_subcommand("play", "Open the game window at the main menu, or at SCENE by name");
-  std::string playScene, screenshot, script;
+  std::string playScene, screenshot, script, record;
   int frames = 0, width = 1280, height = 720;
   bool fullscreen = false, mute = false;
   play->add_option("scene", playScene, "A scene by name (of the build list, or any scene file)");
@@ -94,6 +94,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   play->add_option("--screenshot", screenshot, "PNG file of the last frame (with --frames)");
   play->add_option("--script", script, "A scenario file whose steps drive the input (with --frames)")
       ->check(CLI::ExistingFile);
+  play->add_option("--record", record,
+                   "Write the session down as a scenario file (its inputs, frame lengths and end state) that "
+                   "`shamble run` plays back");
   std::string size;
   play->add_option("--size", size, "Window size in pixels, WxH (default 1280x720)")
       ->check(CLI::Validator(
@@ -205,6 +208,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     o.frames = frames;
     o.screenshot = screenshot;
     o.script = script;
+    o.record = record;
     if (!size.empty()) parseWindowSize(size, width, height);
     o.width = width;
     o.height = height;

@@ -30,7 +30,22 @@ engine::TouchPhase touchPhase(Phase p) {
   return engine::TouchPhase::Ended;
 }
 
+// The one observer and the app it watches.
+engine::App* observedApp = nullptr;
+InputObserver* observer = nullptr;
+
+InputObserver* observing(engine::App& app) { return &app == observedApp ? observer : nullptr; }
+
 }  // namespace
+
+void observeInput(engine::App& app, InputObserver* o) {
+  observedApp = o ? &app : nullptr;
+  observer = o;
+}
+
+void noteCall(engine::App& app, const std::string& path, const std::string& operation) {
+  if (InputObserver* o = observing(app)) o->called(path, operation);
+}
 
 bool loadScene(engine::App& app, const engine::Value& scene, IdMap& ids, std::string* error) {
   engine::content::Content& content = contentOf(app);
@@ -91,6 +106,7 @@ engine::SceneObject* spawnTemplate(engine::App& app, const std::string& template
 }
 
 void feedPointer(engine::App& app, Phase phase, engine::Vec2 at) {
+  if (InputObserver* o = observing(app)) o->pointer(phase, at);
   engine::InputState& in = inputOf(app);
   switch (phase) {
     case Phase::Down: in.pointerDown(at); break;
@@ -100,10 +116,12 @@ void feedPointer(engine::App& app, Phase phase, engine::Vec2 at) {
 }
 
 void feedTouch(engine::App& app, int finger, Phase phase, engine::Vec2 at) {
+  if (InputObserver* o = observing(app)) o->touch(finger, phase, at);
   inputOf(app).touch(finger, touchPhase(phase), at);
 }
 
 void feedKey(engine::App& app, const std::string& key, bool down) {
+  if (InputObserver* o = observing(app)) o->key(key, down);
   if (down)
     inputOf(app).keyDown(key);
   else

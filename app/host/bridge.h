@@ -25,6 +25,22 @@ engine::SceneObject* spawnTemplate(engine::App& app, const std::string& template
                                    engine::Transform* parent, std::string* error);
 
 enum class Phase { Down, Move, Up };
+
+/// Sees every input a host feeds an app, in order, and the operations a host's keyboard help calls on
+/// the game's behalf: what a recording of the session needs.
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void pointer(Phase phase, engine::Vec2 at) = 0;
+  virtual void touch(int finger, Phase phase, engine::Vec2 at) = 0;
+  virtual void key(const std::string& key, bool down) = 0;
+  /// `path` names the component as a scenario path does (a class name: its one component in the scene).
+  virtual void called(const std::string& path, const std::string& operation) = 0;
+};
+/// From now on `observer` sees what is fed to `app`; null stops it. One observer at a time.
+void observeInput(engine::App& app, InputObserver* observer);
+/// Tells the observer, if any, that a host called `path`.`operation` for the player.
+void noteCall(engine::App& app, const std::string& path, const std::string& operation);
 /// The primary pointer (left button and first touch together).
 void feedPointer(engine::App& app, Phase phase, engine::Vec2 at);
 /// One finger of the touch list (finger 0 also drives the primary pointer).

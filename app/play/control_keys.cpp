@@ -1,5 +1,6 @@
 #include "app/play/control_keys.h"
 
+#include "app/host/bridge.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -28,6 +29,7 @@ void ControlKeys::call(engine::World& world, const std::vector<const char*>& ope
       problem_ = std::string(kHandler) + " has no operation " + name;
       continue;
     }
+    if (engine::App* app = world.app()) host::noteCall(*app, kHandler, name);
     // Reflection hands the operation its own class's pointer; components derive singly from Component.
     std::string why = op->call(static_cast<void*>(handler), {}, nullptr);
     if (!why.empty()) problem_ = std::string(kHandler) + "." + name + ": " + why;

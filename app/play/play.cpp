@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/play/play_loop.h"
+#include "app/play/recorder.h"
 #include "app/host/bridge.h"
 #include "app/host/host.h"
 #include "app/run/scenario.h"
@@ -114,10 +115,19 @@ int play(const PlayOptions& options) {
     if (!warning.empty()) std::cerr << "warning: " << warning << "\n";
   }
 
+  // The recording starts from the scene as loaded, before its first frame.
+  std::unique_ptr<SessionRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder = std::make_unique<SessionRecorder>(options.record);
+    recorder->start(*app, scene, config.seed);
+    host::observeInput(*app, recorder.get());
+  }
+
   int status = 0;
   {
     if (steps) steps->begin(script->steps(), tally);
     PlayLoop loop(*app, *display, *renderer, audio, steps.get());
+    loop.setRecorder(recorder.get());
     LoopSettings settings;
     settings.frames = options.frames;
     settings.fixedFrameTime = script ? script->frameTime : 1.0 / 60;
@@ -125,6 +135,16 @@ int play(const PlayOptions& options) {
     status = loop.run(settings);
     if (steps) std::cout << tally.passed << " passed, " << tally.failed << " failed" << std::endl;
     std::cout << kWho << loop.figures().text() << "\n";
+  }
+  if (recorder) {
+    host::observeInput(*app, nullptr);
+    std::string why;
+    if (recorder->finish(*app, &why)) {
+      std::cout << kWho << "recorded " << recorder->frames() << " frames to " << options.record.string() << "\n";
+    } else {
+      std::cerr << kWho << "cannot write the recording: " << why << "\n";
+      if (status == 0) status = 1;
+    }
   }
   // The scene ends with the app; sound and window go after it, as the game's last calls may still use them.
   app.reset();

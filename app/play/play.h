@@ -11,6 +11,7 @@ struct PlayOptions {
   int frames = 0;                    ///< > 0: run this many frames, write `screenshot`, exit
   std::filesystem::path screenshot;  ///< PNG of the last frame (with `frames`)
   std::filesystem::path script;      ///< a scenario file whose steps drive the input (with `frames`)
+  std::filesystem::path record;      ///< write the session down here as a scenario file (SessionRecorder)
   int width = 1280, height = 720;
   bool fullscreen = false, mute = false;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/play/recorder.h"
 #include "app/run/steps.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/letterbox.h"
@@ -102,7 +103,12 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
       return false;
     }
   }
+  // A recorded session's frames keep their recorded lengths when played again in the window.
+  if (script_)
+    if (auto length = script_->frameLength()) dt = *length;
+  if (recorder_) dt = SessionRecorder::quantize(dt);
   app_.world().step(dt);
+  if (recorder_) recorder_->endFrame(app_, dt);
   auto t1 = Clock::now();
   figures_.simulationSeconds += std::chrono::duration<double>(t1 - t0).count();
 

@@ -17,6 +17,7 @@ namespace app {
 namespace run {
 class StepPlayer;
 }
+class SessionRecorder;
 
 /// Where the time of a run went, for the closing line.
 struct PlayFigures {
@@ -42,6 +43,9 @@ class PlayLoop {
   /// Runs until the game or the window asks to quit (or the frame count is reached). Exit status.
   int run(const LoopSettings& settings);
   const PlayFigures& figures() const { return figures_; }
+  /// Writes every frame's length to `recorder` (none: nothing recorded); frame lengths are then kept to
+  /// the microsecond, so that a replay runs the very same frames.
+  void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
 
  private:
   bool pumpEvents();
@@ -54,6 +58,7 @@ class PlayLoop {
   engine::render::Renderer& renderer_;
   engine::render::AudioOut& audio_;
   run::StepPlayer* script_;
+  SessionRecorder* recorder_ = nullptr;
   SdlInput input_;
   SceneDraw draw_;
   std::unique_ptr<SoundOut> sound_;

@@ -13,6 +13,7 @@
 
 #include "engine/content/find_path.h"
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 
 namespace app::run {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 
 namespace app::run {
 

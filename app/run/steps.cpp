@@ -36,6 +36,10 @@ const StepForm kForms[] = {
     {"pointer", "at over"},
     {"touch", "finger at over"},
     {"key", ""},
+    {"keyDown", ""},
+    {"keyUp", ""},
+    {"frameTimes", ""},
+    {"screen", ""},
 };
 
 bool inList(const char* list, const std::string& key) {
@@ -84,12 +88,17 @@ void StepPlayer::run(const Value& steps, Tally& tally) {
   begin(steps, tally);
   while (beforeFrame()) {
     try {
-      app_.world().step(frameTime_);
+      app_.world().step(frameLength().value_or(frameTime_));
     } catch (const std::exception& e) {
       // Whatever a step sets off must not bring the run down; it is reported at its step.
       malformed(std::string("cannot be played: ") + e.what());
     }
   }
+}
+
+std::optional<double> StepPlayer::frameLength() const {
+  if (!wait_ || wait_->kind != Wait::FrameTimes || wait_->nextLength == 0) return std::nullopt;
+  return wait_->step->at("frameTimes")[wait_->nextLength - 1].get<double>();
 }
 
 void StepPlayer::begin(const Value& steps, Tally& tally) {
@@ -257,6 +266,10 @@ bool StepPlayer::waitWantsFrame() {
     case Wait::Frames:
       if (w.framesLeft <= 0) return false;
       --w.framesLeft;
+      return true;
+    case Wait::FrameTimes:
+      if (w.nextLength >= w.step->at("frameTimes").size()) return false;
+      ++w.nextLength;
       return true;
     case Wait::GameSeconds:
       if (t.time - w.start >= w.seconds - 1e-9) return false;
@@ -619,6 +632,26 @@ void StepPlayer::play(const Value& s) {
     touch(s);
   } else if (name == "key") {
     keyQueue_.push_back(lower(text(s, "key")));
+  } else if (name == "keyDown" || name == "keyUp") {
+    // A key held over frames (a recorded session): down or up now, in the frame that comes next.
+    host::feedKey(app_, lower(text(s, name.c_str())), name == "keyDown");
+  } else if (name == "frameTimes") {
+    const Value& lengths = s["frameTimes"];
+    if (!lengths.is_array() || lengths.empty() || lengths.size() > std::size_t(kMaxFrames))
+      malformed("\"frameTimes\" lists the length of each frame in seconds");
+    for (const Value& v : lengths)
+      if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 60)
+        malformed("\"frameTimes\": each frame lasts more than 0 and at most 60 seconds");
+    Wait w;
+    w.kind = Wait::FrameTimes;
+    w.step = &s;
+    wait_ = w;
+  } else if (name == "screen") {
+    const Value& size = s["screen"];
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer() ||
+        size[0].get<int>() < 64 || size[1].get<int>() < 64 || size[0].get<int>() > 16384 || size[1].get<int>() > 16384)
+      malformed("\"screen\" is [width, height] in pixels, 64 to 16384 each");
+    app_.setScreenSize(size[0].get<int>(), size[1].get<int>());
   }
 }
 

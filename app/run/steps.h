@@ -13,6 +13,7 @@
 
 #include "app/host/bridge.h"
 #include "app/run/paths.h"
+#include "engine/core/reflect.h"
 
 namespace app::run {
 
@@ -49,6 +50,9 @@ class StepPlayer {
   /// now run one frame, false once every step is done. Throws Malformed as `run` does.
   bool beforeFrame();
   bool finished() const { return !wait_ && steps_ && next_ >= steps_->size(); }
+  /// The length the steps give the frame that `beforeFrame` just asked for (a recorded session's
+  /// "frameTimes"), or none: the host's own length then.
+  std::optional<double> frameLength() const;
   /// The expectations so far (after `begin`).
   const Tally& tally() const { return *tally_; }
   /// What starts every line printed about the file.
@@ -57,8 +61,9 @@ class StepPlayer {
  private:
   // A step that runs frames until it is done.
   struct Wait {
-    enum Kind { Frames, GameSeconds, RealSeconds, Until } kind = Frames;
+    enum Kind { Frames, FrameTimes, GameSeconds, RealSeconds, Until } kind = Frames;
     long framesLeft = 0;
+    std::size_t nextLength = 0;  // frameTimes: how many of its frames have been asked for
     double seconds = 0, start = 0, realStart = 0;  // seconds, realSeconds
     double gameEnd = 0, realEnd = 0;               // until
     const Value* step = nullptr;

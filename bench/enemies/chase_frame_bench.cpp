@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "app/host/host.h"
 #include "game/enemies/monster4.h"

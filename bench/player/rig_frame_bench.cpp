@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"

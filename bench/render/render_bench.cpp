@@ -4,7 +4,6 @@
 
 #include "engine/render/display.h"
 #include "engine/render/font_file.h"
-#include "engine/render/gl.h"
 #include "engine/render/renderer.h"
 
 namespace {
@@ -67,7 +66,7 @@ void BM_Frame(benchmark::State& state) {
     s.renderer->render(list, {0, 0, 1280, 720}, 1280, 720);
     s.display->present();
   }
-  glFinish();
+  s.renderer->finish();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = s.renderer->stats().drawCalls;

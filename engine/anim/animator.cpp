@@ -2,6 +2,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {

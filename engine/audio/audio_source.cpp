@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {

@@ -231,6 +231,12 @@ void SceneBuild::finish(bool validate) {
         if (mode_ == Mode::Template && !where.empty() && isDeferred(*c, where)) return;
         report(topLabel_, b.scenePath, c->typeInfo().name, where, reason);
       }};
+      sink.reportOn = [&](const Component& other, const std::string& where, const std::string& reason) {
+        for (const Built& o : built_)
+          if (o.component.get() == &other)
+            return report(topLabel_, o.scenePath, other.typeInfo().name, where, reason);
+        report(topLabel_, b.scenePath, c->typeInfo().name, where, reason);
+      };
       (*it)->validate(static_cast<const void*>(c), sink);
     }
   }

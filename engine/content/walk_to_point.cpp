@@ -1,6 +1,7 @@
 #include "engine/content/walk_to_point.h"
 
 #include "engine/content/register.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/nav/nav_mesh_agent.h"
 

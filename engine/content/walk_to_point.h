@@ -2,6 +2,7 @@
 // Sends the NavMeshAgent on its object to a fixed point once the scene runs: enough to see an agent
 // walk in a grey-box scene without any game code.
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

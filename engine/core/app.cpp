@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdio>
 
+#include "engine/core/reflect.h"
+
 namespace engine {
 namespace {
 App* g_current = nullptr;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
-#include "engine/core/reflect.h"
+#include "engine/core/reflected.h"
 
 namespace engine {
 

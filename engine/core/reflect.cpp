@@ -1,6 +1,7 @@
 #include "engine/core/reflect.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
@@ -50,6 +51,29 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
     if (t->name == name) return t;
   return nullptr;
 }
+
+namespace detail {
+
+TypeInfo& newType(const char* name, bool isComponent, const TypeInfo* base, std::unique_ptr<Component> (*create)()) {
+  // Descriptions live as long as the program (never destroyed, so that nothing torn down at exit
+  // outlives them): everything refers to them by address.
+  static auto* all = new std::deque<TypeInfo>;
+  TypeInfo& t = all->emplace_back();
+  t.name = name;
+  t.isComponent = isComponent;
+  t.base = base;
+  if (create)
+    t.create = create;
+  else
+    t.isAbstract = isComponent;
+  return t;
+}
+
+void registerTypeInfo(const TypeInfo& type) { TypeRegistry::instance().add(type); }
+
+bool typeIsA(const TypeInfo& type, const TypeInfo& base) { return type.isA(base); }
+
+}  // namespace detail
 
 namespace value {
 

@@ -15,6 +15,10 @@
 //     t.field("health", &Crate::health).field("broken", &Crate::broken, engine::Access::Private).op("Break", &Crate::Break);
 //   }
 //
+// A class's header needs only engine/core/reflected.h (which component.h brings); this header, with
+// the builder's members, the codecs and the JSON values, is for the file that defines `reflect` and
+// for code that reads and writes reflected members.
+//
 // Values cross the reflection boundary as JSON: numbers, booleans, strings, [x, y, z] vectors,
 // [r, g, b, a] colours, arrays, {"$ref": id} for an object or component, {"$asset": kind, "name": n}.
 #include <array>
@@ -32,19 +36,12 @@
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/reflected.h"
 
 namespace engine {
 
-using Value = nlohmann::json;
-class Component;
 class SceneObject;
 class Transform;
-
-enum class Access {
-  Designer,  ///< set by scene data (and readable and writable by scenarios)
-  Private,   ///< kept by the code; scenarios may read and write it, scene files may not set it
-  ReadOnly,  ///< a computed property: readable only
-};
 
 /// A reflected thing that is not a value: a component, a scene object, a record, or a class's statics
 /// (ptr == nullptr).
@@ -81,9 +78,21 @@ struct OpInfo {
 
 /// Problems a component reports about its own scene data (for the scene checker).
 struct Problems {
+  using Report = std::function<void(const std::string& where, const std::string& reason)>;
+  explicit Problems(Report r) : report(std::move(r)) {}
+
   /// `where` is a field name or "" for the component as a whole.
-  std::function<void(const std::string& where, const std::string& reason)> report;
+  Report report;
+  /// The same about another component of the scene (a rule of one component over what others place);
+  /// unset, such problems are reported as the checking component's own.
+  std::function<void(const Component& other, const std::string& where, const std::string& reason)> reportOn;
   void operator()(const std::string& where, const std::string& reason) const { report(where, reason); }
+  void about(const Component& other, const std::string& where, const std::string& reason) const {
+    if (reportOn)
+      reportOn(other, where, reason);
+    else
+      report(where, reason);
+  }
 };
 
 class TypeInfo {
@@ -119,17 +128,6 @@ class TypeRegistry {
   std::vector<const TypeInfo*> types_;
 };
 
-template <class T>
-class TypeBuilder;
-
-template <class T>
-const TypeInfo& typeOf();
-
-template <class T>
-void registerType() {
-  TypeRegistry::instance().add(typeOf<T>());
-}
-
 // ---- values ---------------------------------------------------------------------------------------
 
 namespace value {
@@ -148,9 +146,6 @@ std::string describe(const Value& v);  ///< short text for messages ("a string",
 }  // namespace value
 
 // ---- codecs: how one C++ member type maps to a Value ------------------------------------------------
-
-template <class M, class = void>
-struct Codec;  // specialise for new member types
 
 template <class T>
 concept Reflected = requires(TypeBuilder<T>& b) { T::reflect(b); };
@@ -410,171 +405,150 @@ std::string convertArg(const Value& v, X& out) {
 }
 }  // namespace detail
 
-// ---- the builder that `reflect` functions fill in -------------------------------------------------
+// ---- the builder that `reflect` functions fill in (declared in reflected.h) ------------------------
+
+namespace detail {
+
+template <class M>
+FieldInfo describeField(const char* name, Access access) {
+  FieldInfo f;
+  f.name = name;
+  f.access = access;
+  f.typeName = Codec<M>::typeName();
+  f.refTypeOf = RefTarget<M>::get;
+  f.assetKind = AssetKind<M>::get();
+  return f;
+}
+
+template <class... A>
+OpInfo describeOp(const char* name) {
+  OpInfo o;
+  o.name = name;
+  (o.paramTypes.push_back(Codec<std::remove_cvref_t<A>>::typeName()), ...);
+  return o;
+}
+
+template <class R, class... A, class F>
+std::string invokeOp(F&& f, const std::vector<Value>& args, Value* result) {
+  if (args.size() != sizeof...(A))
+    return "takes " + std::to_string(sizeof...(A)) + " argument(s), given " + std::to_string(args.size());
+  std::tuple<std::remove_cvref_t<A>...> converted;
+  std::string err;
+  size_t i = 0;
+  std::apply(
+      [&](auto&... slot) {
+        ((err.empty() ? (err = convertArg(args[i], slot), ++i) : 0), ...);
+      },
+      converted);
+  if (!err.empty()) return "argument " + std::to_string(i) + ": " + err;
+  if constexpr (std::is_void_v<R>) {
+    std::apply(f, converted);
+    if (result) *result = Value();
+  } else {
+    R r = std::apply(f, converted);
+    if (result) *result = Codec<std::remove_cvref_t<R>>::get(r);
+  }
+  return {};
+}
+
+}  // namespace detail
 
 template <class T>
-class TypeBuilder {
- public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+template <class B>
+TypeBuilder<T>& TypeBuilder<T>::base() {
+  info_.base = &typeOf<B>();
+  return *this;
+}
 
-  /// Declares that T derives from another reflected class B (its fields and operations are inherited).
-  /// Components need this only when they derive from another component class.
-  template <class B>
-  TypeBuilder& base() {
-    info_.base = &typeOf<B>();
-    return *this;
-  }
-
-  template <class M>
-  TypeBuilder& field(const char* name, M T::*member, Access access = Access::Designer) {
-    FieldInfo f = describe<M>(name, access);
-    f.get = [member](const void* o) { return Codec<M>::get(static_cast<const T*>(o)->*member); };
-    f.set = [member](void* o, const Value& v) { return Codec<M>::set(v, static_cast<T*>(o)->*member); };
-    if constexpr (detail::RecordNode<M>::value)
-      f.node = [member](void* o, int i) { return detail::RecordNode<M>::node(static_cast<T*>(o)->*member, i); };
-    info_.fields.push_back(std::move(f));
-    return *this;
-  }
-
-  template <class M>
-  TypeBuilder& staticField(const char* name, M* variable, Access access = Access::Designer) {
-    FieldInfo f = describe<M>(name, access);
-    f.isStatic = true;
-    f.get = [variable](const void*) { return Codec<M>::get(*variable); };
-    f.set = [variable](void*, const Value& v) { return Codec<M>::set(v, *variable); };
-    if constexpr (detail::RecordNode<M>::value)
-      f.node = [variable](void*, int i) { return detail::RecordNode<M>::node(*variable, i); };
-    info_.fields.push_back(std::move(f));
-    return *this;
-  }
-
-  /// A computed member: `get(const T&)` returns any codec type; read-only.
-  template <class G>
-  TypeBuilder& property(const char* name, G get) {
-    using M = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
-    FieldInfo f = describe<M>(name, Access::ReadOnly);
-    f.get = [get](const void* o) { return Codec<M>::get(get(*static_cast<const T*>(o))); };
-    info_.fields.push_back(std::move(f));
-    return *this;
-  }
-
-  /// A computed member with a setter `set(T&, M)`; designer-settable unless `access` says otherwise.
-  template <class G, class S>
-  TypeBuilder& property(const char* name, G get, S set, Access access = Access::Designer) {
-    using M = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
-    FieldInfo f = describe<M>(name, access);
-    f.get = [get](const void* o) { return Codec<M>::get(get(*static_cast<const T*>(o))); };
-    f.set = [set](void* o, const Value& v) {
-      M m{};
-      std::string err = Codec<M>::set(v, m);
-      if (err.empty()) set(*static_cast<T*>(o), std::move(m));
-      return err;
-    };
-    info_.fields.push_back(std::move(f));
-    return *this;
-  }
-
-  template <class R, class... A>
-  TypeBuilder& op(const char* name, R (T::*fn)(A...)) {
-    OpInfo o = describeOp<A...>(name);
-    o.call = [fn](void* self, const std::vector<Value>& args, Value* result) {
-      return invoke<R, A...>([self, fn](auto&&... a) { return (static_cast<T*>(self)->*fn)(a...); }, args,
-                             result);
-    };
-    info_.ops.push_back(std::move(o));
-    return *this;
-  }
-
-  template <class R, class... A>
-  TypeBuilder& staticOp(const char* name, R (*fn)(A...)) {
-    OpInfo o = describeOp<A...>(name);
-    o.isStatic = true;
-    o.call = [fn](void*, const std::vector<Value>& args, Value* result) {
-      return invoke<R, A...>([fn](auto&&... a) { return fn(a...); }, args, result);
-    };
-    info_.ops.push_back(std::move(o));
-    return *this;
-  }
-
-  /// How to put the class's static state back as the program starts it; every new App calls this, so
-  /// that each scenario file starts from a fresh game.
-  TypeBuilder& staticReset(std::function<void()> reset) {
-    info_.resetStatics = std::move(reset);
-    return *this;
-  }
-
-  /// The component's own requirements on its scene data, reported by the scene checker.
-  TypeBuilder& validate(std::function<void(const T&, const Problems&)> check) {
-    info_.validate = [check](const void* self, const Problems& p) { check(*static_cast<const T*>(self), p); };
-    return *this;
-  }
-
- private:
-  template <class M>
-  static FieldInfo describe(const char* name, Access access) {
-    FieldInfo f;
-    f.name = name;
-    f.access = access;
-    f.typeName = Codec<M>::typeName();
-    f.refTypeOf = detail::RefTarget<M>::get;
-    f.assetKind = detail::AssetKind<M>::get();
-    return f;
-  }
-
-  template <class... A>
-  static OpInfo describeOp(const char* name) {
-    OpInfo o;
-    o.name = name;
-    (o.paramTypes.push_back(Codec<std::remove_cvref_t<A>>::typeName()), ...);
-    return o;
-  }
-
-  template <class R, class... A, class F>
-  static std::string invoke(F&& f, const std::vector<Value>& args, Value* result) {
-    if (args.size() != sizeof...(A))
-      return "takes " + std::to_string(sizeof...(A)) + " argument(s), given " + std::to_string(args.size());
-    std::tuple<std::remove_cvref_t<A>...> converted;
-    std::string err;
-    size_t i = 0;
-    std::apply(
-        [&](auto&... slot) {
-          ((err.empty() ? (err = detail::convertArg(args[i], slot), ++i) : 0), ...);
-        },
-        converted);
-    if (!err.empty()) return "argument " + std::to_string(i) + ": " + err;
-    if constexpr (std::is_void_v<R>) {
-      std::apply(f, converted);
-      if (result) *result = Value();
-    } else {
-      R r = std::apply(f, converted);
-      if (result) *result = Codec<std::remove_cvref_t<R>>::get(r);
-    }
-    return {};
-  }
-
-  TypeInfo& info_;
-};
-
-/// The reflected description of T, built on first use from T::reflect.
 template <class T>
-const TypeInfo& typeOf() {
-  static const TypeInfo info = [] {
-    TypeInfo t;
-    t.name = T::kTypeName;
-    if constexpr (std::is_base_of_v<Component, T>) {
-      t.isComponent = true;
-      // Components derive from Component unless their reflect names a nearer base.
-      if constexpr (!std::is_same_v<T, Component>) t.base = &typeOf<Component>();
-      if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        t.create = [] { return std::unique_ptr<Component>(new T()); };
-      else
-        t.isAbstract = true;
-    }
-    TypeBuilder<T> b(t);
-    T::reflect(b);
-    return t;
-  }();
-  return info;
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::field(const char* name, M T::*member, Access access) {
+  FieldInfo f = detail::describeField<M>(name, access);
+  f.get = [member](const void* o) { return Codec<M>::get(static_cast<const T*>(o)->*member); };
+  f.set = [member](void* o, const Value& v) { return Codec<M>::set(v, static_cast<T*>(o)->*member); };
+  if constexpr (detail::RecordNode<M>::value)
+    f.node = [member](void* o, int i) { return detail::RecordNode<M>::node(static_cast<T*>(o)->*member, i); };
+  info_.fields.push_back(std::move(f));
+  return *this;
+}
+
+template <class T>
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::staticField(const char* name, M* variable, Access access) {
+  FieldInfo f = detail::describeField<M>(name, access);
+  f.isStatic = true;
+  f.get = [variable](const void*) { return Codec<M>::get(*variable); };
+  f.set = [variable](void*, const Value& v) { return Codec<M>::set(v, *variable); };
+  if constexpr (detail::RecordNode<M>::value)
+    f.node = [variable](void*, int i) { return detail::RecordNode<M>::node(*variable, i); };
+  info_.fields.push_back(std::move(f));
+  return *this;
+}
+
+template <class T>
+template <class G>
+TypeBuilder<T>& TypeBuilder<T>::property(const char* name, G get) {
+  using M = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
+  FieldInfo f = detail::describeField<M>(name, Access::ReadOnly);
+  f.get = [get](const void* o) { return Codec<M>::get(get(*static_cast<const T*>(o))); };
+  info_.fields.push_back(std::move(f));
+  return *this;
+}
+
+template <class T>
+template <class G, class S>
+TypeBuilder<T>& TypeBuilder<T>::property(const char* name, G get, S set, Access access) {
+  using M = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
+  FieldInfo f = detail::describeField<M>(name, access);
+  f.get = [get](const void* o) { return Codec<M>::get(get(*static_cast<const T*>(o))); };
+  f.set = [set](void* o, const Value& v) {
+    M m{};
+    std::string err = Codec<M>::set(v, m);
+    if (err.empty()) set(*static_cast<T*>(o), std::move(m));
+    return err;
+  };
+  info_.fields.push_back(std::move(f));
+  return *this;
+}
+
+template <class T>
+template <class R, class... A>
+TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)(A...)) {
+  OpInfo o = detail::describeOp<A...>(name);
+  o.call = [fn](void* self, const std::vector<Value>& args, Value* result) {
+    return detail::invokeOp<R, A...>([self, fn](auto&&... a) { return (static_cast<T*>(self)->*fn)(a...); },
+                                     args, result);
+  };
+  info_.ops.push_back(std::move(o));
+  return *this;
+}
+
+template <class T>
+template <class R, class... A>
+TypeBuilder<T>& TypeBuilder<T>::staticOp(const char* name, R (*fn)(A...)) {
+  OpInfo o = detail::describeOp<A...>(name);
+  o.isStatic = true;
+  o.call = [fn](void*, const std::vector<Value>& args, Value* result) {
+    return detail::invokeOp<R, A...>([fn](auto&&... a) { return fn(a...); }, args, result);
+  };
+  info_.ops.push_back(std::move(o));
+  return *this;
+}
+
+template <class T>
+template <class F>
+TypeBuilder<T>& TypeBuilder<T>::staticReset(F reset) {
+  info_.resetStatics = std::function<void()>(std::move(reset));
+  return *this;
+}
+
+template <class T>
+template <class F>
+TypeBuilder<T>& TypeBuilder<T>::validate(F check) {
+  info_.validate = [check = std::move(check)](const void* self, const Problems& p) {
+    check(*static_cast<const T*>(self), p);
+  };
+  return *this;
 }
 
 template <Reflected R>
@@ -586,22 +560,5 @@ Value Codec<std::shared_ptr<R>>::get(const std::shared_ptr<R>& r) {
     if (!f->isStatic) o[f->name] = f->get(r.get());
   return o;
 }
-
-/// Declares the reflection members of a class; put it first in the class body.
-#define SHAMBLE_TYPE(Type)                                                   \
- public:                                                                     \
-  static constexpr const char* kTypeName = #Type;                            \
-  static void reflect(::engine::TypeBuilder<Type>& t);                       \
-                                                                             \
- private:
-
-/// As SHAMBLE_TYPE, for classes that derive from engine::Component.
-#define SHAMBLE_COMPONENT(Type)                                                            \
- public:                                                                                   \
-  static constexpr const char* kTypeName = #Type;                                          \
-  static void reflect(::engine::TypeBuilder<Type>& t);                                     \
-  const ::engine::TypeInfo& typeInfo() const override { return ::engine::typeOf<Type>(); } \
-                                                                                           \
- private:
 
 }  // namespace engine

@@ -59,7 +59,7 @@ class SceneObject final : public Object {
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (!c->destroyPending_ && c->typeInfo().isA(typeOf<T>())) out.push_back(static_cast<T*>(c.get()));
+      if (!c->destroyPending_ && detail::typeIsA(c->typeInfo(), typeOf<T>())) out.push_back(static_cast<T*>(c.get()));
     return out;
   }
   /// This object and its descendants in hierarchy order; active objects only unless `includeInactive`.

@@ -1,8 +1,11 @@
 #include "engine/core/world.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 namespace {
@@ -530,6 +533,18 @@ std::unique_ptr<SceneObject> World::detach(SceneObject* root) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   roots_.erase(it);
   std::erase(batchRoots_, root);
+  // The tree leaves the frame's lists as well: the caller may drop it at once (a scene that failed its
+  // check while the game runs), and a frame must not then call what is gone.
+  std::unordered_set<const Component*> leaving;
+  std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
+    for (const auto& c : o.components_) leaving.insert(c.get());
+    for (const auto& ch : o.children_) collect(*ch);
+  };
+  collect(*owned);
+  auto drop = [&](std::vector<Component*>& list) {
+    std::erase_if(list, [&](const Component* c) { return leaving.count(c) != 0; });
+  };
+  drop(updates_), drop(fixedUpdates_), drop(lateUpdates_), drop(pendingStarts_);
   return owned;
 }
 

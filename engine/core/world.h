@@ -114,7 +114,9 @@ class World {
   SceneObject* instantiate(const ObjectTemplate& tmpl, std::optional<Vec3> position = {},
                            std::optional<Quat> rotation = {}, Transform* parent = nullptr);
   /// Takes a root object (with its tree) out of this world without removing it: how template trees
-  /// leave the never-running world they are built in. Null when `root` is not a root of this world.
+  /// leave the never-running world they are built in, and how a scene that fails its check is taken
+  /// out again. The tree gets no removal calls, and no frame of this world calls it again. Null when
+  /// `root` is not a root of this world.
   std::unique_ptr<SceneObject> detach(SceneObject* root);
   /// Copies an object tree (fields with references inside the tree point into the copy).
   SceneObject* cloneTree(const SceneObject& source, Transform* parent);

@@ -127,6 +127,7 @@ bool InputState::applyKey(const std::string& key, bool down) {
 }
 
 void InputState::endFrame() {
+  mousePosition_ = mousePosition();  // where the primary pointer was, for after its fingers are gone
   touches_.erase(
       std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return isEnd(t.phase); }),
       touches_.end());
@@ -150,23 +151,38 @@ void InputState::clear() {
   waiting_.clear();
 }
 
-bool InputState::getMouseButton(int button) const {
-  if (button != 0) return false;
+// The first touch still down; when none is, the first that lifted in this frame (the primary
+// pointer's release).
+const Touch* InputState::primaryTouch() const {
   for (const Touch& t : touches_)
-    if (t.fingerId == kPrimaryFinger) return !isEnd(t.phase);  // not held in the frame it goes up
-  return false;
+    if (!isEnd(t.phase)) return &t;
+  return touches_.empty() ? nullptr : &touches_.front();
+}
+
+int InputState::primaryFinger() const {
+  const Touch* t = primaryTouch();
+  return t ? t->fingerId : -1;
+}
+
+Vec2 InputState::mousePosition() const {
+  const Touch* t = primaryTouch();
+  return t ? t->position : mousePosition_;
+}
+
+bool InputState::getMouseButton(int button) const {
+  const Touch* t = button == 0 ? primaryTouch() : nullptr;
+  return t && !isEnd(t->phase);  // not held in the frame it goes up
 }
 bool InputState::getMouseButtonDown(int button) const {
-  if (button != 0) return false;
-  for (const Touch& t : touches_)
-    if (t.fingerId == kPrimaryFinger) return t.phase == TouchPhase::Began;
-  return false;
+  // Down with no finger down before this frame: every touch of the list began in it.
+  if (!getMouseButton(button)) return false;
+  return std::all_of(touches_.begin(), touches_.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Began; });
 }
 bool InputState::getMouseButtonUp(int button) const {
-  if (button != 0) return false;
-  for (const Touch& t : touches_)
-    if (t.fingerId == kPrimaryFinger) return isEnd(t.phase);
-  return false;
+  // The last finger lifted: the list holds only touches that ended in this frame.
+  const Touch* t = button == 0 ? primaryTouch() : nullptr;
+  return t && isEnd(t->phase);
 }
 
 bool InputState::getKey(std::string_view name) const {

@@ -40,7 +40,8 @@ struct Touch {
 
 class InputState {
  public:
-  /// The finger the primary pointer drives.
+  /// The finger the mouse drives (pointerDown and friends). The primary pointer itself is the first
+  /// held touch of the list, whichever finger that is.
   static constexpr int kPrimaryFinger = 0;
   /// The back key of a phone; hosts map Escape (and a phone's back button) to it.
   static constexpr const char* kBackKey = "escape";
@@ -71,13 +72,20 @@ class InputState {
   /// Touches in the order their fingers went down; `index` in [0, touchCount()).
   const Touch& getTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
   const std::vector<Touch>& touches() const { return touches_; }
-  /// Button 0 is the primary pointer; other buttons are never held. Held means down in this frame
-  /// (not in the frame it goes up, which getMouseButtonUp reports).
+  /// Button 0 is the primary pointer: the first touch of the list that is still down (the left
+  /// mouse button drives finger 0). It is held while any finger is down, whichever that is: when the
+  /// first finger lifts while another rests, the other is the primary pointer, held, in that frame.
+  /// It goes down when a finger touches with none down before, and up when the last one lifts.
+  /// Held means down in this frame (not in the frame it goes up, which getMouseButtonUp reports).
+  /// Other buttons are never held.
   bool getMouseButton(int button) const;
   bool getMouseButtonDown(int button) const;
   bool getMouseButtonUp(int button) const;
   /// Where the primary pointer is (or was last), pixels.
-  Vec2 mousePosition() const { return mousePosition_; }
+  Vec2 mousePosition() const;
+  /// The finger that is the primary pointer in this frame (the one lifted, in the frame it goes up);
+  /// -1 when no finger is down.
+  int primaryFinger() const;
   bool getKey(std::string_view name) const;
   bool getKeyDown(std::string_view name) const;
   bool getKeyUp(std::string_view name) const;
@@ -96,6 +104,7 @@ class InputState {
   bool applyKey(const std::string& key, bool down);
   void feed(Event e);
   Touch* find(int finger);
+  const Touch* primaryTouch() const;
 
   std::vector<Touch> touches_;
   std::set<std::string> held_, wentDown_, wentUp_;

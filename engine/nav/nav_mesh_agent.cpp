@@ -1,5 +1,6 @@
 #include "engine/nav/nav_mesh_agent.h"
 
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation_system.h"

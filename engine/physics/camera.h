@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/reflect.h"
+#include "engine/core/reflected.h"
 #include "engine/physics/ray.h"
 
 namespace engine {
@@ -22,10 +22,8 @@ struct ViewportRect {
 template <>
 struct Codec<ViewportRect> {
   static std::string typeName() { return "rectangle"; }
-  static Value get(ViewportRect r) { return Value::array({r.x, r.y, r.width, r.height}); }
-  static std::string set(const Value& v, ViewportRect& out) {
-    return setFloats(v, &out.x, 4, "[x, y, width, height]");
-  }
+  static Value get(ViewportRect r);
+  static std::string set(const Value& v, ViewportRect& out);
 };
 
 class Camera final : public Component {

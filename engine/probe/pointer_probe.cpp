@@ -1,5 +1,6 @@
 #include "engine/probe/pointer_probe.h"
 
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/camera.h"

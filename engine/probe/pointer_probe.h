@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {

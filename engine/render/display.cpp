@@ -1,12 +1,43 @@
 #include "engine/render/display.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <string>
 
-#include "engine/render/gl.h"
+#include "engine/render/internal/gl.h"
 
 namespace engine::render {
+
+namespace {
+
+// The few Xlib calls, taken from the X library that SDL itself loads at run time: linking it into
+// every program would only add a library that SDL may never use (Wayland, off-screen drawing).
+struct X11Window {
+  ::Display* display = nullptr;
+  ::Window window = 0;
+  int (*sync)(::Display*, int) = nullptr;
+  int (*geometry)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
+                  unsigned*) = nullptr;
+  int (*moveResize)(::Display*, ::Window, int, int, unsigned, unsigned) = nullptr;
+};
+
+bool x11Window(SDL_Window* w, X11Window& out) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  static void* library = SDL_LoadObject("libX11.so.6");
+  if (!library) return false;
+  out.display = info.info.x11.display;
+  out.window = info.info.x11.window;
+  out.sync = reinterpret_cast<decltype(out.sync)>(SDL_LoadFunction(library, "XSync"));
+  out.geometry = reinterpret_cast<decltype(out.geometry)>(SDL_LoadFunction(library, "XGetGeometry"));
+  out.moveResize = reinterpret_cast<decltype(out.moveResize)>(SDL_LoadFunction(library, "XMoveResizeWindow"));
+  return out.sync && out.geometry && out.moveResize;
+}
+
+}  // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string& error) {
 #if defined(__linux__)
@@ -63,7 +94,39 @@ Display::~Display() {
 }
 
 void Display::setFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  if (on == fullscreen_) return;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  }
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = on;
+  if (!on && windowedW_ > 0 && windowedH_ > 0) {
+    // Window managers restore the window themselves; without one SDL keeps the full-screen size.
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  }
+  matchWindowToReportedSize();
+}
+
+// On an X server without a window manager a full-screen request goes unanswered: SDL then reports
+// (and the renderer would draw for) the desktop's size while the window keeps its own, and the
+// picture comes out cropped. The window is given the size SDL reports, where SDL reports it.
+void Display::matchWindowToReportedSize() {
+  X11Window x;
+  if (!x11Window(window_, x)) return;
+  ::Window root = 0;
+  int gx = 0, gy = 0;
+  unsigned gw = 0, gh = 0, border = 0, depth = 0;
+  x.sync(x.display, False);
+  if (!x.geometry(x.display, x.window, &root, &gx, &gy, &gw, &gh, &border, &depth)) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (int(gw) == w && int(gh) == h) return;
+  SDL_Rect at{windowedX_, windowedY_, w, h};
+  if (fullscreen_) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &at);
+  x.moveResize(x.display, x.window, at.x, at.y, unsigned(w), unsigned(h));
+  x.sync(x.display, False);
 }
 
 bool Display::setVSync(int interval) {

@@ -22,7 +22,9 @@ class Display {
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
-  /// Desktop-sized full screen, or back to the window it was.
+  /// Desktop-sized full screen, or back to the window it was (its size and place). Where nobody acts on
+  /// the request (an X server without a window manager), the window is resized here, so that the
+  /// window and the size SDL reports never part.
   void setFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
   /// 0 off, 1 every vertical blank. Some systems refuse (then false; frames are paced by the caller).
@@ -40,6 +42,8 @@ class Display {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // the window before full screen
+  void matchWindowToReportedSize();
 };
 
 }  // namespace engine::render

@@ -1,4 +1,4 @@
-#include "engine/render/gl_program.h"
+#include "engine/render/internal/gl_program.h"
 
 #include <cstdint>
 #include <vector>
@@ -80,6 +80,26 @@ void floatAttribute(GLuint index, int components, int strideFloats, int offsetFl
       index, components, GL_FLOAT, GL_FALSE, strideFloats * static_cast<GLsizei>(sizeof(float)),
       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsetFloats) * sizeof(float)));
   glVertexAttribDivisor(index, perInstance ? 1 : 0);
+}
+
+void streamFloats(const GlBuffers& gl, const std::vector<float>& floats, bool perInstance) {
+  glBindVertexArray(gl.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, perInstance ? gl.instances : gl.vbo);
+  const auto bytes = static_cast<GLsizeiptr>(floats.size() * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, floats.data());
+}
+
+void streamAndDraw(const GlBuffers& gl, const std::vector<float>& floats, const StreamDraw& how) {
+  if (floats.empty() || how.floatsPerRecord <= 0) return;
+  streamFloats(gl, floats, how.perInstance);
+  const auto records = static_cast<GLsizei>(floats.size() / static_cast<size_t>(how.floatsPerRecord));
+  if (!how.perInstance)
+    glDrawArrays(GL_TRIANGLES, 0, records);
+  else if (how.indices > 0)
+    glDrawElementsInstanced(GL_TRIANGLES, how.indices, GL_UNSIGNED_SHORT, nullptr, records);
+  else
+    glDrawArraysInstanced(GL_TRIANGLES, 0, how.vertices, records);
 }
 
 }  // namespace engine::render

@@ -1,4 +1,4 @@
-#include "engine/render/line_pass.h"
+#include "engine/render/internal/line_pass.h"
 
 #include <algorithm>
 
@@ -59,11 +59,7 @@ void LinePass::draw(const std::vector<LineItem>& lines, const FrameView& view) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(gl_.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gl_.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 7));
+  streamAndDraw(gl_, vertices_, {.floatsPerRecord = 7});
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -1,4 +1,4 @@
-#include "engine/render/mesh_pass.h"
+#include "engine/render/internal/mesh_pass.h"
 
 #include <algorithm>
 
@@ -105,15 +105,8 @@ void MeshPass::drawInstances(ShapeBuffers& shape, const std::vector<float>& inst
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  glBindVertexArray(shape.gl.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, shape.gl.instances);
-  // Orphan last frame's storage so the driver need not wait for it.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), nullptr,
-               GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
-                  instances.data());
-  glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(instances.size() / kInstanceFloats));
+  streamAndDraw(shape.gl, instances,
+                {.floatsPerRecord = kInstanceFloats, .perInstance = true, .indices = shape.indexCount});
   ++drawCalls_;
 }
 

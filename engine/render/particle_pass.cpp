@@ -1,4 +1,4 @@
-#include "engine/render/particle_pass.h"
+#include "engine/render/internal/particle_pass.h"
 
 #include <algorithm>
 
@@ -40,11 +40,7 @@ ParticlePass::~ParticlePass() {
 }
 
 void ParticlePass::drawBatch(const std::vector<float>& instances) {
-  if (instances.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, gl_.instances);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
-               GL_STREAM_DRAW);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(instances.size() / kInstanceFloats));
+  streamAndDraw(gl_, instances, {.floatsPerRecord = kInstanceFloats, .perInstance = true, .vertices = 6});
 }
 
 void ParticlePass::draw(const std::vector<ParticleItem>& particles, const FrameView& view) {

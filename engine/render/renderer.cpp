@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "engine/render/frame_view.h"
-#include "engine/render/gl.h"
+#include "engine/render/internal/gl.h"
 #include "engine/render/glyph_atlas.h"
-#include "engine/render/line_pass.h"
-#include "engine/render/mesh_pass.h"
-#include "engine/render/particle_pass.h"
-#include "engine/render/texture_store.h"
-#include "engine/render/ui_pass.h"
+#include "engine/render/internal/line_pass.h"
+#include "engine/render/internal/mesh_pass.h"
+#include "engine/render/internal/particle_pass.h"
+#include "engine/render/internal/texture_store.h"
+#include "engine/render/internal/ui_pass.h"
 
 namespace engine::render {
 
@@ -122,6 +122,8 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
   p.ui.draw(list.ui, picture.w, picture.h);
   stats_.drawCalls += p.ui.drawCalls();
 }
+
+void Renderer::finish() const { glFinish(); }
 
 RgbaImage Renderer::readPixels(int drawableWidth, int drawableHeight) const {
   RgbaImage image;

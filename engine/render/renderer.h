@@ -40,6 +40,8 @@ class Renderer {
 
   /// The drawable as it is now (call before presenting), top row first.
   RgbaImage readPixels(int drawableWidth, int drawableHeight) const;
+  /// Waits until the GPU has drawn everything asked of it (for timing).
+  void finish() const;
 
  private:
   struct Passes;

@@ -1,4 +1,4 @@
-#include "engine/render/texture_store.h"
+#include "engine/render/internal/texture_store.h"
 
 namespace engine::render {
 

@@ -1,4 +1,4 @@
-#include "engine/render/ui_pass.h"
+#include "engine/render/internal/ui_pass.h"
 
 #include <cmath>
 
@@ -110,10 +110,8 @@ void UiPass::draw(const std::vector<UiItem>& items, float width, float height) {
   glDisable(GL_CULL_FACE);  // y down flips the winding
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(gl_.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gl_.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
-               GL_STREAM_DRAW);
+  // One upload for the whole interface; a draw per batch, as the picture changes.
+  streamFloats(gl_, vertices_, false);
   for (const Batch& b : batches_) {
     glBindTexture(GL_TEXTURE_2D, b.texture);
     glUniform1i(alphaOnly_, b.alphaOnly ? 1 : 0);

@@ -1,5 +1,7 @@
 #include "engine/ui/image.h"
 
+#include "engine/core/reflect.h"
+
 namespace engine {
 
 void Image::reflect(TypeBuilder<Image>& t) {

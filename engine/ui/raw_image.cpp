@@ -1,5 +1,7 @@
 #include "engine/ui/raw_image.h"
 
+#include "engine/core/reflect.h"
+
 namespace engine {
 
 void RawImage::reflect(TypeBuilder<RawImage>& t) {

@@ -87,6 +87,7 @@ void UiSystem::release(World& world, int finger, Vec2 at) {
   if (it == presses_.end()) return;
   Press p = *it;
   presses_.erase(it);
+  releasedFingers_.push_back(finger);
   if (PointerEvents* e = p.events.get(); e && e->isActiveAndEnabled()) e->pointerUp();
   if (Button* b = p.button.get(); b && b->isActiveAndEnabled()) {
     Graphic* hit = hitTest(world, at);
@@ -94,7 +95,13 @@ void UiSystem::release(World& world, int finger, Vec2 at) {
   }
 }
 
+bool UiSystem::pressedOnWidget(int finger) const {
+  return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == finger; }) ||
+         std::find(releasedFingers_.begin(), releasedFingers_.end(), finger) != releasedFingers_.end();
+}
+
 void UiSystem::beginFrame(World& world) {
+  releasedFingers_.clear();
   InputSystem* input = world.system<InputSystem>();
   if (!input) return;
   // A copy: bindings may do anything, and the list is the frame's input, not theirs to change.

@@ -43,6 +43,9 @@ class UiSystem : public WorldSystem {
   std::vector<UiDrawItem> drawList(const World& world) const;
   /// The topmost shown, touchable widget whose rectangle holds the point, or nullptr.
   Graphic* hitTest(const World& world, Vec2 at) const;
+  /// Whether the finger's press (held, or lifted in this frame) went down on a touchable widget: such
+  /// a press is the interface's, and the world should not act on it too.
+  bool pressedOnWidget(int finger) const;
 
  private:
   friend class Graphic;
@@ -57,6 +60,7 @@ class UiSystem : public WorldSystem {
   };
   std::vector<Ref<Graphic>> fading_;
   std::vector<Press> presses_;
+  std::vector<int> releasedFingers_;  // widget presses that ended in this frame
 };
 
 /// Adds the UiSystem to a world (once). The world needs an InputSystem too for touches to arrive.

@@ -1,5 +1,7 @@
 #include "engine/visual/light.h"
 
+#include "engine/core/reflect.h"
+
 namespace engine {
 
 Value Codec<LightType>::get(LightType t) {

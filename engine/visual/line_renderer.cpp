@@ -1,5 +1,7 @@
 #include "engine/visual/line_renderer.h"
 
+#include "engine/core/reflect.h"
+
 namespace engine {
 
 namespace {

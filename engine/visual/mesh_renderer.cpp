@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/reflect.h"
+
 namespace engine {
 
 namespace {

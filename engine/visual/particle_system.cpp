@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/visual/visual_system.h"
 

@@ -1,5 +1,6 @@
 #include "game/ambience/camera_man.h"
 
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"

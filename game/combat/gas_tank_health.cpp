@@ -1,6 +1,7 @@
 #include "game/combat/gas_tank_health.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"

@@ -1,6 +1,7 @@
 #include "game/player/button_handler.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/player/player_controll.h"
@@ -47,7 +48,9 @@ void ButtonHandler::LoadNewScene(std::string scene) {
 }
 
 engine::Routine ButtonHandler::loadScene(std::string scene) {
-  co_await engine::WaitSeconds{4};
+  // Unscaled: a pause during the wait (the back key, or the game-over pause of a death just before
+  // leaving) would otherwise hold the level on its loading screen for good, with every touch taken.
+  co_await engine::WaitRealSeconds{4};
   std::shared_ptr<engine::SceneLoad> load = world().loadSceneAsync(scene);
   if (!load) co_return;  // not a scene of the build: the engine has said so in the log
   // A named wait: GCC 12 destroys the temporaries of a co_await expression twice when the routine is
@@ -90,8 +93,9 @@ void ButtonHandler::reflect(engine::TypeBuilder<ButtonHandler>& t) {
         else if (!b.player->getComponent<PlayerControll>())
           report("player", "the object carries no PlayerControll");
         if (!b.pauseMenu) report("pauseMenu", "must name the pause menu");
-        if (b.totalWeapon < 1 || b.totalWeapon > kWeaponCount)
-          report("totalWeapon", "must be 1 to " + std::to_string(kWeaponCount));
+        // 0 and 1 both leave Pistol1 as the only weapon of the cycle.
+        if (b.totalWeapon < 0 || b.totalWeapon > kWeaponCount)
+          report("totalWeapon", "must be 0 to " + std::to_string(kWeaponCount));
       });
 }
 

@@ -10,20 +10,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
 #include "game/player/button_handler.h"
 #include "game/player/player_controll.h"
+#include "game/player/player_internal.h"
 
 namespace game {
 namespace {
-
-// Touching these never selects a target (the street, the player's own colliders, a gift to collect).
-constexpr std::array<std::string_view, 4> kNeverSelected = {"PlayerFoot", "Ground", "Gift", "PlayerBody"};
-
-bool selectable(std::string_view tag) {
-  for (std::string_view t : kNeverSelected)
-    if (t == tag) return false;
-  return true;
-}
 
 constexpr float kMarkerHeight = 3.5f;
 constexpr float kTurnRate = 25;         // body slerp factor per second of physics time
@@ -39,21 +32,31 @@ engine::Image* markerImage(engine::SceneObject* marker) {
 
 }  // namespace
 
+bool touchSelects(std::string_view tag) {
+  constexpr std::array<std::string_view, 4> kNeverSelected = {"PlayerFoot", "Ground", "Gift", "PlayerBody"};
+  for (std::string_view t : kNeverSelected)
+    if (t == tag) return false;
+  return true;
+}
+
 void PlayerControll::TouchToWorldPoint() {
   ButtonHandler& buttons = *buttonHandler;
   if (buttons.move != 0 || buttons.changeWeapon || buttons.isReloading) {
     buttons.isShooting = false;
     return;
   }
-  // The primary pointer: the first touch, or the left mouse button.
-  if (engine::Input::getMouseButton(0)) {
+  // The primary pointer: the first touch, or the left mouse button. A press that went down on a
+  // touchable widget (the pause button, say) is the interface's: it neither selects nor shoots.
+  const engine::UiSystem* ui = world().system<engine::UiSystem>();
+  const bool onWidget = ui && ui->pressedOnWidget(engine::Input::state().primaryFinger());
+  if (engine::Input::getMouseButton(0) && !onWidget) {
     if (engine::Camera* camera = engine::Camera::main(world())) {
       engine::RaycastHit hit;
       if (engine::Physics::raycast(world(), camera->screenPointToRay(engine::Input::mousePosition()), &hit,
                                    touchRange))
         if (engine::Collider* touchedCollider = hit.collider.get()) {
           touchColliderTag = touchedCollider->tag();
-          if (selectable(touchColliderTag)) objectTouchedPosition = &touchedCollider->transform();
+          if (touchSelects(touchColliderTag)) objectTouchedPosition = &touchedCollider->transform();
         }
     }
     buttons.isShooting = releaseFiredInHand() ? false : touchColliderTag != "Gift";

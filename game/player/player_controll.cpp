@@ -127,6 +127,8 @@ void PlayerControll::Dead() {
     a->setLayerWeight(1, 0);
     a->setLayerWeight(2, 0);
   }
+  // A shot under way when the player died would leave its muzzle light and tracer on under the dim.
+  if (isWeaponId(weaponCurrentId)) restWeapon(weaponRow(weaponCurrentId), weapons[weaponCurrentId]);
 }
 
 void PlayerControll::PauseOnGameOver() {

@@ -172,7 +172,9 @@ bool PlayerControll::latchReleased(const WeaponRow& row) const {
     case LatchRelease::NotShooting:
       return !shooting;
     case LatchRelease::GunSoundPast:
-      return gun && gun->time() > kSoundLatchSeconds;
+      // A silent gunAudio lets go too: after another weapon's shot it holds that weapon's stopped clip,
+      // whose playback never passes the mark, and the SG1 would never fire again.
+      return !gun || !gun->isPlaying() || gun->time() > kSoundLatchSeconds;
     case LatchRelease::NotShootingAndGunSilent:
       return !shooting && !(gun && gun->isPlaying());
     case LatchRelease::NotShootingAndBulletSilent:

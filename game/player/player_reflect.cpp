@@ -1,16 +1,23 @@
 // What content, scenarios and delayed calls may name on PlayerControll. The weapons' field blocks are
 // declared under each weapon's own field names, in the order the blocks stand in the class.
+#include <cmath>
+#include <cstdio>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/visual/light.h"
 #include "engine/visual/line_renderer.h"
 #include "engine/visual/particle_system.h"
 #include "game/player/button_handler.h"
 #include "game/player/player_controll.h"
+#include "game/player/player_internal.h"
 #include "game/progress/player_health.h"
 #include "game/progress/ui_handler.h"
 
@@ -103,6 +110,47 @@ void validateWeapons(const PlayerControll& p, const engine::Problems& report) {
     report("awpGunLine", "the AWP's tracer object carries the bullet sound source");
   if (auto* clip = p.weapons[kSG1].hasAmunition.get(); clip && clip->length <= kSoundLatchSeconds)
     report("sg1HasAmunition", "the SG1's fire sound must last longer than 0.6 s, or its latch never lets go");
+}
+
+// A touch marks the selected collider's parent, at the marker's height: every collider a touch can
+// select must stand under an object at its own place, or the marker shows somewhere else.
+constexpr float kMarkerReach = 1.5f;  // how far, across the street, the parent may stand from the collider
+
+engine::Vec3 colliderCenter(const engine::Collider& c) {
+  if (const auto* b = dynamic_cast<const engine::BoxCollider*>(&c)) return b->center;
+  if (const auto* s = dynamic_cast<const engine::SphereCollider*>(&c)) return s->center;
+  if (const auto* k = dynamic_cast<const engine::CapsuleCollider*>(&c)) return k->center;
+  return {};
+}
+
+void validateSelectableColliders(const PlayerControll& p, const engine::Problems& report) {
+  for (engine::Component* c : p.world().findComponents(engine::typeOf<engine::Collider>(), true)) {
+    const auto& collider = static_cast<const engine::Collider&>(*c);
+    const engine::SceneObject& o = collider.object();
+    if (!touchSelects(o.tag()) || o.layer() == engine::Physics::kIgnoreRaycastLayer) continue;
+    // Trigger volumes (spawn and pickup areas) are areas, not things to aim at: not this rule's.
+    if (collider.isTrigger) continue;
+    const engine::Transform* parent = o.transform().parent();
+    const engine::Vec3 at = o.transform().transformPoint(colliderCenter(collider));
+    const char* field = "center";
+    if (!parent) {
+      report.about(
+          collider, field,
+          "a touch can select this collider, and the marker goes to its parent, but it has none: put it "
+          "under an object at its own place (or on the ignore-raycast layer 2)");
+      continue;
+    }
+    const engine::Vec3 p0 = parent->position();
+    const float across = std::hypot(at.x - p0.x, at.z - p0.z);
+    if (across <= kMarkerReach) continue;
+    char where[160];
+    std::snprintf(where, sizeof where, "its parent \"%s\" stands %.1f units away at (%.1f, %.1f, %.1f)",
+                  parent->object().name().c_str(), static_cast<double>(across), static_cast<double>(p0.x),
+                  static_cast<double>(p0.y), static_cast<double>(p0.z));
+    report.about(collider, field,
+                 std::string("a touch can select this collider and the marker goes to its parent, but ") +
+                     where + ": put it under an object at its own place (or on the ignore-raycast layer 2)");
+  }
 }
 
 }  // namespace
@@ -207,6 +255,7 @@ void PlayerControll::reflect(Builder& t) {
     if (!self.getComponent<engine::AudioSource>())
       report("", "the player object needs a sound source for gunfire");
     validateWeapons(p, report);
+    validateSelectableColliders(p, report);
   });
 }
 

@@ -42,7 +42,7 @@ enum class Tracing : uint8_t {
 enum class LatchRelease : uint8_t {
   None,                        ///< automatic weapons never touch the latch
   NotShooting,                 ///< the pointer no longer asks for fire
-  GunSoundPast,                ///< the fire sound has played past kSoundLatchSeconds (also clears isShooting)
+  GunSoundPast,                ///< the fire sound passed kSoundLatchSeconds or is silent (clears isShooting)
   NotShootingAndGunSilent,     ///< not asked to fire, and the fire sound has ended
   NotShootingAndBulletSilent,  ///< not asked to fire, and the AWP's bullet sound has ended
 };

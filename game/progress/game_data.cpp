@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/reflect.h"
+
 namespace game {
 
 // The largest buffer the platform's list grows to on its own.

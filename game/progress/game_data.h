@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/reflect.h"
+#include "engine/core/reflected.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/progress/mission_checker.h"
 
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "game/progress/game_data.h"
 #include "game/progress/level_record.h"

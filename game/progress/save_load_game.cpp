@@ -1,6 +1,7 @@
 #include "game/progress/save_load_game.h"
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "game/progress/save_file.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 // The six save slots and the two operations that read and write the save file.
-#include "engine/core/reflect.h"
+#include "engine/core/reflected.h"
 #include "game/progress/save_format.h"
 
 namespace game {

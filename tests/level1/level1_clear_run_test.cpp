@@ -124,7 +124,8 @@ class Level1Run : public ::testing::Test {
     engine::Camera* camera = engine::Camera::main(*world);
     if (!camera) return std::nullopt;
     const Vec3 screen = camera->worldToScreenPoint(*aim);
-    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > 1280 || screen.y > 720)
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > float(app->screenWidth()) ||
+        screen.y > float(app->screenHeight()))
       return std::nullopt;
     return Vec2{screen.x, screen.y};
   }

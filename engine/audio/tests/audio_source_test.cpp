@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "wav_bytes.h"
 

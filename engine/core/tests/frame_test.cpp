@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/reflect.h"
 #include "recorder.h"
 
 namespace engine::testing {

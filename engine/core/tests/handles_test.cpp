@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/reflect.h"
 #include "recorder.h"
 
 namespace engine::testing {

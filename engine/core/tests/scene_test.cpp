@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/reflect.h"
 #include "recorder.h"
 
 namespace engine::testing {
@@ -180,6 +181,22 @@ TEST(Templates, CopyPointsIntoItselfAndCopiesDesignerFieldsOnly) {
   EXPECT_FLOAT_EQ(ch->health, 42);
   EXPECT_EQ(ch->seen, 0) << "private state starts fresh";
   EXPECT_EQ(std::count(calls().begin(), calls().end(), "lid.awake"), 1) << "only the copy wakes";
+}
+
+TEST(Templates, ATreeTakenOutOfARunningWorldIsNeverCalledAgain) {
+  AppFixture f;
+  f.world.createObject("Street")->addComponent<Recorder>()->label = "street";
+  f.world.step(1.0 / 60);
+  // A scene built into the running world, then taken out again and dropped (it failed its check).
+  f.world.beginBatch();
+  SceneObject* built = f.world.createObject("Broken");
+  f.world.createObject("Part", &built->transform())->addComponent<Recorder>()->label = "part";
+  f.world.detach(built).reset();
+  f.world.endBatch();
+  calls().clear();
+  f.frames(3, 1.0 / 60);
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "part.update"), 0);
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "street.update"), 3);
 }
 
 TEST(Templates, InstantiatePlacesTheCopyAndBringsItToLife) {

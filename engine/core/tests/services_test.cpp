@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/reflect.h"
 #include "recorder.h"
 
 namespace engine::testing {

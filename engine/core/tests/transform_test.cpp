@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/reflect.h"
 #include "recorder.h"
 
 namespace engine::testing {

@@ -4,10 +4,16 @@
 #include <cmath>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
 namespace engine {
+
+Value Codec<ViewportRect>::get(ViewportRect r) { return Value::array({r.x, r.y, r.width, r.height}); }
+std::string Codec<ViewportRect>::set(const Value& v, ViewportRect& out) {
+  return setFloats(v, &out.x, 4, "[x, y, width, height]");
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/reflect.h"
 #include "engine/physics/tests/scene_fixture.h"
 
 namespace engine::testing {

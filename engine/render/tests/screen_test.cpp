@@ -9,6 +9,12 @@
 #include "engine/render/font_file.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/renderer.h"
+// Last: the X headers define short macros that other headers use as names.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
 
 namespace engine::render {
 namespace {
@@ -233,6 +239,88 @@ TEST_F(ScreenTest, ScreenshotsRoundTripThroughPng) {
   ASSERT_TRUE(loadPng(file, back, error)) << error;
   EXPECT_EQ(back.pixels, image.pixels);
   fs::remove(file);
+}
+
+// The window's size as the X server has it: what the picture must fit, whatever SDL believes. From
+// the X library SDL loads, as the display does.
+bool serverSize(SDL_Window* window, int& width, int& height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  static void* library = SDL_LoadObject("libX11.so.6");
+  if (!library) return false;
+  using Geometry = int (*)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
+                           unsigned*);
+  using Sync = int (*)(::Display*, int);
+  auto geometry = reinterpret_cast<Geometry>(SDL_LoadFunction(library, "XGetGeometry"));
+  auto sync = reinterpret_cast<Sync>(SDL_LoadFunction(library, "XSync"));
+  if (!geometry || !sync) return false;
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  sync(info.info.x11.display, 0);
+  if (!geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth))
+    return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+TEST(WindowSizes, FullScreenAndBackKeepTheLetterboxedPictureWhole) {
+  std::string error;
+  std::unique_ptr<Display> display = Display::open({"window sizes", 960, 540, false, true}, error);
+  if (!display) GTEST_SKIP() << error;
+  int probe = 0;
+  if (!serverSize(display->window(), probe, probe)) GTEST_SKIP() << "not an X11 window";
+  std::unique_ptr<Renderer> renderer = Renderer::create(findFontFile("DejaVuSans.ttf"), error);
+  ASSERT_TRUE(renderer) << error;
+  SDL_Rect desktop{};
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(display->window()), &desktop), 0);
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int width, height;  // the window as the player sees it
+  };
+  const Step steps[] = {
+      {"a window", [] {}, 960, 540},
+      {"full screen", [&] { display->setFullscreen(true); }, desktop.w, desktop.h},
+      {"back", [&] { display->setFullscreen(false); }, 960, 540},
+      {"a resized window", [&] { SDL_SetWindowSize(display->window(), 800, 600); }, 800, 600},
+      {"full screen again", [&] { display->setFullscreen(true); }, desktop.w, desktop.h},
+      {"back again", [&] { display->setFullscreen(false); }, 800, 600},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    for (int i = 0; i < 5; ++i) {
+      SDL_PumpEvents();
+      SDL_Delay(10);
+    }
+    int sw = 0, sh = 0, dw = 0, dh = 0;
+    ASSERT_TRUE(serverSize(display->window(), sw, sh));
+    display->drawableSize(dw, dh);
+    EXPECT_EQ(sw, step.width);
+    EXPECT_EQ(sh, step.height);
+    ASSERT_EQ(dw, sw) << "the picture is drawn for another size than the window's";
+    ASSERT_EQ(dh, sh);
+
+    // The whole picture, letterboxed: its four corners show, the bars around it stay black.
+    Rect picture = fitPicture(dw, dh);
+    DrawList list;
+    list.ui.push_back(panel({0, 0, picture.w, picture.h}, {1, 0, 1, 1}));
+    renderer->render(list, picture, dw, dh);
+    RgbaImage image = renderer->readPixels(dw, dh);
+    display->present();
+    const float c = 12;
+    for (Rect corner : {Rect{picture.x, picture.y, c, c}, Rect{picture.x + picture.w - c, picture.y, c, c},
+                        Rect{picture.x, picture.y + picture.h - c, c, c},
+                        Rect{picture.x + picture.w - c, picture.y + picture.h - c, c, c}})
+      EXPECT_GT(share(image, corner, magenta), 0.99) << "corner at " << corner.x << ", " << corner.y;
+    if (picture.y >= c) {
+      EXPECT_GT(share(image, {0, 0, float(dw), c}, black), 0.99) << "the bar above";
+    }
+  }
 }
 
 }  // namespace

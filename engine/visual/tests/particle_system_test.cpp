@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/visual/visual_system.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/visual/light.h"
 #include "engine/visual/line_renderer.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "game/progress/save_file.h"
 #include "game/progress/save_load_game.h"
 #include "save_test_util.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/gl.h"
+#include "engine/render/internal/gl.h"
 #include "engine/render/png_io.h"
 
 namespace engine::render {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/gl_program.h"
+#include "engine/render/internal/gl_program.h"
 
 namespace engine::render {
 

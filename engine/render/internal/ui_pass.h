@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/gl_program.h"
+#include "engine/render/internal/gl_program.h"
 #include "engine/render/glyph_atlas.h"
-#include "engine/render/texture_store.h"
+#include "engine/render/internal/texture_store.h"
 
 namespace engine::render {
 
