@@ -1,6 +1,7 @@
 #include "game/ambience/foot_steps.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/player/button_handler.h"

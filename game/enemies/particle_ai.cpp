@@ -1,5 +1,6 @@
 #include "game/enemies/particle_ai.h"
 
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/visual/particle_system.h"
