@@ -185,18 +185,37 @@ TEMPLATES = ROOT / "content" / "templates"
 LEVEL1 = {"enemy": {"scale": {"health": 0.3, "attackDamages": 4, "speed": 0.9}}}
 
 
-def box(name, position, scale, color, collider=True, **extra):
-    components = [{"type": "BoxCollider"}] if collider else []
-    components.append({"type": "MeshRenderer", "shape": "box", "color": [*map(lambda c: round(c, 3), color), 1]})
-    obj = {"name": name, "position": position, "scale": scale, "components": components}
+def solid(name, position, scale, shape, color, collider=True, **extra):
+    """A drawn shape; its collider, when it has one, on a child of its own, so that a touch that meets
+    it marks the shape itself."""
+    obj = {"name": name, "position": position, "scale": scale,
+           "components": [{"type": "MeshRenderer", "shape": shape, "color": [*(round(c, 3) for c in color), 1]}]}
+    if collider:
+        obj["children"] = [{"name": "Collider", "components": [{"type": "BoxCollider"}]}]
     obj.update(extra)
     return obj
 
 
+def box(name, position, scale, color, collider=True, **extra):
+    return solid(name, position, scale, "box", color, collider, **extra)
+
+
 def cylinder(name, position, scale, color):
-    return {"name": name, "position": position, "scale": scale,
-            "components": [{"type": "BoxCollider"},
-                           {"type": "MeshRenderer", "shape": "cylinder", "color": [*color, 1]}]}
+    return solid(name, position, scale, "cylinder", color)
+
+
+def ground(name, position, scale, color):
+    # The street itself: tagged "Ground", which a touch never selects.
+    return {"name": name, "tag": "Ground", "position": position, "scale": scale,
+            "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "shape": "box", "color": [*color, 1]}]}
+
+
+def standing(name, position, instance, rotation=None):
+    """A template instance under a holder at its own place (what a touch on it marks)."""
+    holder = {"name": name, "position": position, "children": [instance]}
+    if rotation:
+        holder["rotation"] = rotation
+    return holder
 
 
 def shade(rng, base, spread):
@@ -211,8 +230,8 @@ def street(name, level, rng):
     length = end - START_X + 1
     mid = round((START_X + end) / 2, 2)
     objects = [
-        box("Ground", [mid, -0.5, 0], [length, 1, 26], look["ground"], tag="Ground"),
-        box("Pavement", [mid, 0.08, 7.5], [length, 0.16, 4], look["pavement"], tag="Ground"),
+        ground("Ground", [mid, -0.5, 0], [length, 1, 26], look["ground"]),
+        ground("Pavement", [mid, 0.08, 7.5], [length, 0.16, 4], look["pavement"]),
     ]
     walls = [
         box("StartWall", [START_X, 2, 0], [1, 4, 26], look["kerb"]),
@@ -317,8 +336,8 @@ def tanks(level, rng):
     for x in level["tanks"]:
         for k in range(rng.choice([2, 3])):
             n = len(children) + 1
-            children.append({"template": "GasTank", "id": f"tank{n}", "name": f"GasTank{n:02d}",
-                             "position": [round(x + 2.5 * k, 2), 0.7, 4.6]})
+            children.append(standing(f"GasTank{n:02d}", [round(x + 2.5 * k, 2), 0.7, 4.6],
+                                     {"template": "GasTank", "id": f"tank{n}", "name": "Tank"}))
     return {"name": "GasTanks", "children": children}
 
 
@@ -357,12 +376,12 @@ def build(name):
         {"template": "StreetLights", "id": f"lights{n}", "position": [x, 0, 8.6]}
         for n, x in enumerate(look["lights"], 1)]})
     objects.append({"name": "Wrecks", "children": [
-        {"template": "BurningWreck", "id": f"wreck{n}", "position": [x, 0, z], "rotation": [0, yaw, 0]}
+        standing(f"Wreck{n}", [x, 0, z], {"template": "BurningWreck", "id": f"wreck{n}"}, [0, yaw, 0])
         for n, (x, z, yaw) in enumerate(look["wrecks"], 1)]})
     # The helicopter takes the player anywhere across the street: a crowd can push the player off the
     # middle of the street, and the airframe alone is narrower than the street.
-    objects.append({"template": "Helicopter", "id": "helicopter", "position": [end - 10, 0, 0],
-                    "override": {"BoxCollider": {"size": [5.8, 3, 17.6]}}})
+    objects.append(standing("HelicopterPad", [end - 10, 0, 0], {
+        "template": "Helicopter", "id": "helicopter", "override": {"BoxCollider": {"size": [5.8, 3, 17.6]}}}))
     return {"name": name, "objects": objects}
 
 
