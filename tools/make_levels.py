@@ -122,7 +122,7 @@ LEVELS = {
             [420, 850, 9, {"Zombie3AI": 2, "WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 1}],
             [850, 1270, 8, {"WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
         ],
-        "enemy": {"scale": {"health": 0.6, "attackDamages": 12, "speed": 1.0}},
+        "enemy": {"scale": {"health": 0.65, "attackDamages": 14, "speed": 1.0}},
         "waves": [
             [140, 32, {"Zombi2AI": 3, "WomanZombie": 2}, 2.0],
             [300, 33, {"Zombie3AI": 3, "Monster8": 2}, 2.0],
@@ -156,11 +156,11 @@ LEVELS = {
                    "reserve": {"pistol1": 96, "m4a1": 150, "ak47": 150, "skorpion": 130, "ump45": 135,
                                "sg553": 90, "deagle": 36, "g36c": 150}},
         "sections": [
-            [30, 330, 7, {"Zombie3AI": 3, "WomanZombie": 3, "Monster9": 2, "Monster8": 2}],
+            [30, 330, 8, {"Zombie3AI": 3, "WomanZombie": 3, "Monster9": 2, "Monster8": 2}],
             [330, 660, 6.5, {"WomanZombie": 3, "Monster9": 3, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
             [660, 960, 6, {"Monster5": 3, "Monster9": 3, "WomanZombie": 3, "Zombie3AI": 2, "Monster7": 1}],
         ],
-        "enemy": {"scale": {"health": 0.7, "attackDamages": 12, "speed": 1.05}},
+        "enemy": {"scale": {"health": 0.65, "attackDamages": 14, "speed": 1.05}},
         "waves": [
             [100, 32, {"WomanZombie": 3, "Zombie3AI": 2}, 1.6],
             [190, -30, {"Monster9": 3}, 1.6],

@@ -231,6 +231,8 @@ RunResult LevelPlayer::play(Style style, double limit, float health) {
   };
   float furthest = playerX();
   const double start = world_->time().time;
+  // A new player tries the weapon button once: the rifle after the pistol, where the street offers it.
+  if (buttons_->totalWeapon > 1) changeWeapon();
   while (!health_->isDead && world_->time().time - start < limit) {
     furthest = std::max(furthest, playerX());
     const bool dry = magazine() == 0 && reserve() == 0;

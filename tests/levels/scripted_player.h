@@ -6,8 +6,8 @@
 //   Tanks:  touches a gas tank when one stands out of its own blast with a crowd around it; bodies
 //           otherwise.
 //
-// Every style reloads when the magazine is empty and changes weapon when the one in hand is dry; the
-// release-fired weapons and the launcher are passed over.
+// Every style takes the rifle (the second weapon) at the start, reloads when the magazine is empty and
+// changes weapon when the one in hand is dry; the release-fired weapons and the launcher are passed over.
 #pragma once
 
 #include <filesystem>
