@@ -88,6 +88,8 @@ const char* styleName(Style style) {
       return "heads";
     case Style::Tanks:
       return "gas tanks";
+    case Style::Unaided:
+      return "unaided";
   }
   return "?";
 }
@@ -138,6 +140,7 @@ LevelCounts LevelPlayer::counts() const {
 
 void LevelPlayer::frame() {
   world_->step(kFrame);
+  if (onFrame_) onFrame_(*this);
 }
 
 float LevelPlayer::playerX() const {
@@ -170,6 +173,7 @@ std::optional<Vec2> LevelPlayer::tankTarget() {
 }
 
 std::optional<Vec2> LevelPlayer::pickTarget(Style style) {
+  if (style == Style::Unaided) return std::nullopt;
   if (style == Style::Tanks)
     if (auto tank = tankTarget()) return tank;
   const Vec3 me = player_->transform().position();
@@ -207,9 +211,11 @@ void LevelPlayer::changeWeapon() {
   for (int i = 0; i < 90 && fieldOf(*player_, "changeWeapon") == true; ++i) frame();
 }
 
-RunResult LevelPlayer::play(Style style, double limit, float health) {
+RunResult LevelPlayer::play(Style style, double limit, float health,
+                            const std::function<void(LevelPlayer&)>& onFrame) {
   RunResult r;
   if (health > 0) health_->playerHealth = health;
+  onFrame_ = onFrame;
   const int triggers = int(world_->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
   const int tanks = int(world_->findComponents(engine::typeOf<game::GasTankHealth>()).size());
   bool pressed = false;
@@ -292,11 +298,22 @@ RunResult LevelPlayer::play(Style style, double limit, float health) {
   r.kills = fieldOf(*health_, "playerKill").get<int>();
   r.headshots = fieldOf(*health_, "headshotAmount").get<int>();
   r.wavesArmed = triggers - int(world_->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
+  onFrame_ = nullptr;
   r.tanksBlown = tanks - int(world_->findComponents(engine::typeOf<game::GasTankHealth>()).size());
   r.health = health_->playerHealth;
   r.cleared = health_->isClearAll;
   r.died = health_->isDead && !health_->isClearAll;
   return r;
+}
+
+int LevelPlayer::awakeEnemies() const {
+  int n = 0;
+  forEachLivingEnemy(*world_, [&](SceneObject&, Component& e) { n += fieldOf(e, "began") == true; });
+  return n;
+}
+
+void LevelPlayer::idleFrame() {
+  frame();
 }
 
 void LevelPlayer::finishRun(double seconds) {

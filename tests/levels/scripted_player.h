@@ -5,12 +5,14 @@
 //   Heads:  the same, touching heads.
 //   Tanks:  touches a gas tank when one stands out of its own blast with a crowd around it; bodies
 //           otherwise.
+//   Unaided: walks right and never shoots (the crowd it gathers is a street's busiest moment).
 //
 // Every style takes the rifle (the second weapon) at the start, reloads when the magazine is empty and
 // changes weapon when the one in hand is dry; the release-fired weapons and the launcher are passed over.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +34,7 @@ class PlayerControll;
 
 namespace levels {
 
-enum class Style { Bodies, Heads, Tanks };
+enum class Style { Bodies, Heads, Tanks, Unaided };
 const char* styleName(Style style);
 
 /// What a level offers against its missions, counted on the loaded scene before the first frame.
@@ -69,11 +71,17 @@ class LevelPlayer {
   LevelCounts counts() const;
 
   /// Plays until the run ends or `limit` seconds of game time pass. A `health` above 0 replaces the
-  /// player's health before the first frame (a fixture for walking the whole street).
-  RunResult play(Style style, double limit, float health = 0);
+  /// player's health before the first frame (a fixture for walking the whole street). `onFrame`, when
+  /// given, is called after every frame.
+  RunResult play(Style style, double limit, float health = 0,
+                 const std::function<void(LevelPlayer&)>& onFrame = {});
+  /// Enemies awake and alive now.
+  int awakeEnemies() const;
 
   /// Runs frames until the end of the run has been saved (the game stands still) or `seconds` pass.
   void finishRun(double seconds = 8);
+  /// One frame with no input.
+  void idleFrame();
   /// The save file's mission status slot `slot` of this level, read back from disk.
   bool savedMission(int slot) const;
   engine::World& world() { return *world_; }
@@ -97,6 +105,7 @@ class LevelPlayer {
   game::ButtonHandler* buttons_ = nullptr;
   game::PlayerControll* player_ = nullptr;
   int index_ = 0;
+  std::function<void(LevelPlayer&)> onFrame_;
   std::string error_;
 };
 
