@@ -12,6 +12,10 @@ trap 'rm -rf "$data"' EXIT
 shots=(
   "level1        Level1   60      -"
   "level1-firing Level1   320     level1-firing.json"
+  "level2        Level2   150     level2.json"
+  "level3        Level3   150     level3.json"
+  "level4        Level4   150     level4.json"
+  "level5        Level5   150     level5.json"
 )
 for row in "${shots[@]}"; do
   read -r name scene frames script <<<"$row"

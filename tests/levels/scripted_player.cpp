@@ -32,6 +32,8 @@ constexpr float kScreenW = 1280, kScreenH = 720;
 constexpr float kFightRange = 22;
 constexpr float kHeadRange = 4;
 constexpr float kTooClose = 2.2f;
+/// Seconds without harm done to the enemies near before the player steps back from them.
+constexpr double kStall = 4;
 /// A gas tank's blast reaches this far (the Explosion template's radius); a touch reaches 30 units
 /// from the camera.
 constexpr float kBlast = 15, kTankReach = 25;
@@ -235,6 +237,32 @@ RunResult LevelPlayer::play(Style style, double limit, float health,
     });
     return frames;
   };
+  // A crowd that the player's shots no longer reach (all of it too close to aim at): when the enemies
+  // near have lost no health for a while, step back from them and take aim again.
+  double lastProgress = world_->time().time;
+  float lastNearHealth = 0;
+  int lastKills = 0;
+  auto stalled = [&] {
+    const Vec3 me = player_->transform().position();
+    float nearHealth = 0, sumX = 0;
+    int near = 0;
+    forEachLivingEnemy(*world_, [&](SceneObject& o, Component& e) {
+      const Vec3 p = o.transform().position();
+      if ((p - me).length() >= kFightRange) return;
+      nearHealth += fieldOf(e, "health").get<float>();
+      sumX += p.x;
+      ++near;
+    });
+    const int kills = fieldOf(*health_, "playerKill").get<int>();
+    const double now = world_->time().time;
+    if (near == 0 || kills != lastKills || nearHealth < lastNearHealth - 0.5f) lastProgress = now;
+    lastKills = kills;
+    lastNearHealth = nearHealth;
+    if (now - lastProgress < kStall) return 0;
+    lastProgress = now;
+    away = sumX / float(near) > me.x ? -1.f : 1.f;
+    return 45;
+  };
   float furthest = playerX();
   const double start = world_->time().time;
   // A new player tries the weapon button once: the rifle after the pistol, where the street offers it.
@@ -257,7 +285,7 @@ RunResult LevelPlayer::play(Style style, double limit, float health,
       frame();
       continue;
     }
-    if (backOff > 0 || (backOff = closeBy()) > 0) {
+    if (backOff > 0 || (backOff = closeBy()) > 0 || (backOff = stalled()) > 0) {
       // An enemy on top of the player hides behind the player's own body: step away from it first.
       if (pressed) input_->pointerUp();
       pressed = false;
