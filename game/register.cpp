@@ -3,6 +3,7 @@
 #include "game/ambience/register_ambience.h"
 #include "game/combat/register_combat.h"
 #include "game/enemies/register_enemies.h"
+#include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
 #include "game/progress/register_hud.h"
 #include "game/progress/save_load_game.h"
@@ -17,6 +18,7 @@ void registerGameTypes() {
   registerPlayerTypes();
   registerCombatTypes();
   registerAmbienceTypes();
+  registerMenuTypes();
 }
 
 }  // namespace game

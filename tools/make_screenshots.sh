@@ -10,7 +10,10 @@ trap 'rm -rf "$data"' EXIT
 
 # name       scene    frames  script (in docs/screenshots, or - for none)
 shots=(
-  "level1        Level1   60      -"
+  "menu          MainMenu 800     -"
+  "menu-chapters MainMenu 900     menu-chapters.json"
+  "menu-missions MainMenu 900     menu-missions.json"
+  "level1        Level1   200     level1.json"
   "level1-firing Level1   320     level1-firing.json"
   "level2        Level2   150     level2.json"
   "level3        Level3   150     level3.json"

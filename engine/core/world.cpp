@@ -587,9 +587,18 @@ void World::completeSceneLoad() {
   if (!pendingLoad_) return;
   PendingLoad load = std::move(*pendingLoad_);
   pendingLoad_.reset();
+  const SceneInfo from = activeScene_;
   std::string error;
-  if (!loadSceneNow(load.name, load.buildIndex, &error) && app_)
-    app_->warn("scene \"" + load.name + "\" could not be loaded: " + error);
+  if (!loadSceneNow(load.name, load.buildIndex, &error)) {
+    // Nobody is left stranded in an empty world: the scene that asked comes back, started afresh.
+    const bool back = !from.name.empty() && from.name != load.name;
+    if (app_)
+      app_->warn("scene \"" + load.name + "\" could not be loaded: " + error +
+                 (back ? "; back to \"" + from.name + "\"" : ""));
+    std::string again;
+    if (back && !loadSceneNow(from.name, from.buildIndex, &again) && app_)
+      app_->warn("scene \"" + from.name + "\" could not be loaded either: " + again);
+  }
   load.op->done_ = true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/ambience/effect_timers.h"
 
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/app.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 

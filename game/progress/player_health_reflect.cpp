@@ -1,6 +1,7 @@
 // What content and scenarios know of PlayerHealth, and what its scene data must supply.
 #include <functional>
 
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "game/progress/game_data.h"

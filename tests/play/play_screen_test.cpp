@@ -196,7 +196,13 @@ TEST_F(PlayScreenTest, TheGreyBoxStreet) {
 TEST_F(PlayScreenTest, TheFirstLevel) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
   if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
-  ASSERT_EQ(play(content, "Level1", 60), 0);
+  // Past the guidance pictures that open the level: release, release, press.
+  std::ofstream(dir / "guidance.json")
+      << R"({"scene": "Level1", "steps": [)"
+      << R"({"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}, {"frames": 1},)"
+      << R"({"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}, {"frames": 1},)"
+      << R"({"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}]})";
+  ASSERT_EQ(play(content, "Level1", 60, dir / "guidance.json"), 0);
   RgbaImage image = shot();
   EXPECT_GT(share(image, {0, 102, 1280, 20}, sky), 0.5);
   EXPECT_GT(share(image, {540, 15, 200, 50}, white), 0.02);    // the distance walked, at the top

@@ -14,7 +14,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 window() { "$xvfb" -a -s "-screen 0 1280x720x24" "$shamble" play --mute --data-dir "$work/data-$1" "${@:2}"; }
 
 # Counted frames, each 1/60 s long, so that a loaded machine records the same session as a quiet one.
-window live --frames 220 --script "$here/drive.json" --record "$work/session.json" >"$work/live.log" 2>&1 ||
+window live --frames 226 --script "$here/drive.json" --record "$work/session.json" >"$work/live.log" 2>&1 ||
   { cat "$work/live.log"; fail "the recorded session did not run"; }
 grep -q "recorded [0-9]* frames" "$work/live.log" || { cat "$work/live.log"; fail "no recording was written"; }
 grep -q '"frameTimes"' "$work/session.json" || fail "the recording has no frames"

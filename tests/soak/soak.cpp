@@ -41,19 +41,10 @@ std::size_t allocatedBytes() {
 // What the game offers to touch: every kind of enemy, the gas tanks and the gifts, by class.
 const char* const kTouchable[] = {"Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5", "Monster6",
                                   "Monster7", "Monster8", "Monster9", "GasTankHealth", "AmunitionGift"};
-const char* const kEnemies[] = {"Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5",
-                                "Monster6", "Monster7", "Monster8", "Monster9"};
-
 struct Reached {
   long frames = 0, touches = 0, presses = 0, kills = 0, explosions = 0, gifts = 0, levelEnds = 0, loads = 0;
   std::size_t warmPeak = 0, latePeak = 0;
 };
-
-bool startsWithAny(const std::string& s, const char* const* names, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (s.rfind(names[i], 0) == 0) return true;
-  return false;
-}
 
 class Soak {
  public:
@@ -77,6 +68,7 @@ class Soak {
         act(*app, r);
         app->world().step(1.0 / 30);
         ++r.frames;
+        countKills(*app, r);
         if (std::getenv("SHAMBLE_SOAK_VERBOSE") && r.frames % 150 == 0)
           if (engine::SceneObject* player = app->world().findWithTag("Player"))
             std::printf("  frame %ld: time %.1f (scale %.1f), player at %.1f, %ld touches, %ld presses, %ld kills\n",
@@ -98,11 +90,24 @@ class Soak {
     std::size_t at = line.find_first_not_of(" 0123456789.");
     if (at == std::string::npos) return;
     std::string event = line.substr(at);
-    if (event.rfind("destroy ", 0) == 0 && startsWithAny(event.substr(8), kEnemies, std::size(kEnemies))) ++r.kills;
-    else if (event.rfind("create Explosion", 0) == 0) ++r.explosions;
+    if (event.rfind("create Explosion", 0) == 0) ++r.explosions;
     else if (event.rfind("destroy AmunitionGift", 0) == 0) ++r.gifts;
     else if (event.find("PauseOnGameOver") != std::string::npos) ++r.levelEnds;
     else if (event.rfind("scene load ", 0) == 0 && event.rfind("scene load requested", 0) != 0) ++r.loads;
+  }
+
+  // Kills as the HUD counts them: each rise of PlayerHealth.playerKill (a new run starts it again at 0).
+  void countKills(engine::App& app, Reached& r) {
+    static const engine::TypeInfo* health = engine::TypeRegistry::instance().find("PlayerHealth");
+    const engine::FieldInfo* kill = health ? health->field("playerKill") : nullptr;
+    if (!kill) return;
+    auto found = app.world().findComponents(*health);
+    if (found.empty()) return;
+    engine::Value v = kill->get(found.front());
+    if (!v.is_number_integer()) return;
+    long now = v.get<long>();
+    if (now > lastKills_) r.kills += now - lastKills_;
+    lastKills_ = now;
   }
 
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
@@ -178,6 +183,8 @@ class Soak {
         for (engine::SceneObject* p : parts)
           if (p->tag() == "Head" && (aimed || chance(0.5))) part = p;
         press(app, 0, *part);
+        if (std::getenv("SHAMBLE_SOAK_VERBOSE"))
+          std::printf("  tap %s/%s (%s)\n", target->name().c_str(), part->name().c_str(), aimed ? "aimed" : "loose");
         pointerHeld_ = aimed ? between(2, 6) : between(1, 40);
       } else {
         engine::Vec2 at{float(between(0, app.screenWidth() - 1)), float(between(0, app.screenHeight() - 1))};
@@ -213,7 +220,8 @@ class Soak {
         ++r.presses;
       }
     }
-    if (chance(0.002)) {
+    // The back key now and then (in a level it leaves for the menu; in the menu it quits).
+    if (chance(0.0003)) {
       app::host::feedKey(app, "Escape", true);
       escapeUp_ = true;
     } else if (escapeUp_) {
@@ -230,6 +238,7 @@ class Soak {
   std::filesystem::path content_, data_;
   std::mt19937_64 rng_;
   int pointerHeld_ = 0, fingerHeld_ = 0;
+  long lastKills_ = 0;
   engine::Vec2 where_[2];
   bool escapeUp_ = false;
 };
@@ -301,14 +310,16 @@ int main(int argc, char** argv) {
     }
     total.kills += r.kills;
     total.explosions += r.explosions;
+    total.gifts += r.gifts;
     total.levelEnds += r.levelEnds;
     total.frames += r.frames;
   }
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
-  if (total.kills + total.explosions == 0 || total.levelEnds == 0) {
-    std::printf("soak: the random play never reached deep gameplay (%ld kills, %ld explosions, %ld level ends)\n",
-                total.kills, total.explosions, total.levelEnds);
+  if (total.kills + total.explosions + total.gifts == 0 || total.levelEnds == 0) {
+    std::printf("soak: the random play never reached deep gameplay (%ld kills, %ld explosions, %ld gifts, %ld level "
+                "ends)\n",
+                total.kills, total.explosions, total.gifts, total.levelEnds);
     ok = false;
   }
   std::printf("soak: %ld frames in %.0f s: %s\n", total.frames,

@@ -134,6 +134,32 @@ TEST(Scenes, UnknownNameIsAnErrorAndTheSceneGoesOn) {
   EXPECT_NE(f.app.logLines().back().find("\"Nowhere\" is not in the build list"), std::string::npos);
 }
 
+TEST(Scenes, ASceneThatCannotBeBuiltLeadsBackToTheOneThatAskedForIt) {
+  AppFixture f;
+  f.world.setBuildList({"A", "B"});
+  f.world.setSceneBuilder([](World& w, const std::string& name, std::string* error) {
+    if (name == "B") {
+      *error = "no such scene";
+      return false;
+    }
+    w.createObject("root of " + name);
+    return true;
+  });
+  std::string err;
+  ASSERT_TRUE(f.world.loadSceneNow("A", 0, &err));
+  auto load = f.world.loadSceneAsync("B");
+  ASSERT_TRUE(load);
+  f.frames(1, 0.02);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(f.world.activeScene().name, "A");
+  EXPECT_EQ(f.world.activeScene().buildIndex, 0);
+  EXPECT_NE(f.world.find("root of A"), nullptr) << "started afresh";
+  ASSERT_FALSE(f.app.logLines().empty());
+  EXPECT_NE(f.app.logLines().back().find("\"B\" could not be loaded: no such scene; back to \"A\""),
+            std::string::npos)
+      << f.app.logLines().back();
+}
+
 class Holder : public Component {
   SHAMBLE_COMPONENT(Holder)
  public:

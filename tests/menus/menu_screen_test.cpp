@@ -1,0 +1,141 @@
+// The main menu's pages as a player sees them at 1280 x 720: the front page, the maps menu on a
+// locked chapter and the mission page with its marks and best values, checked by colour regions.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "app/play/play.h"
+#include "engine/render/png_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::render::RgbaImage;
+using Pixel = std::function<bool(int r, int g, int b)>;
+
+struct Region {
+  int x, y, w, h;
+};
+
+double share(const RgbaImage& image, Region a, const Pixel& test) {
+  int hits = 0, total = 0;
+  for (int y = a.y; y < a.y + a.h; ++y)
+    for (int x = a.x; x < a.x + a.w; ++x, ++total) {
+      const std::uint8_t* p = image.at(x, y);
+      hits += test(p[0], p[1], p[2]);
+    }
+  return total ? double(hits) / total : 0;
+}
+
+const Pixel blood = [](int r, int g, int b) { return r > 150 && g < 70 && b < 70; };
+const Pixel red = [](int r, int g, int b) { return r > 70 && r > 2.5 * g && r > 2.5 * b; };
+const Pixel ink = [](int r, int g, int b) { return r > 200 && g > 200 && b > 190; };
+const Pixel gold = [](int r, int g, int b) { return r > 170 && g > 120 && b < 90 && r > b + 100; };
+const Pixel green = [](int r, int g, int b) { return g > 100 && g > r + 50 && g > b + 40; };
+const Pixel dark = [](int r, int g, int b) { return r < 70 && g < 70 && b < 80; };
+
+class DisplaySystem : public ::testing::Environment {
+ public:
+  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+};
+const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
+
+class MenuScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+      GTEST_SKIP() << "no display (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
+    dir = fs::temp_directory_path() / ("shamble-menu-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  /// The menu after `frames` frames of 1/20 s (the splash alone lasts 5 s), driven by `steps` (a
+  /// scenario's steps).
+  RgbaImage menuAfter(int frames, const std::string& steps, const std::string& save = "") {
+    app::PlayOptions o;
+    o.contentDir = SHAMBLE_SOURCE_CONTENT;
+    o.dataDir = dir / "data";
+    o.scene = "MainMenu";
+    o.frames = frames;
+    o.screenshot = dir / "shot.png";
+    o.mute = true;
+    o.script = dir / "script.json";
+    std::ofstream(o.script) << R"({"scene": "MainMenu", "frameTime": 0.05, )"
+                            << (save.empty() ? "" : R"("save": )" + save + ", ") << R"("steps": [)" << steps
+                            << "]}";
+    EXPECT_EQ(app::runPlay(o), 0);
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(engine::render::loadPng(dir / "shot.png", image, error)) << error;
+    // To look at it: SHAMBLE_TEST_SHOTS=folder.
+    if (const char* keep = std::getenv("SHAMBLE_TEST_SHOTS"))
+      fs::copy_file(
+          dir / "shot.png",
+          fs::path(keep) /
+              (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"),
+          fs::copy_options::overwrite_existing);
+    return image;
+  }
+
+  fs::path dir;
+};
+
+std::string tap(const std::string& path) {
+  return R"({"pointer": "down", "over": ")" + path +
+         R"("}, {"frames": 1}, {"pointer": "up"}, {"frames": 1}, )";
+}
+
+TEST_F(MenuScreenTest, TheFrontPageAfterTheSplash) {
+  RgbaImage image = menuAfter(140, R"({"frames": 1})");
+  ASSERT_EQ(image.width, 1280);
+  EXPECT_GT(share(image, {345, 85, 590, 100}, blood), 0.15);  // the title in blood red
+  EXPECT_GT(share(image, {450, 312, 380, 66}, red), 0.3);     // the red play button
+  EXPECT_GT(share(image, {590, 325, 100, 40}, ink), 0.1);     // with its label
+  for (int y : {445, 545, 645}) {                             // three grey buttons with labels
+    EXPECT_GT(share(image, {450, y - 30, 380, 60}, dark), 0.4) << y;
+    EXPECT_GT(share(image, {540, y - 18, 200, 36}, ink), 0.08) << y;
+  }
+}
+
+TEST_F(MenuScreenTest, TheMapsMenuOnALockedChapter) {
+  RgbaImage image = menuAfter(180, R"({"seconds": 5.2}, )" + tap("#playButton") + R"({"seconds": 0.5}, )" +
+                                       tap("#nextArrow") + R"({"seconds": 2.5})");
+  EXPECT_GT(share(image, {470, 50, 340, 55}, ink), 0.1);     // "CHAPTER 2"
+  EXPECT_GT(share(image, {560, 395, 160, 110}, gold), 0.6);  // the padlock of a locked chapter
+  EXPECT_GT(share(image, {250, 180, 200, 300}, dark), 0.9);  // on its dark picture
+  EXPECT_GT(share(image, {70, 340, 100, 100}, ink), 0.1);    // the previous arrow
+  EXPECT_GT(share(image, {1110, 340, 100, 100}, ink), 0.1);  // the next arrow
+  EXPECT_GT(share(image, {45, 45, 70, 70}, red), 0.3);       // the exit button
+  EXPECT_LT(share(image, {450, 312, 380, 66}, red), 0.05);   // the front page is gone
+}
+
+TEST_F(MenuScreenTest, TheMissionPageWithMarksAndBestValues) {
+  const std::string save =
+      R"([null, {"distance": 250, "kill": 30, "headshot": 4, "weaponList": [], "missionStatus": )"
+      R"([false, true, false, true, false, false, false, false, false, false]}, null, null, null, null])";
+  RgbaImage image = menuAfter(180,
+                              R"({"seconds": 5.2}, )" + tap("#playButton") + R"({"seconds": 0.5}, )" +
+                                  tap("#chapter1") + R"({"seconds": 2.5})",
+                              save);
+  EXPECT_GT(share(image, {520, 105, 240, 45}, ink), 0.1);   // "MISSIONS"
+  EXPECT_GT(share(image, {230, 215, 200, 30}, ink), 0.1);   // the first mission
+  EXPECT_GT(share(image, {230, 375, 340, 30}, ink), 0.1);   // and the fifth
+  EXPECT_GT(share(image, {175, 215, 30, 30}, green), 0.4);  // missions 1 and 3 marked
+  EXPECT_LT(share(image, {175, 255, 30, 30}, green), 0.05);
+  EXPECT_GT(share(image, {175, 295, 30, 30}, green), 0.4);
+  EXPECT_LT(share(image, {175, 335, 30, 30}, green), 0.05);
+  EXPECT_GT(share(image, {950, 235, 70, 45}, gold), 0.1);    // 30 kills
+  EXPECT_GT(share(image, {950, 325, 40, 45}, gold), 0.1);    // 4 headshots
+  EXPECT_GT(share(image, {950, 415, 90, 45}, gold), 0.1);    // 250 m
+  EXPECT_GT(share(image, {1020, 535, 80, 80}, green), 0.4);  // the play button
+}
+
+}  // namespace
