@@ -15,10 +15,10 @@ shots=(
   "menu-missions MainMenu 900     menu-missions.json"
   "level1        Level1   200     level1.json"
   "level1-firing Level1   320     level1-firing.json"
-  "level2        Level2   150     level2.json"
-  "level3        Level3   150     level3.json"
-  "level4        Level4   150     level4.json"
-  "level5        Level5   150     level5.json"
+  "level2        Level2   200     level2.json"
+  "level3        Level3   200     level3.json"
+  "level4        Level4   200     level4.json"
+  "level5        Level5   200     level5.json"
 )
 for row in "${shots[@]}"; do
   read -r name scene frames script <<<"$row"
