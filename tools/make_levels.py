@@ -88,7 +88,7 @@ LEVELS = {
             [200, 380, 6, {"Zombie3AI": 3, "WomanZombie": 3, "Monster9": 2, "Monster7": 1}],
             [380, 510, 5.5, {"WomanZombie": 3, "Monster9": 2, "Monster7": 2, "Monster4": 2}],
         ],
-        "enemy": {"scale": {"health": 0.5, "attackDamages": 9, "speed": 1.0}},
+        "enemy": {"scale": {"health": 0.55, "attackDamages": 11, "speed": 1.0}},
         "waves": [
             [90, 32, {"WomanZombie": 2, "Zombie3AI": 2}, 2.0],
             [170, -28, {"Zombi2AI": 3}, 2.0],
@@ -122,7 +122,7 @@ LEVELS = {
             [420, 850, 9, {"Zombie3AI": 2, "WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 1}],
             [850, 1270, 8, {"WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
         ],
-        "enemy": {"scale": {"health": 0.65, "attackDamages": 14, "speed": 1.0}},
+        "enemy": {"scale": {"health": 0.65, "attackDamages": 16, "speed": 1.0}},
         "waves": [
             [140, 32, {"Zombi2AI": 3, "WomanZombie": 2}, 2.0],
             [300, 33, {"Zombie3AI": 3, "Monster8": 2}, 2.0],
@@ -160,7 +160,7 @@ LEVELS = {
             [330, 660, 6.5, {"WomanZombie": 3, "Monster9": 3, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
             [660, 960, 6, {"Monster5": 3, "Monster9": 3, "WomanZombie": 3, "Zombie3AI": 2, "Monster7": 1}],
         ],
-        "enemy": {"scale": {"health": 0.65, "attackDamages": 14, "speed": 1.05}},
+        "enemy": {"scale": {"health": 0.7, "attackDamages": 17, "speed": 1.05}},
         "waves": [
             [100, 32, {"WomanZombie": 3, "Zombie3AI": 2}, 1.6],
             [190, -30, {"Monster9": 3}, 1.6],
