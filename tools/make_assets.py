@@ -427,7 +427,7 @@ if __name__ == "__main__":
 
 if __name__ == "__main__":
     __import__("level_ambience").make()  # the helicopter, the footsteps and the street's background
-    __import__("menu_assets").make_menu_assets()  # the main menu's and the level guidance's pictures and sounds
+    __import__("menu_assets").make_menu_assets()  # the main menu's and the level guidance's pictures
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
-"""Makes the main menu's pictures and sounds: the splash, the five chapter pictures and the locked
-one, the arrows, buttons and panels of the menu pages, the level's guidance and tutorial hints, the
-interface click and a plain looping music bed for the menu.
+"""Makes the main menu's pictures: the splash, the five chapter pictures and the locked one, the
+arrows, buttons and panels of the menu pages, and the level's guidance and tutorial hints. (The
+menu's click and music, UiClick and MusicMenu, come from synth_sounds.py.)
 
 Called from make_assets.py; every picture comes from a fixed seed, so running it again gives the
 same bytes. Standard library only.
@@ -8,7 +8,7 @@ same bytes. Standard library only.
 import math
 import random
 
-from make_assets import RATE, Picture, write_wav
+from make_assets import Picture
 
 
 class Canvas(Picture):
@@ -332,49 +332,8 @@ def make_guidance_pictures():
     hint.save("TutorialArrow")
 
 
-def click(seed):
-    """A short dry tick for interface buttons."""
-    rng = random.Random(seed)
-    out = []
-    for i in range(int(0.05 * RATE)):
-        t = i / RATE
-        out.append((0.5 * rng.uniform(-1, 1) + 0.8 * math.sin(2 * math.pi * 1800 * t)) * math.exp(-t / 0.008) * 0.7)
-    return out
-
-
-def music_bed(seed, seconds=8.0):
-    """A dark, slow loop: a low drone, a minor pad that swells twice, a distant heartbeat. Every
-    partial fits a whole number of cycles into the loop, so it repeats without a click."""
-    rng = random.Random(seed)
-    n = int(seconds * RATE)
-
-    def fit(hz):
-        return round(hz * seconds) / seconds
-
-    drone = [fit(55.0), fit(55.0 * 1.5), fit(110.0)]
-    pad = [fit(220.0), fit(261.63), fit(329.63)]  # A minor
-    phases = [rng.uniform(0, 2 * math.pi) for _ in range(6)]
-    out = []
-    for i in range(n):
-        t = i / RATE
-        s = sum(0.22 * math.sin(2 * math.pi * f * t + phases[k]) for k, f in enumerate(drone))
-        swell = 0.5 - 0.5 * math.cos(2 * math.pi * t * 2 / seconds)
-        s += swell * sum(0.07 * math.sin(2 * math.pi * f * t + phases[3 + k]) for k, f in enumerate(pad))
-        beat = t % 1.0
-        s += 0.35 * math.sin(2 * math.pi * 48 * beat) * math.exp(-beat / 0.07)
-        s += 0.25 * math.sin(2 * math.pi * 44 * max(0.0, beat - 0.22)) * math.exp(-max(0.0, beat - 0.22) / 0.07) * (beat > 0.22)
-        out.append(s * 0.6)
-    return out
-
-
-def make_menu_sounds():
-    write_wav("UiClick", click(130))
-    write_wav("MusicMenu", music_bed(131))
-
-
 def make_menu_assets():
     make_menu_pictures()
-    make_menu_sounds()
 
 
 if __name__ == "__main__":
