@@ -5,9 +5,13 @@
 
 #include <filesystem>
 
+#include "app/host/bridge.h"
 #include "app/host/host.h"
+#include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
 #include "engine/content/content_check.h"
+#include "engine/core/reflect.h"
+#include "engine/core/scene_object.h"
 
 namespace {
 
@@ -51,6 +55,26 @@ TEST(ContentClips, TheCheckerNamesAMissingClipAndWhoAsksForIt) {
       std::string::npos)
       << text;
   fs::remove_all(copy);
+}
+
+TEST(ContentClips, EachLevelPlaysItsOwnMusicBed) {
+  for (int level = 1; level <= 5; ++level) {
+    const std::string name = "Level" + std::to_string(level);
+    SCOPED_TRACE(name);
+    engine::AppConfig config;
+    config.dataDir = fs::temp_directory_path() / ("shamble-music-" + std::to_string(getpid()));
+    std::string error;
+    auto app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    ASSERT_TRUE(app) << error;
+    app::host::IdMap ids;
+    ASSERT_TRUE(app::host::loadScene(*app, engine::Value(name), ids, &error)) << error;
+    engine::SceneObject* music = app->world().find("Music");
+    auto* source = music ? music->getComponent<engine::AudioSource>() : nullptr;
+    ASSERT_TRUE(source && source->clip());
+    EXPECT_EQ(source->clip()->name(), "Music" + name);
+    EXPECT_TRUE(source->loop && source->isPlaying() && !source->spatial);
+    fs::remove_all(config.dataDir);
+  }
 }
 
 }  // namespace
