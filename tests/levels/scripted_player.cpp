@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/host/host.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
