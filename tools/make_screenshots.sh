@@ -18,6 +18,10 @@ shots=(
   "level1-explosion Level1 172   level1-explosion.json"
   "characters    Level1   36      characters.json"
   "kinds         Level1   36      kinds.json"
+  "level2        Level2   200     level2.json"
+  "level3        Level3   200     level3.json"
+  "level4        Level4   200     level4.json"
+  "level5        Level5   200     level5.json"
 )
 for row in "${shots[@]}"; do
   read -r name scene frames script <<<"$row"

@@ -1,0 +1,373 @@
+#include "tests/levels/scripted_player.h"
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <sstream>
+
+#include "app/host/host.h"
+#include "engine/core/reflect.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/camera.h"
+#include "game/combat/gas_tank_health.h"
+#include "game/enemies/enemy_spawn.h"
+#include "game/player/button_handler.h"
+#include "game/player/player_controll.h"
+#include "game/progress/game_data.h"
+#include "game/progress/player_health.h"
+#include "game/progress/save_load_game.h"
+
+namespace levels {
+namespace {
+
+using engine::Component;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr float kScreenW = 1280, kScreenH = 720;
+/// Enemies nearer than this along the street stop the walk and draw fire.
+constexpr float kFightRange = 22;
+constexpr float kHeadRange = 4;
+constexpr float kTooClose = 2.2f;
+/// Seconds without harm done to the enemies near before the player steps back from them.
+constexpr double kStall = 4;
+/// A gas tank's blast reaches this far (the Explosion template's radius); a touch reaches 30 units
+/// from the camera.
+constexpr float kBlast = 15, kTankReach = 25;
+
+constexpr std::array<const char*, 13> kWeaponPrefix = {"pistol1", "m4a1", "sg1",     "ak47",  "skorpion",
+                                                       "ump45",   "sg2",  "awp",     "sg553", "deagle",
+                                                       "g36c",    "sg3",  "launcher"};
+bool passedOver(int id) {
+  return id == 2 || id == 6 || id == 7 || id == 11 || id == 12;
+}
+
+engine::Value fieldOf(const Component& c, const char* name) {
+  const engine::FieldInfo* f = c.typeInfo().field(name);
+  return f ? f->get(&c) : engine::Value();
+}
+
+Component* enemyComponent(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (c->typeInfo().op("TakeDamageShoot") && c->typeInfo().field("isDead")) return c.get();
+  return nullptr;
+}
+
+const engine::Transform* partOf(const SceneObject& enemy, const char* name) {
+  for (engine::Transform* t : enemy.getComponentsInChildren<engine::Transform>())
+    if (t->object().name() == name) return t;
+  return nullptr;
+}
+
+bool hasHead(const SceneObject& enemy) {
+  for (engine::Transform* t : enemy.getComponentsInChildren<engine::Transform>())
+    if (t->object().compareTag("Head")) return true;
+  return false;
+}
+
+template <typename F>
+void forEachLivingEnemy(engine::World& world, F&& f) {
+  SceneObject* game = world.findWithTag("Game");
+  if (!game) return;
+  for (engine::Transform* t : game->getComponentsInChildren<engine::Transform>()) {
+    SceneObject& o = t->object();
+    Component* enemy = enemyComponent(o);
+    if (!enemy || o.isBeingDestroyed() || fieldOf(*enemy, "isDead") == true) continue;
+    f(o, *enemy);
+  }
+}
+
+}  // namespace
+
+const char* styleName(Style style) {
+  switch (style) {
+    case Style::Bodies:
+      return "bodies";
+    case Style::Heads:
+      return "heads";
+    case Style::Tanks:
+      return "gas tanks";
+    case Style::Unaided:
+      return "unaided";
+  }
+  return "?";
+}
+
+LevelPlayer::LevelPlayer(const std::string& scene, int index, std::uint64_t seed) : index_(index) {
+  std::mt19937_64 pick(std::random_device{}());
+  data_ = std::filesystem::temp_directory_path() / ("level-run-" + std::to_string(pick()));
+  std::filesystem::create_directories(data_);
+  engine::AppConfig config;
+  config.dataDir = data_;
+  config.seed = seed;
+  app_ = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error_);
+  if (!app_) return;
+  app_->settings().setInt("shoot_tutorial", 1);
+  world_ = &app_->world();
+  if (!world_->loadSceneNow(scene, index, &error_)) return;
+  input_ = &world_->system<engine::InputSystem>()->state();
+  health_ = world_->findComponent<game::PlayerHealth>();
+  buttons_ = world_->findComponent<game::ButtonHandler>();
+  player_ = world_->findComponent<game::PlayerControll>();
+  if (!health_ || !buttons_ || !player_) error_ = scene + ": no player, controls or health";
+}
+
+LevelPlayer::~LevelPlayer() {
+  app_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(data_, ignored);
+}
+
+LevelCounts LevelPlayer::counts() const {
+  LevelCounts n;
+  forEachLivingEnemy(*world_, [&](SceneObject& o, Component&) {
+    ++n.placed;
+    if (!hasHead(o)) ++n.headless;
+  });
+  for (Component* c : world_->findComponents(engine::typeOf<game::EnemyTrigger>())) {
+    ++n.waves;
+    auto& trigger = static_cast<game::EnemyTrigger&>(*c);
+    if (trigger.enemyAmount)
+      for (auto amount : *trigger.enemyAmount) n.waveEnemies += amount;
+  }
+  n.gasTanks = int(world_->findComponents(engine::typeOf<game::GasTankHealth>()).size());
+  for (Component* c : world_->findComponents(engine::typeOf<engine::Transform>()))
+    if (c->object().name() == "AmunitionGift") ++n.gifts;
+  if (SceneObject* h = world_->find("Helicopter")) n.helicopterX = h->transform().position().x;
+  return n;
+}
+
+void LevelPlayer::frame() {
+  world_->step(kFrame);
+  if (onFrame_) onFrame_(*this);
+}
+
+float LevelPlayer::playerX() const {
+  return player_->transform().position().x;
+}
+
+std::optional<Vec2> LevelPlayer::screenPoint(const Vec3& p) const {
+  engine::Camera* camera = engine::Camera::main(*world_);
+  if (!camera) return std::nullopt;
+  const Vec3 s = camera->worldToScreenPoint(p);
+  if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > kScreenW || s.y > kScreenH) return std::nullopt;
+  return Vec2{s.x, s.y};
+}
+
+std::optional<Vec2> LevelPlayer::tankTarget() {
+  const Vec3 me = player_->transform().position();
+  for (Component* c : world_->findComponents(engine::typeOf<game::GasTankHealth>())) {
+    const Vec3 tank = c->transform().position();
+    const float away = (tank - me).length();
+    if (away <= kBlast + 1 || away > kTankReach) continue;
+    int crowd = 0;
+    forEachLivingEnemy(*world_, [&](SceneObject& o, Component&) {
+      const Vec3 d = o.transform().position() - tank;
+      if (d.length() < kBlast * 0.6f) ++crowd;
+    });
+    if (crowd >= 2)
+      if (auto p = screenPoint(tank)) return p;
+  }
+  return std::nullopt;
+}
+
+std::optional<Vec2> LevelPlayer::pickTarget(Style style) {
+  if (style == Style::Unaided) return std::nullopt;
+  if (style == Style::Tanks)
+    if (auto tank = tankTarget()) return tank;
+  const Vec3 me = player_->transform().position();
+  float best = kFightRange;
+  std::optional<Vec3> aim;
+  forEachLivingEnemy(*world_, [&](SceneObject& o, Component&) {
+    const float d = (o.transform().position() - me).length();
+    if (d >= best) return;
+    best = d;
+    // Within a few steps the aim cannot bend to a head: even a head-tapper shoots the body then.
+    const bool head = style == Style::Heads && d > kHeadRange;
+    const engine::Transform* part = partOf(o, head ? "Head" : "Torso");
+    aim = part ? part->position() : o.transform().position() + Vec3{0, 1.1f, 0};
+  });
+  if (!aim) return std::nullopt;
+  return screenPoint(*aim);
+}
+
+int LevelPlayer::magazine() const {
+  const std::string name = std::string(kWeaponPrefix[size_t(player_->currentWeapon())]) + "CurrentAmunition";
+  return fieldOf(*player_, name.c_str()).get<int>();
+}
+
+int LevelPlayer::reserve() const {
+  const std::string name = std::string(kWeaponPrefix[size_t(player_->currentWeapon())]) + "TotalAmunition";
+  return fieldOf(*player_, name.c_str()).get<int>();
+}
+
+void LevelPlayer::changeWeapon() {
+  buttons_->ChangeWeaponDown();
+  buttons_->UpdateWeaponID();
+  frame();
+  frame();
+  buttons_->ChangeWeaponUp();
+  for (int i = 0; i < 90 && fieldOf(*player_, "changeWeapon") == true; ++i) frame();
+}
+
+RunResult LevelPlayer::play(Style style, double limit, float health,
+                            const std::function<void(LevelPlayer&)>& onFrame) {
+  RunResult r;
+  if (health > 0) health_->playerHealth = health;
+  onFrame_ = onFrame;
+  const int triggers = int(world_->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
+  const int tanks = int(world_->findComponents(engine::typeOf<game::GasTankHealth>()).size());
+  bool pressed = false;
+  int held = 0, changes = 0, backOff = 0;
+  float away = -1;
+  // The number of frames to step away for when an enemy stands within reach behind the player (as the
+  // camera sees it), and which way.
+  auto closeBy = [&] {
+    const Vec3 me = player_->transform().position();
+    int frames = 0;
+    forEachLivingEnemy(*world_, [&](SceneObject& o, Component&) {
+      const Vec3 d = o.transform().position() - me;
+      if (frames == 0 && d.z > 0 && std::abs(d.x) < kTooClose && d.z < kTooClose) {
+        frames = 30;
+        away = d.x > 0.5f ? -1.f : 1.f;
+      }
+    });
+    return frames;
+  };
+  // A crowd that the player's shots no longer reach (all of it too close to aim at): when the enemies
+  // near have lost no health for a while, step back from them and take aim again.
+  double lastProgress = world_->time().time;
+  float lastNearHealth = 0;
+  int lastKills = 0;
+  auto stalled = [&] {
+    const Vec3 me = player_->transform().position();
+    float nearHealth = 0, sumX = 0;
+    int near = 0;
+    forEachLivingEnemy(*world_, [&](SceneObject& o, Component& e) {
+      const Vec3 p = o.transform().position();
+      if ((p - me).length() >= kFightRange) return;
+      nearHealth += fieldOf(e, "health").get<float>();
+      sumX += p.x;
+      ++near;
+    });
+    const int kills = fieldOf(*health_, "playerKill").get<int>();
+    const double now = world_->time().time;
+    if (near == 0 || kills != lastKills || nearHealth < lastNearHealth - 0.5f) lastProgress = now;
+    lastKills = kills;
+    lastNearHealth = nearHealth;
+    if (now - lastProgress < kStall) return 0;
+    lastProgress = now;
+    away = sumX / float(near) > me.x ? -1.f : 1.f;
+    return 45;
+  };
+  float furthest = playerX();
+  const double start = world_->time().time;
+  // A new player tries the weapon button once: the rifle after the pistol, where the street offers it.
+  if (buttons_->totalWeapon > 1) changeWeapon();
+  while (!health_->isDead && world_->time().time - start < limit) {
+    furthest = std::max(furthest, playerX());
+    const bool dry = magazine() == 0 && reserve() == 0;
+    if ((passedOver(player_->currentWeapon()) || dry) && changes < 13) {
+      if (pressed) input_->pointerUp();
+      pressed = false;
+      ++changes;  // every weapon dry: fight on with the empty one rather than cycle for ever
+      changeWeapon();
+      continue;
+    }
+    if (!dry) changes = 0;
+    if (magazine() == 0 && reserve() > 0 && fieldOf(*player_, "isReload") == false) {
+      input_->keyDown("r");
+      frame();
+      input_->keyUp("r");
+      frame();
+      continue;
+    }
+    if (backOff > 0 || (backOff = closeBy()) > 0 || (backOff = stalled()) > 0) {
+      // An enemy on top of the player hides behind the player's own body: step away from it first.
+      if (pressed) input_->pointerUp();
+      pressed = false;
+      --backOff;
+      if (away < 0)
+        buttons_->ButtonNegative();
+      else
+        buttons_->ButtonPositive();
+    } else if (std::optional<Vec2> target = pickTarget(style)) {
+      // Touch, hold a moment and let go, again and again: automatic weapons fire while the touch is
+      // held, single-shot ones once a touch.
+      buttons_->ButtonNeutral();
+      ++held;
+      if (!pressed && held > 10) {
+        input_->pointerDown(*target);
+        pressed = true;
+        held = 0;
+      } else if (pressed && held > 8) {
+        input_->pointerUp();
+        pressed = false;
+        held = 0;
+      } else if (pressed) {
+        input_->pointerMove(*target);
+      }
+    } else {
+      if (pressed) input_->pointerUp();
+      pressed = false;
+      held = 100;
+      buttons_->ButtonPositive();
+    }
+    frame();
+  }
+  if (pressed) input_->pointerUp();
+  buttons_->ButtonNeutral();
+  furthest = std::max(furthest, playerX());
+  r.distance = furthest + 1.11f;
+  r.seconds = world_->time().time - start;
+  r.kills = fieldOf(*health_, "playerKill").get<int>();
+  r.headshots = fieldOf(*health_, "headshotAmount").get<int>();
+  r.wavesArmed = triggers - int(world_->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
+  onFrame_ = nullptr;
+  r.tanksBlown = tanks - int(world_->findComponents(engine::typeOf<game::GasTankHealth>()).size());
+  r.health = health_->playerHealth;
+  r.cleared = health_->isClearAll;
+  r.died = health_->isDead && !health_->isClearAll;
+  return r;
+}
+
+int LevelPlayer::awakeEnemies() const {
+  int n = 0;
+  forEachLivingEnemy(*world_, [&](SceneObject&, Component& e) { n += fieldOf(e, "began") == true; });
+  return n;
+}
+
+void LevelPlayer::idleFrame() {
+  frame();
+}
+
+void LevelPlayer::finishRun(double seconds) {
+  for (int f = 0; f < int(seconds / kFrame) && world_->time().timeScale != 0; ++f) frame();
+}
+
+bool LevelPlayer::savedMission(int slot) const {
+  game::SaveLoadGame::savedDataGames = {};
+  game::SaveLoadGame::LoadGameData();
+  const auto& level = game::SaveLoadGame::savedDataGames[size_t(index_)];
+  return level && level->missionStatus && (*level->missionStatus)[size_t(slot)];
+}
+
+std::string LevelPlayer::where() const {
+  std::ostringstream s;
+  s << "x " << playerX() << " z " << player_->transform().position().z << ", time " << world_->time().time
+    << ", kills " << fieldOf(*health_, "playerKill") << ", health " << health_->playerHealth << ", weapon "
+    << player_->currentWeapon() << " " << magazine() << "/" << reserve();
+  const float me = playerX();
+  forEachLivingEnemy(*world_, [&](SceneObject& o, Component& e) {
+    const Vec3 p = o.transform().position();
+    if (std::abs(p.x - me) < 25)
+      s << "\n  " << o.name() << " at " << p.x << "," << p.z << " health " << fieldOf(e, "health");
+  });
+  return s.str();
+}
+
+}  // namespace levels
