@@ -31,7 +31,6 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-
 struct Common {
   std::string dataDir, content;
 };
@@ -40,7 +39,8 @@ void addCommon(CLI::App* sub, Common& c) {
   sub->add_option("--data-dir", c.dataDir,
                   "Persistent data folder: save file and settings (default $SHAMBLE_DATA_DIR, else "
                   "$XDG_DATA_HOME/shamble, else ~/.local/share/shamble)");
-  sub->add_option("--content", c.content, "Content folder (default: the installed content, else the repository's content/)")
+  sub->add_option("--content", c.content,
+                  "Content folder (default: the installed content, else the repository's content/)")
       ->check(CLI::ExistingDirectory);
 }
 
@@ -51,27 +51,33 @@ struct Resolved {
 
 // Defaults are looked up only when a command needs them, so that a missing home folder does not
 // stop `check` from running.
-bool resolveContent(const Common& c, const cli::Environment& env, std::filesystem::path& out, std::ostream& err) {
+bool resolveContent(const Common& c, const cli::Environment& env, std::filesystem::path& out,
+                    std::ostream& err) {
   if (!c.content.empty()) {
     out = c.content;
     return true;
   }
   std::string error;
   auto dir = cli::defaultContentDir(env, &error);
-  if (!dir) err << "shamble: " << error << "\n";
-  else out = *dir;
+  if (!dir)
+    err << "shamble: " << error << "\n";
+  else
+    out = *dir;
   return bool(dir);
 }
 
-bool resolveDataDir(const Common& c, const cli::Environment& env, std::filesystem::path& out, std::ostream& err) {
+bool resolveDataDir(const Common& c, const cli::Environment& env, std::filesystem::path& out,
+                    std::ostream& err) {
   if (!c.dataDir.empty()) {
     out = c.dataDir;
     return true;
   }
   std::string error;
   auto dir = cli::defaultDataDir(env, &error);
-  if (!dir) err << "shamble: " << error << "\n";
-  else out = *dir;
+  if (!dir)
+    err << "shamble: " << error << "\n";
+  else
+    out = *dir;
   return bool(dir);
 }
 
@@ -90,7 +96,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   int frames = 0, width = 1280, height = 720;
   bool fullscreen = false, mute = false;
   play->add_option("scene", playScene, "A scene by name (of the build list, or any scene file)");
-  play->add_option("--frames", frames, "Run this many frames, write --screenshot, and exit")->check(CLI::PositiveNumber);
+  play->add_option("--frames", frames, "Run this many frames, write --screenshot, and exit")
+      ->check(CLI::PositiveNumber);
   play->add_option("--screenshot", screenshot, "PNG file of the last frame (with --frames)");
   play->add_option("--script", script, "A scenario file whose steps drive the input (with --frames)")
       ->check(CLI::ExistingFile);
@@ -102,7 +109,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             int w = 0, h = 0;
-            return parseWindowSize(text, w, h) ? "" : "expected WxH between 64x64 and 16384x16384, such as 1280x720";
+            return parseWindowSize(text, w, h)
+                       ? ""
+                       : "expected WxH between 64x64 and 16384x16384, such as 1280x720";
           },
           "WxH"));
   play->add_option("--width", width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
@@ -114,26 +123,31 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   CLI::App* run = cmd.add_subcommand("run", "Run scenario files headless and check their expectations");
   std::vector<std::string> scenarios;
   bool trace = false;
-  run->add_option("scenarios", scenarios, "Scenario files (SCENARIO.json...)")->required()->check(CLI::ExistingFile);
+  run->add_option("scenarios", scenarios, "Scenario files (SCENARIO.json...)")
+      ->required()
+      ->check(CLI::ExistingFile);
   run->add_flag("--trace", trace, "Print engine events one a line with the game time");
   addCommon(run, runCommon);
 
   CLI::App* check = cmd.add_subcommand(
-      "check", "Check every scene and template of the content; print each problem as FILE: OBJECT-PATH: "
-               "COMPONENT.FIELD: reason");
+      "check",
+      "Check every scene and template of the content; print each problem as FILE: OBJECT-PATH: "
+      "COMPONENT.FIELD: reason");
   std::string checkDir;
   check->add_option("content_dir", checkDir, "Content folder to check (default: --content)")
       ->check(CLI::ExistingDirectory);
   addCommon(check, checkCommon);
 
-  CLI::App* bake = cmd.add_subcommand("bake", "Bake each scene's navigation mesh and store it beside the scene");
+  CLI::App* bake =
+      cmd.add_subcommand("bake", "Bake each scene's navigation mesh and store it beside the scene");
   std::vector<std::string> bakeScenes;
   bake->add_option("scenes", bakeScenes, "Scenes by name (default: every scene file)");
   addCommon(bake, bakeCommon);
 
   CLI::App* save = cmd.add_subcommand("save", "The save file");
   save->require_subcommand(1);
-  CLI::App* show = save->add_subcommand("show", "Print the save file as JSON: {\"path\": P, \"slots\": [S0..S5]}");
+  CLI::App* show =
+      save->add_subcommand("show", "Print the save file as JSON: {\"path\": P, \"slots\": [S0..S5]}");
   std::string saveFile;
   show->add_option("--file", saveFile, "Read this file instead of DATA-DIR/savedData.gd");
   addCommon(show, saveCommon);
@@ -168,8 +182,10 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
   if (check->parsed()) {
     std::filesystem::path dir;
-    if (!checkDir.empty()) dir = checkDir;
-    else if (!resolveContent(checkCommon, env, dir, err)) return 2;
+    if (!checkDir.empty())
+      dir = checkDir;
+    else if (!resolveContent(checkCommon, env, dir, err))
+      return 2;
     return cli::checkCommand(dir, out, err);
   }
   if (bake->parsed()) {

@@ -1,7 +1,7 @@
 #include "app/cli/commands.h"
 
-#include "engine/content/content_check.h"
 #include "app/host/host.h"
+#include "engine/content/content_check.h"
 #include "game/progress/save_show.h"
 
 namespace app::cli {
@@ -27,8 +27,8 @@ int checkCommand(const std::filesystem::path& contentDir, std::ostream& out, std
   return r.problems.empty() ? 0 : 1;
 }
 
-int bakeCommand(const std::filesystem::path& contentDir, const std::vector<std::string>& scenes, std::ostream& out,
-                std::ostream& err) {
+int bakeCommand(const std::filesystem::path& contentDir, const std::vector<std::string>& scenes,
+                std::ostream& out, std::ostream& err) {
   auto app = contentApp(contentDir, err);
   if (!app) return 1;
   engine::content::Content* content = engine::content::installed(app->world());

@@ -14,8 +14,8 @@ int checkCommand(const std::filesystem::path& contentDir, std::ostream& out, std
 
 /// `shamble bake`: bakes and stores the navigation mesh of each scene named (every scene file when
 /// none is). 0 when all were stored, 1 otherwise.
-int bakeCommand(const std::filesystem::path& contentDir, const std::vector<std::string>& scenes, std::ostream& out,
-                std::ostream& err);
+int bakeCommand(const std::filesystem::path& contentDir, const std::vector<std::string>& scenes,
+                std::ostream& out, std::ostream& err);
 
 /// `shamble save show`: the save file as JSON. 1 when it is missing or not a valid save.
 int saveShowCommand(const std::filesystem::path& file, std::ostream& out, std::ostream& err);

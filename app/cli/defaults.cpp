@@ -40,11 +40,14 @@ std::optional<std::filesystem::path> defaultDataDir(const Environment& env, std:
 std::optional<std::filesystem::path> defaultContentDir(const Environment& env, std::string* error) {
   std::error_code ec;
   if (!env.executable.empty()) {
-    std::filesystem::path installed = env.executable.parent_path().parent_path() / "share" / "shamble" / "content";
+    std::filesystem::path installed =
+        env.executable.parent_path().parent_path() / "share" / "shamble" / "content";
     if (std::filesystem::is_directory(installed, ec)) return installed;
   }
-  if (!env.sourceContent.empty() && std::filesystem::is_directory(env.sourceContent, ec)) return env.sourceContent;
-  if (error) *error = "no content folder found (neither installed nor in the source tree); give --content DIR";
+  if (!env.sourceContent.empty() && std::filesystem::is_directory(env.sourceContent, ec))
+    return env.sourceContent;
+  if (error)
+    *error = "no content folder found (neither installed nor in the source tree); give --content DIR";
   return std::nullopt;
 }
 

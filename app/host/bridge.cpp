@@ -19,13 +19,18 @@ engine::content::Content& contentOf(engine::App& app) {
 // How problems name a scene given inside the scenario file.
 constexpr const char* kInlineLabel = "inline scene";
 
-engine::InputState& inputOf(engine::App& app) { return engine::installInput(app.world()).state(); }
+engine::InputState& inputOf(engine::App& app) {
+  return engine::installInput(app.world()).state();
+}
 
 engine::TouchPhase touchPhase(Phase p) {
   switch (p) {
-    case Phase::Down: return engine::TouchPhase::Began;
-    case Phase::Move: return engine::TouchPhase::Moved;
-    case Phase::Up: return engine::TouchPhase::Ended;
+    case Phase::Down:
+      return engine::TouchPhase::Began;
+    case Phase::Move:
+      return engine::TouchPhase::Moved;
+    case Phase::Up:
+      return engine::TouchPhase::Ended;
   }
   return engine::TouchPhase::Ended;
 }
@@ -34,7 +39,9 @@ engine::TouchPhase touchPhase(Phase p) {
 engine::App* observedApp = nullptr;
 InputObserver* observer = nullptr;
 
-InputObserver* observing(engine::App& app) { return &app == observedApp ? observer : nullptr; }
+InputObserver* observing(engine::App& app) {
+  return &app == observedApp ? observer : nullptr;
+}
 
 }  // namespace
 
@@ -74,7 +81,8 @@ bool loadScene(engine::App& app, const engine::Value& scene, IdMap& ids, std::st
     *error = why.empty() ? "scene \"" + name + "\" could not be built" : why;
     // The builder puts the content folder in front of every file; an inline scene has none.
     const std::string inlineLabel = (content.dir() / kInlineLabel).string();
-    for (size_t at; (at = error->find(inlineLabel)) != std::string::npos;) error->replace(at, inlineLabel.size(), kInlineLabel);
+    for (size_t at; (at = error->find(inlineLabel)) != std::string::npos;)
+      error->replace(at, inlineLabel.size(), kInlineLabel);
     return false;
   }
   for (auto& [id, obj] : content.sceneIds()) ids[id] = obj;
@@ -95,12 +103,13 @@ engine::SceneObject* createObject(engine::App& app, const engine::Value& object,
   return o;
 }
 
-engine::SceneObject* spawnTemplate(engine::App& app, const std::string& templateName, const engine::Value& overrides,
-                                   std::optional<engine::Vec3> position, std::optional<engine::Quat> rotation,
-                                   engine::Transform* parent, std::string* error) {
+engine::SceneObject* spawnTemplate(engine::App& app, const std::string& templateName,
+                                   const engine::Value& overrides, std::optional<engine::Vec3> position,
+                                   std::optional<engine::Quat> rotation, engine::Transform* parent,
+                                   std::string* error) {
   engine::content::ProblemList problems;
-  engine::SceneObject* o =
-      contentOf(app).spawn(app.world(), templateName, overrides, position, rotation, parent, "spawn " + templateName, problems);
+  engine::SceneObject* o = contentOf(app).spawn(app.world(), templateName, overrides, position, rotation,
+                                                parent, "spawn " + templateName, problems);
   if (!o) *error = problems.text();
   return o;
 }
@@ -109,9 +118,15 @@ void feedPointer(engine::App& app, Phase phase, engine::Vec2 at) {
   if (InputObserver* o = observing(app)) o->pointer(phase, at);
   engine::InputState& in = inputOf(app);
   switch (phase) {
-    case Phase::Down: in.pointerDown(at); break;
-    case Phase::Move: in.pointerMove(at); break;
-    case Phase::Up: in.pointerUp(at); break;
+    case Phase::Down:
+      in.pointerDown(at);
+      break;
+    case Phase::Move:
+      in.pointerMove(at);
+      break;
+    case Phase::Up:
+      in.pointerUp(at);
+      break;
   }
 }
 

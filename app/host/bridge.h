@@ -20,9 +20,10 @@ bool loadScene(engine::App& app, const engine::Value& scene, IdMap& ids, std::st
 engine::SceneObject* createObject(engine::App& app, const engine::Value& object, engine::Transform* parent,
                                   IdMap& ids, std::string* error);
 /// Copies a template into the scene with overrides in the scene format's "override" form.
-engine::SceneObject* spawnTemplate(engine::App& app, const std::string& templateName, const engine::Value& overrides,
-                                   std::optional<engine::Vec3> position, std::optional<engine::Quat> rotation,
-                                   engine::Transform* parent, std::string* error);
+engine::SceneObject* spawnTemplate(engine::App& app, const std::string& templateName,
+                                   const engine::Value& overrides, std::optional<engine::Vec3> position,
+                                   std::optional<engine::Quat> rotation, engine::Transform* parent,
+                                   std::string* error);
 
 enum class Phase { Down, Move, Up };
 

@@ -3,10 +3,10 @@
 #include <iostream>
 #include <optional>
 
-#include "app/play/play_loop.h"
-#include "app/play/recorder.h"
 #include "app/host/bridge.h"
 #include "app/host/host.h"
+#include "app/play/play_loop.h"
+#include "app/play/recorder.h"
 #include "app/run/scenario.h"
 #include "app/run/steps.h"
 #include "engine/content/content.h"
@@ -141,7 +141,8 @@ int play(const PlayOptions& options) {
     host::observeInput(*app, nullptr);
     std::string why;
     if (recorder->finish(*app, &why)) {
-      std::cout << kWho << "recorded " << recorder->frames() << " frames to " << options.record.string() << "\n";
+      std::cout << kWho << "recorded " << recorder->frames() << " frames to " << options.record.string()
+                << "\n";
     } else {
       std::cerr << kWho << "cannot write the recording: " << why << "\n";
       if (status == 0) status = 1;

@@ -17,9 +17,12 @@ using Ordered = nlohmann::ordered_json;
 
 const char* phaseName(host::Phase p) {
   switch (p) {
-    case host::Phase::Down: return "down";
-    case host::Phase::Move: return "move";
-    case host::Phase::Up: return "up";
+    case host::Phase::Down:
+      return "down";
+    case host::Phase::Move:
+      return "move";
+    case host::Phase::Up:
+      return "up";
   }
   return "up";
 }
@@ -34,10 +37,16 @@ Ordered point(engine::Vec2 at) {
 // player (place, health, distance, kills, headshots, the end of the run), every weapon's ammunition and
 // the save's slots.
 std::vector<std::string> endMembers(engine::App& app) {
-  std::vector<std::string> members = {"Scene.name", "Time.frameCount", "Time.time", "tag:Player.position",
-                                      "PlayerHealth.playerHealth", "PlayerHealth.playerDistance",
-                                      "PlayerHealth.playerKill", "PlayerHealth.headshotAmount",
-                                      "PlayerHealth.isDead", "PlayerHealth.isClearAll"};
+  std::vector<std::string> members = {"Scene.name",
+                                      "Time.frameCount",
+                                      "Time.time",
+                                      "tag:Player.position",
+                                      "PlayerHealth.playerHealth",
+                                      "PlayerHealth.playerDistance",
+                                      "PlayerHealth.playerKill",
+                                      "PlayerHealth.headshotAmount",
+                                      "PlayerHealth.isDead",
+                                      "PlayerHealth.isClearAll"};
   if (const engine::TypeInfo* player = engine::TypeRegistry::instance().find("PlayerControll"))
     for (const engine::FieldInfo* f : player->allFields())
       if (f->name.ends_with("CurrentAmunition") || f->name.ends_with("TotalAmunition"))
@@ -58,7 +67,9 @@ bool hasFloats(const Value& v) {
 
 }  // namespace
 
-double SessionRecorder::quantize(double seconds) { return std::round(seconds * 1e6) / 1e6; }
+double SessionRecorder::quantize(double seconds) {
+  return std::round(seconds * 1e6) / 1e6;
+}
 
 void SessionRecorder::start(engine::App& app, const Value& scene, std::uint64_t seed) {
   header_ = Ordered::object();
@@ -96,8 +107,10 @@ void SessionRecorder::endFrame(engine::App& app, double seconds) {
     screenWidth_ = app.screenWidth();
     screenHeight_ = app.screenHeight();
     Ordered size = Ordered::array({screenWidth_, screenHeight_});
-    if (frames_ == 0 && steps_.empty()) header_["screen"] = size;
-    else add(Ordered{{"screen", size}});
+    if (frames_ == 0 && steps_.empty())
+      header_["screen"] = size;
+    else
+      add(Ordered{{"screen", size}});
   }
   pendingFrames_.push_back(quantize(seconds));
   ++frames_;
@@ -111,7 +124,9 @@ void SessionRecorder::touch(int finger, host::Phase phase, engine::Vec2 at) {
   add(Ordered{{"touch", phaseName(phase)}, {"finger", finger}, {"at", point(at)}});
 }
 
-void SessionRecorder::key(const std::string& key, bool down) { add(Ordered{{down ? "keyDown" : "keyUp", key}}); }
+void SessionRecorder::key(const std::string& key, bool down) {
+  add(Ordered{{down ? "keyDown" : "keyUp", key}});
+}
 
 void SessionRecorder::called(const std::string& path, const std::string& operation) {
   add(Ordered{{"call", path + "." + operation}, {"args", Ordered::array()}});

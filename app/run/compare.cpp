@@ -48,11 +48,13 @@ bool near(const Value& a, const Value& b, double tol, std::string* error) {
 }
 
 bool contains(const Value& got, const Value& want) {
-  if (got.is_string()) return want.is_string() && got.get<std::string>().find(want.get<std::string>()) != std::string::npos;
+  if (got.is_string())
+    return want.is_string() && got.get<std::string>().find(want.get<std::string>()) != std::string::npos;
   for (auto& e : got) {
     if (equal(e, want)) return true;
     // Lines of the log contain a text.
-    if (e.is_string() && want.is_string() && e.get<std::string>().find(want.get<std::string>()) != std::string::npos)
+    if (e.is_string() && want.is_string() &&
+        e.get<std::string>().find(want.get<std::string>()) != std::string::npos)
       return true;
   }
   return false;
@@ -60,7 +62,8 @@ bool contains(const Value& got, const Value& want) {
 
 }  // namespace
 
-bool compare(const std::string& op, const Value& gotRaw, const Value& wantRaw, double tol, std::string* error) {
+bool compare(const std::string& op, const Value& gotRaw, const Value& wantRaw, double tol,
+             std::string* error) {
   Value got = canonical(gotRaw), want = canonical(wantRaw);
   if (op == "eq") return equal(got, want);
   if (op == "ne") return !equal(got, want);

@@ -8,8 +8,8 @@
 namespace app::run {
 
 inline bool isComparison(const std::string& key) {
-  return key == "eq" || key == "ne" || key == "lt" || key == "le" || key == "gt" || key == "ge" || key == "near" ||
-         key == "contains" || key == "excludes";
+  return key == "eq" || key == "ne" || key == "lt" || key == "le" || key == "gt" || key == "ge" ||
+         key == "near" || key == "contains" || key == "excludes";
 }
 
 /// Whether `got OP want` holds; `error` is set when the two cannot be compared that way.

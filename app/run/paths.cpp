@@ -61,11 +61,19 @@ bool nextToken(std::string_view& chain, Token& out, std::string* why) {
   return true;
 }
 
-Read fail(std::string why) { return Read{false, Value(), std::move(why), false}; }
-Read bad(std::string why) { return Read{false, Value(), std::move(why), true}; }
-Read ok(Value v) { return Read{true, std::move(v), {}, false}; }
+Read fail(std::string why) {
+  return Read{false, Value(), std::move(why), false};
+}
+Read bad(std::string why) {
+  return Read{false, Value(), std::move(why), true};
+}
+Read ok(Value v) {
+  return Read{true, std::move(v), {}, false};
+}
 
-const TypeInfo& objectType() { return engine::typeOf<SceneObject>(); }
+const TypeInfo& objectType() {
+  return engine::typeOf<SceneObject>();
+}
 
 SceneObject* ownerOf(Object* o) {
   if (auto* so = dynamic_cast<SceneObject*>(o)) return so;
@@ -92,7 +100,9 @@ int componentIndexPart(std::string_view part) {
   return -1;
 }
 
-bool writable(const engine::FieldInfo& f) { return f.set && f.access != engine::Access::ReadOnly; }
+bool writable(const engine::FieldInfo& f) {
+  return f.set && f.access != engine::Access::ReadOnly;
+}
 
 const char* const kAssetKinds[] = {"template", "clip", "sprite", "texture", "controller"};
 
@@ -124,7 +134,8 @@ Target Paths::resolve(std::string_view path, std::string_view member) const {
 Read Paths::find(std::string_view path) const {
   Target t = resolve(path);
   if (!t.object) {
-    Read r = fail(t.why.empty() ? "\"" + std::string(path) + "\" names a class's statics, not an object" : t.why);
+    Read r =
+        fail(t.why.empty() ? "\"" + std::string(path) + "\" names a class's statics, not an object" : t.why);
     r.badPath = t.badPath || t.statics;
     return r;
   }
@@ -142,7 +153,8 @@ Read Paths::readValueChain(Value v, std::string_view chain) const {
     std::string why;
     if (!nextToken(chain, tok, &why)) return bad(why);
     if (v.is_null()) return ok(Value());  // a record or reference that is none: none all the way
-    if (v.is_array() && componentIndexPart(tok.name) >= 0 && size_t(componentIndexPart(tok.name)) < v.size()) {
+    if (v.is_array() && componentIndexPart(tok.name) >= 0 &&
+        size_t(componentIndexPart(tok.name)) < v.size()) {
       Value e = v[size_t(componentIndexPart(tok.name))];
       v = std::move(e);
     } else if (v.is_object() && v.contains(tok.name)) {
@@ -183,7 +195,8 @@ Read Paths::readChain(Object* obj, const TypeInfo* type, void* ptr, std::string_
       std::string typeName = tok.name.substr(all ? 4 : 6);
       const TypeInfo* t = engine::content::findComponentClass(typeName, &why);
       if (!t) return bad(why);
-      if (!all && (!rest.empty() || !tok.indices.empty())) return bad("\"count:" + typeName + "\" has no members");
+      if (!all && (!rest.empty() || !tok.indices.empty()))
+        return bad("\"count:" + typeName + "\" has no members");
       std::vector<Component*> found;
       ownerOf(obj)->getComponentsInChildren(*t, false, found);
       std::erase_if(found, [](Component* c) { return c->isBeingDestroyed(); });
@@ -205,7 +218,8 @@ Read Paths::readChain(Object* obj, const TypeInfo* type, void* ptr, std::string_
     if (objectType().field(tok.name)) return readChain(o, &objectType(), o, chain);
   }
   if (!f) return bad("no member \"" + tok.name + "\" on " + (type ? type->name : std::string("this")));
-  if (!f->isStatic && ptr == nullptr) return bad("\"" + tok.name + "\" is not a static member of " + type->name);
+  if (!f->isStatic && ptr == nullptr)
+    return bad("\"" + tok.name + "\" is not a static member of " + type->name);
 
   if (f->node && !rest.empty() && tok.indices.size() <= 1) {
     // Walk into a record (or one of a list of records) without copying it.
@@ -290,7 +304,8 @@ Read Paths::readGlobal(std::string_view full, bool* handled) const {
   }
   if (head == "Save") {
     if (member == "exists") return ok(host::saveExists(app_));
-    if (member != "slots" && !member.starts_with("slots.") && !member.starts_with("slots[")) return noMember("Save");
+    if (member != "slots" && !member.starts_with("slots.") && !member.starts_with("slots["))
+      return noMember("Save");
     std::string why;
     Value slots = host::readSave(app_, &why);
     if (!why.empty()) return fail(why);
@@ -304,7 +319,8 @@ Read Paths::readGlobal(std::string_view full, bool* handled) const {
     return ok(lines);
   }
   if (head == "Settings") {
-    if (member.empty() || member.find_first_of(".[") != std::string::npos) return bad("Settings is read as Settings.KEY");
+    if (member.empty() || member.find_first_of(".[") != std::string::npos)
+      return bad("Settings is read as Settings.KEY");
     return ok(app_.settings().hasKey(member) ? Value(app_.settings().getInt(member)) : Value());
   }
   if (head.starts_with("Count(") || head.starts_with("All(")) return readCollection(head, member);
@@ -335,12 +351,14 @@ std::string Paths::writeGlobal(std::string_view full, const Value& v, bool* hand
   *handled = true;
   auto [head, member] = split(full);
   if (head == "Time" && member == "timeScale") {
-    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 100) return "Time.timeScale takes a number from 0 to 100";
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 100)
+      return "Time.timeScale takes a number from 0 to 100";
     app_.world().time().timeScale = v.get<double>();
     return {};
   }
   if (head == "Settings") {
-    if (member.empty() || member.find_first_of(".[") != std::string::npos) return "Settings is written as Settings.KEY";
+    if (member.empty() || member.find_first_of(".[") != std::string::npos)
+      return "Settings is written as Settings.KEY";
     if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
       return "a setting is an integer";
     app_.settings().setInt(member, v.get<int>());
@@ -391,7 +409,8 @@ std::string Paths::write(std::string_view full, const Value& v) const {
       Value cur = f->get(ptr);
       Value* slot = &cur;
       for (long ix : tok.indices) {
-        if (!slot->is_array() || ix < 0 || size_t(ix) >= slot->size()) return "index " + std::to_string(ix) + " out of range";
+        if (!slot->is_array() || ix < 0 || size_t(ix) >= slot->size())
+          return "index " + std::to_string(ix) + " out of range";
         slot = &(*slot)[size_t(ix)];
       }
       if (engine::value::isRef(*slot)) {
@@ -418,7 +437,8 @@ std::string Paths::write(std::string_view full, const Value& v) const {
     Value cur = f->get(ptr);
     Value* slot = &cur;
     for (long ix : tok.indices) {
-      if (!slot->is_array() || ix < 0 || size_t(ix) >= slot->size()) return "index " + std::to_string(ix) + " out of range";
+      if (!slot->is_array() || ix < 0 || size_t(ix) >= slot->size())
+        return "index " + std::to_string(ix) + " out of range";
       slot = &(*slot)[size_t(ix)];
     }
     *slot = v;

@@ -1,7 +1,7 @@
 #pragma once
 // Paths of scenario files: what `Type`, `#id/Child:Type`, `tag:Name`, `name:Name:Type` and a class's
-// statics name (the content's path grammar, engine/content/find_path.h), the globals, and how a member chain (`field[2].x`, `param.IsMove`,
-// `weaponData.weaponList`, `all:Rigidbody.isKinematic`) reads and writes.
+// statics name (the content's path grammar, engine/content/find_path.h), the globals, and how a member chain
+// (`field[2].x`, `param.IsMove`, `weaponData.weaponList`, `all:Rigidbody.isKinematic`) reads and writes.
 //
 // Two kinds of failure are told apart: a path that is wrong in itself (an unknown class or member,
 // an id no step has given, bad brackets) is a fault of the file, `badPath`; a path that is sound but
@@ -32,7 +32,8 @@ struct Read {
 
 class Paths {
  public:
-  Paths(engine::App& app, std::map<std::string, engine::Ref<engine::SceneObject>>& ids) : app_(app), ids_(ids) {}
+  Paths(engine::App& app, std::map<std::string, engine::Ref<engine::SceneObject>>& ids)
+      : app_(app), ids_(ids) {}
 
   /// Splits "PATH.member.chain" into the path and the member chain (dots inside parentheses, as in
   /// "name:Explosion(Clone)" or "Count(tag:Player)", do not split).

@@ -30,7 +30,9 @@ struct TempDir {
   TempDir& operator=(const TempDir&) = delete;
 };
 
-[[noreturn]] void bad(const std::string& reason) { throw Malformed{"file", reason}; }
+[[noreturn]] void bad(const std::string& reason) {
+  throw Malformed{"file", reason};
+}
 
 Value parseFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -46,13 +48,16 @@ Value parseFile(const std::filesystem::path& file) {
 
 void readHeader(const Value& doc, ScenarioFile& h) {
   if (!doc.is_object()) bad("a scenario is a JSON object");
-  static const char* const known[] = {"scene", "seed", "frameTime", "screen", "settings", "save", "steps", "note"};
+  static const char* const known[] = {"scene",    "seed", "frameTime", "screen",
+                                      "settings", "save", "steps",     "note"};
   for (auto& [key, v] : doc.items())
-    if (std::find(std::begin(known), std::end(known), key) == std::end(known)) bad("unknown key \"" + key + "\"");
+    if (std::find(std::begin(known), std::end(known), key) == std::end(known))
+      bad("unknown key \"" + key + "\"");
   for (const char* key : {"scene", "steps"})
     if (!doc.contains(key)) bad(std::string("missing \"") + key + "\"");
   if (!doc["steps"].is_array()) bad("\"steps\" is an array");
-  if (!doc["scene"].is_string() && !doc["scene"].is_object()) bad("\"scene\" is a scene name or an inline scene file");
+  if (!doc["scene"].is_string() && !doc["scene"].is_object())
+    bad("\"scene\" is a scene name or an inline scene file");
   if (doc.contains("seed")) {
     if (!doc["seed"].is_number_unsigned()) bad("\"seed\" is a whole number, 0 or more");
     h.seed = doc["seed"].get<uint64_t>();
@@ -64,7 +69,9 @@ void readHeader(const Value& doc, ScenarioFile& h) {
   }
   if (doc.contains("screen")) {
     const Value& sc = doc["screen"];
-    auto side = [](const Value& v) { return v.is_number_integer() && v.get<int64_t>() > 0 && v.get<int64_t>() <= 16384; };
+    auto side = [](const Value& v) {
+      return v.is_number_integer() && v.get<int64_t>() > 0 && v.get<int64_t>() <= 16384;
+    };
     if (!sc.is_array() || sc.size() != 2 || !side(sc[0]) || !side(sc[1]))
       bad("\"screen\" is [width, height] in pixels (1 to 16384)");
     h.screenWidth = sc[0].get<int>();
@@ -98,7 +105,8 @@ void play(const std::filesystem::path& file, const FileOptions& options, Tally& 
     std::string folder = options.dataDir.empty() ? temp.path.string() : std::string();
     app->setTraceSink([folder](std::string line) {
       if (!folder.empty())
-        for (size_t at; (at = line.find(folder)) != std::string::npos;) line.replace(at, folder.size(), "<data>");
+        for (size_t at; (at = line.find(folder)) != std::string::npos;)
+          line.replace(at, folder.size(), "<data>");
       std::cout << line << "\n";
     });
   }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "app/run/compare.h"
@@ -60,7 +60,9 @@ std::string trimmed(std::string s) {
   return s;
 }
 
-bool isPathForm(const Value& v) { return v.is_object() && v.size() == 1 && v.contains("path"); }
+bool isPathForm(const Value& v) {
+  return v.is_object() && v.size() == 1 && v.contains("path");
+}
 
 // Limits that keep a mistyped number from running for hours, or from handing the physics world
 // places it cannot hold.
@@ -68,7 +70,9 @@ constexpr double kMaxSeconds = 100000;
 constexpr int kMaxFrames = 10'000'000;
 constexpr double kMaxCoordinate = 1e7;
 
-bool inRange(const Value& v, double limit) { return v.is_number() && std::fabs(v.get<double>()) <= limit; }
+bool inRange(const Value& v, double limit) {
+  return v.is_number() && std::fabs(v.get<double>()) <= limit;
+}
 
 // Whether every number in a value fits the single-precision fields it may be written to.
 bool fitsFloats(const Value& v) {
@@ -133,7 +137,9 @@ bool StepPlayer::beforeFrame() {
   }
 }
 
-void StepPlayer::malformed(const std::string& reason) const { throw Malformed{"step " + std::to_string(step_), reason}; }
+void StepPlayer::malformed(const std::string& reason) const {
+  throw Malformed{"step " + std::to_string(step_), reason};
+}
 
 // ---- reading the step -------------------------------------------------------------------------------
 
@@ -161,7 +167,8 @@ double StepPlayer::number(const Value& s, const char* key, double lo, double hi)
   if (!v.is_number()) malformed(std::string("\"") + key + "\" is a number");
   double d = v.get<double>();
   if (d < lo || d > hi)
-    malformed(std::string("\"") + key + "\" is out of range (" + Paths::show(lo) + " to " + Paths::show(hi) + ")");
+    malformed(std::string("\"") + key + "\" is out of range (" + Paths::show(lo) + " to " + Paths::show(hi) +
+              ")");
   return d;
 }
 
@@ -170,7 +177,8 @@ std::optional<engine::Vec3> StepPlayer::vec3(const Value& s, const char* key) co
   const Value& v = s[key];
   if (!v.is_array() || v.size() != 3 || !inRange(v[0], kMaxCoordinate) || !inRange(v[1], kMaxCoordinate) ||
       !inRange(v[2], kMaxCoordinate))
-    malformed(std::string("\"") + key + "\" is [x, y, z] of numbers (at most " + Paths::show(kMaxCoordinate) + " each way)");
+    malformed(std::string("\"") + key + "\" is [x, y, z] of numbers (at most " + Paths::show(kMaxCoordinate) +
+              " each way)");
   return engine::Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
@@ -237,7 +245,8 @@ void StepPlayer::feedFrameInput() {
   for (const std::string& k : released) host::feedKey(app_, k, false);
   std::deque<std::string> later;
   for (const std::string& k : keyQueue_) {
-    bool busy = std::count(released.begin(), released.end(), k) || std::count(keysDown_.begin(), keysDown_.end(), k);
+    bool busy =
+        std::count(released.begin(), released.end(), k) || std::count(keysDown_.begin(), keysDown_.end(), k);
     if (busy) {
       later.push_back(k);
       continue;
@@ -275,9 +284,9 @@ bool StepPlayer::waitWantsFrame() {
       if (t.time - w.start >= w.seconds - 1e-9) return false;
       if (t.unscaledTime - w.realStart >= 10 * w.seconds) {
         failure("seconds",
-                "game time advanced " + Paths::show(t.time - w.start) + " of " + Paths::show(w.seconds) + " s in " +
-                    Paths::show(t.unscaledTime - w.realStart) + " s of unscaled time (time scale " +
-                    Paths::show(t.timeScale) + ")",
+                "game time advanced " + Paths::show(t.time - w.start) + " of " + Paths::show(w.seconds) +
+                    " s in " + Paths::show(t.unscaledTime - w.realStart) +
+                    " s of unscaled time (time scale " + Paths::show(t.timeScale) + ")",
                 *w.step);
         return false;
       }
@@ -390,7 +399,8 @@ void StepPlayer::expect(const Value& s, bool waitUntil) {
 void StepPlayer::expectationFailed(const Value& s, const std::string& member, const std::string& op,
                                    const std::string& seen) {
   Read want = paths_.substitute(s[op]);
-  failure(member, "expected " + op + " " + (want.ok ? Paths::show(want.value) : "nothing") + ", got " + seen, s);
+  failure(member, "expected " + op + " " + (want.ok ? Paths::show(want.value) : "nothing") + ", got " + seen,
+          s);
 }
 
 // ---- acting -----------------------------------------------------------------------------------------
@@ -433,23 +443,24 @@ void StepPlayer::spawn(const Value& s) {
   // With relativeTo, the copy comes to life where it belongs, not first at the position and then moved.
   if (auto base = relativeBase(s)) position = *base + position.value_or(engine::Vec3{});
   std::string err;
-  engine::SceneObject* o = host::spawnTemplate(app_, tmpl, overrides, position,
-                                         rotation ? std::optional(engine::Quat::euler(*rotation)) : std::nullopt,
-                                         parent, &err);
+  engine::SceneObject* o = host::spawnTemplate(
+      app_, tmpl, overrides, position,
+      rotation ? std::optional(engine::Quat::euler(*rotation)) : std::nullopt, parent, &err);
   if (!o) malformed(trimmed(err));
   if (id) ids_[*id] = o;
 }
 
 void StepPlayer::create(const Value& s) {
-  if (!s["create"].is_object()) malformed("\"create\" is an object (or a template instance) in the scene format");
+  if (!s["create"].is_object())
+    malformed("\"create\" is an object (or a template instance) in the scene format");
   Value object = substituteForContent(s["create"]);
   engine::Transform* parent = s.contains("parent") ? &objectAt(text(s, "parent")).transform() : nullptr;
   if (auto base = relativeBase(s)) {
     engine::Vec3 local{};
     if (object.contains("position")) {
       const Value& p = object["position"];
-      if (!p.is_array() || p.size() != 3 || !inRange(p[0], kMaxCoordinate) || !inRange(p[1], kMaxCoordinate) ||
-          !inRange(p[2], kMaxCoordinate))
+      if (!p.is_array() || p.size() != 3 || !inRange(p[0], kMaxCoordinate) ||
+          !inRange(p[1], kMaxCoordinate) || !inRange(p[2], kMaxCoordinate))
         malformed("create: \"position\" is [x, y, z] of numbers");
       local = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
     }
@@ -494,11 +505,14 @@ std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required, 
   auto outside = [&](engine::Vec2 p) {
     return !(p.x >= 0 && p.x < float(app_.screenWidth()) && p.y >= 0 && p.y < float(app_.screenHeight()));
   };
-  auto screen = [&] { return std::to_string(app_.screenWidth()) + "x" + std::to_string(app_.screenHeight()); };
+  auto screen = [&] {
+    return std::to_string(app_.screenWidth()) + "x" + std::to_string(app_.screenHeight());
+  };
   if (s.contains("at") && s.contains("over")) malformed("a point is \"at\" or \"over\", not both");
   if (s.contains("at")) {
     const Value& at = s["at"];
-    if (!at.is_array() || at.size() != 2 || !inRange(at[0], kMaxCoordinate) || !inRange(at[1], kMaxCoordinate))
+    if (!at.is_array() || at.size() != 2 || !inRange(at[0], kMaxCoordinate) ||
+        !inRange(at[1], kMaxCoordinate))
       malformed("\"at\" is a screen point [x, y] in pixels");
     engine::Vec2 p{at[0].get<float>(), at[1].get<float>()};
     if (outside(p)) {
@@ -517,15 +531,17 @@ std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required, 
       *touchable = false;
       engine::Vec3 w = o.transform().position();
       failure(stepName,
-              "\"" + path + "\" (at " + Paths::show(Value::array({w.x, w.y, w.z})) + ") is behind the main camera", s);
+              "\"" + path + "\" (at " + Paths::show(Value::array({w.x, w.y, w.z})) +
+                  ") is behind the main camera",
+              s);
       return std::nullopt;
     }
     if (!p) malformed("cannot find \"" + path + "\" on the screen: " + why);
     if (outside(*p)) {
       *touchable = false;
       failure(stepName,
-              "\"" + path + "\" is at " + Paths::show(Value::array({p->x, p->y})) + ", outside the " + screen() +
-                  " screen",
+              "\"" + path + "\" is at " + Paths::show(Value::array({p->x, p->y})) + ", outside the " +
+                  screen() + " screen",
               s);
     }
     return p;
@@ -648,8 +664,9 @@ void StepPlayer::play(const Value& s) {
     wait_ = w;
   } else if (name == "screen") {
     const Value& size = s["screen"];
-    if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer() ||
-        size[0].get<int>() < 64 || size[1].get<int>() < 64 || size[0].get<int>() > 16384 || size[1].get<int>() > 16384)
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() ||
+        !size[1].is_number_integer() || size[0].get<int>() < 64 || size[1].get<int>() < 64 ||
+        size[0].get<int>() > 16384 || size[1].get<int>() > 16384)
       malformed("\"screen\" is [width, height] in pixels, 64 to 16384 each");
     app_.setScreenSize(size[0].get<int>(), size[1].get<int>());
   }

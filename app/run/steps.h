@@ -63,7 +63,7 @@ class StepPlayer {
   struct Wait {
     enum Kind { Frames, FrameTimes, GameSeconds, RealSeconds, Until } kind = Frames;
     long framesLeft = 0;
-    std::size_t nextLength = 0;  // frameTimes: how many of its frames have been asked for
+    std::size_t nextLength = 0;                    // frameTimes: how many of its frames have been asked for
     double seconds = 0, start = 0, realStart = 0;  // seconds, realSeconds
     double gameEnd = 0, realEnd = 0;               // until
     const Value* step = nullptr;
@@ -94,7 +94,8 @@ class StepPlayer {
   void expect(const Value& s, bool waitUntil);
   bool holds(const Value& s, const std::string& member, const std::string& op, std::string* seen);
   void failure(const std::string& member, const std::string& text, const Value& s);
-  void expectationFailed(const Value& s, const std::string& member, const std::string& op, const std::string& seen);
+  void expectationFailed(const Value& s, const std::string& member, const std::string& op,
+                         const std::string& seen);
 
   // Acting.
   void call(const Value& s);

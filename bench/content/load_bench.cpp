@@ -1,14 +1,14 @@
 // How long a scene takes to load: parse, build, bring to life, navigation mesh (stored or baked).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
+#include "app/host/host.h"
 #include "engine/content/content_check.h"
 #include "engine/content/desc_parse.h"
 #include "engine/content/json_file.h"
 #include "engine/nav/navigation_system.h"
-#include "app/host/host.h"
 #include "street_scene.h"
 
 namespace {
@@ -56,7 +56,9 @@ void load(benchmark::State& state, const std::filesystem::path& content, const s
   state.counters["objects"] = double(world.roots().size());
 }
 
-void BM_LoadGreyBox(benchmark::State& state) { load(state, SHAMBLE_SOURCE_CONTENT, "GreyBox", engine::NavMeshOrigin::Stored); }
+void BM_LoadGreyBox(benchmark::State& state) {
+  load(state, SHAMBLE_SOURCE_CONTENT, "GreyBox", engine::NavMeshOrigin::Stored);
+}
 BENCHMARK(BM_LoadGreyBox)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLongStreetStoredMesh(benchmark::State& state) {

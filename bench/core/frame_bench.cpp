@@ -15,7 +15,9 @@ class Spinner : public engine::Component {
  protected:
   void update() override { angle += 1.0f; }
 };
-void Spinner::reflect(engine::TypeBuilder<Spinner>& t) { t.field("angle", &Spinner::angle); }
+void Spinner::reflect(engine::TypeBuilder<Spinner>& t) {
+  t.field("angle", &Spinner::angle);
+}
 
 void BM_FramePerObject(benchmark::State& state) {
   engine::App app(engine::AppConfig{});
@@ -26,8 +28,8 @@ void BM_FramePerObject(benchmark::State& state) {
   for (auto _ : state) world.step(1.0 / 60);
   // Time per object per frame (shown in seconds with an SI prefix).
   state.counters["per_object"] = benchmark::Counter(double(n) * double(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                       benchmark::Counter::kIs1000);
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                    benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_FramePerObject)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "app/host/host.h"
 #include "engine/core/app.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
-#include "app/host/host.h"
 #include "engine/visual/light.h"
 #include "game/enemies/monster4.h"
 #include "game/player/button_handler.h"

@@ -14,7 +14,8 @@ constexpr const char* kBuildLabel = "build.json";
 
 }  // namespace
 
-Content::Content(std::filesystem::path dir) : dir_(std::move(dir)), templateWorld_(std::make_unique<World>()) {
+Content::Content(std::filesystem::path dir)
+    : dir_(std::move(dir)), templateWorld_(std::make_unique<World>()) {
   templateWorld_->beginBatch();
 }
 
@@ -46,7 +47,8 @@ const std::vector<std::string>& Content::buildList(ProblemList& problems) {
       for (auto it = doc->begin(); it != doc->end(); ++it)
         if (it.key() != "scenes") report(it.key(), "unknown key \"" + it.key() + "\"");
       const Value& scenes = (*doc)["scenes"];
-      if (!scenes.is_array()) report("scenes", "expected an array of scene names, got " + value::describe(scenes));
+      if (!scenes.is_array())
+        report("scenes", "expected an array of scene names, got " + value::describe(scenes));
       std::set<std::string> seen;
       for (size_t i = 0; scenes.is_array() && i < scenes.size(); ++i) {
         std::string at = "scenes[" + std::to_string(i) + "]";
@@ -83,8 +85,9 @@ Content::FileEntry& Content::sceneFile(const std::string& name) {
   if (auto doc = readJsonFile(path, label, slot->problems)) {
     slot->desc = parseSceneDoc(*doc, label, slot->problems);
     if (!slot->desc.name.empty() && slot->desc.name != name)
-      slot->problems.add({label, 0, 0, "", "", "name",
-                          "the scene calls itself \"" + slot->desc.name + "\"; its file name says \"" + name + "\""});
+      slot->problems.add(
+          {label, 0, 0, "", "", "name",
+           "the scene calls itself \"" + slot->desc.name + "\"; its file name says \"" + name + "\""});
   } else {
     slot->desc.label = label;
   }
@@ -102,7 +105,8 @@ Content::FileEntry& Content::templateEntryFile(const std::string& name) {
   slot->desc.name = name;
   if (!checkContentName(name).empty() || !std::filesystem::is_regular_file(path, ec)) return *slot;
   slot->exists = true;
-  if (auto doc = readJsonFile(path, label, slot->problems)) slot->desc = parseTemplateDoc(*doc, name, label, slot->problems);
+  if (auto doc = readJsonFile(path, label, slot->problems))
+    slot->desc = parseTemplateDoc(*doc, name, label, slot->problems);
   return *slot;
 }
 
@@ -177,7 +181,8 @@ const ProblemList& Content::templateProblems(const std::string& name) {
 
 // ---- scenes -----------------------------------------------------------------------------------------
 
-bool Content::buildScene(World& world, const std::string& name, ProblemList& problems, const BuildOptions& options) {
+bool Content::buildScene(World& world, const std::string& name, ProblemList& problems,
+                         const BuildOptions& options) {
   ProblemList local;
   sceneIds_.clear();
   noNavigation_.clear();
@@ -235,8 +240,8 @@ std::optional<int> Content::inlineBuildIndex(const std::string& name) const {
 
 // ---- objects added to a running scene ---------------------------------------------------------------
 
-SceneObject* Content::createObject(World& world, const Value& object, Transform* parent, const std::string& label,
-                                   ProblemList& problems, IdMap* ids) {
+SceneObject* Content::createObject(World& world, const Value& object, Transform* parent,
+                                   const std::string& label, ProblemList& problems, IdMap* ids) {
   ProblemList local;
   auto desc = parseObjectDoc(object, label, local);
   if (!desc || !local.empty()) {

@@ -21,7 +21,9 @@ std::vector<std::string> jsonNames(const std::filesystem::path& dir) {
   return out;
 }
 
-std::string meshLabel(const std::string& scene) { return "scenes/" + scene + ".navmesh"; }
+std::string meshLabel(const std::string& scene) {
+  return "scenes/" + scene + ".navmesh";
+}
 
 // A world that never runs: its batch is opened and never closed, so that what is built in it never
 // comes to life.
@@ -37,9 +39,10 @@ void checkStoredMeshOf(Content& content, const std::string& name, const World& w
   SceneNavInput input = sceneNavInput(world, content.navigationExcluded());
   StoredMeshStatus status = checkStoredMesh(*file, input.inputHash);
   if (status.state == StoredMeshState::OutOfDate)
-    problems.add({meshLabel(name), 0, 0, "", "", "",
-                  "the stored navigation mesh no longer matches the scene's static geometry; run `shamble bake " +
-                      name + "`"});
+    problems.add(
+        {meshLabel(name), 0, 0, "", "", "",
+         "the stored navigation mesh no longer matches the scene's static geometry; run `shamble bake " +
+             name + "`"});
   else if (status.state == StoredMeshState::Unreadable) {
     std::string why = status.reason;
     if (why.rfind(file->string() + ": ", 0) == 0) why.erase(0, file->string().size() + 2);
@@ -54,7 +57,8 @@ void checkStoredMeshOf(Content& content, const std::string& name, const World& w
 void checkAssetFiles(const Content& content, ProblemList& problems) {
   std::set<std::string> known;
   for (const Problem& p : problems.all()) known.insert(p.reason);
-  auto sweep = [&](const char* folder, const char* extension, const std::function<std::string(const std::filesystem::path&)>& read) {
+  auto sweep = [&](const char* folder, const char* extension,
+                   const std::function<std::string(const std::filesystem::path&)>& read) {
     std::filesystem::path dir = content.dir() / folder;
     std::vector<std::filesystem::path> files;
     std::error_code ec;
@@ -65,7 +69,8 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
       std::string why = read(file);
       if (why.empty()) continue;
       std::string label = std::string(folder) + "/" + file.filename().string();
-      for (std::size_t at; (at = why.find(file.string())) != std::string::npos;) why.replace(at, file.string().size(), label);
+      for (std::size_t at; (at = why.find(file.string())) != std::string::npos;)
+        why.replace(at, file.string().size(), label);
       if (known.count(why)) continue;
       if (why.rfind(label + ": ", 0) == 0) why.erase(0, label.size() + 2);
       problems.add({label, 0, 0, "", "", "", why});
@@ -95,7 +100,9 @@ std::string CheckResult::summary() const {
   return s + std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems");
 }
 
-std::vector<std::string> sceneFileNames(const Content& content) { return jsonNames(content.dir() / "scenes"); }
+std::vector<std::string> sceneFileNames(const Content& content) {
+  return jsonNames(content.dir() / "scenes");
+}
 std::vector<std::string> templateFileNames(const Content& content) {
   return jsonNames(content.dir() / "templates");
 }
@@ -113,7 +120,8 @@ CheckResult checkContent(Content& content) {
   std::vector<std::string> scenes = sceneFileNames(content);
   for (const std::string& name : build)
     if (!std::binary_search(scenes.begin(), scenes.end(), name))
-      r.warnings.push_back("build.json: scene \"" + name + "\" has no file " + Content::sceneLabel(name) + " yet");
+      r.warnings.push_back("build.json: scene \"" + name + "\" has no file " + Content::sceneLabel(name) +
+                           " yet");
   for (const std::string& name : templateFileNames(content)) {
     std::string ignored;
     content.loadTemplate(name, &ignored);
@@ -137,7 +145,8 @@ std::string bakeScene(Content& content, const std::string& name, ProblemList& pr
   }
   auto file = content.storedMeshFile(name);
   if (!file) {
-    problems.add({Content::sceneLabel(name), 0, 0, "", "", "", "the scene has no file to store a mesh beside"});
+    problems.add(
+        {Content::sceneLabel(name), 0, 0, "", "", "", "the scene has no file to store a mesh beside"});
     return {};
   }
   NavBakeResult baked = bakeSceneNavMesh(dead.world, content.navigationExcluded());

@@ -57,7 +57,8 @@ void ContentTemplate::armCopies() {
   };
 }
 
-void resolveCopyFinds(const ContentTemplate& tmpl, World& world, SceneObject& copy, const WrittenField& written) {
+void resolveCopyFinds(const ContentTemplate& tmpl, World& world, SceneObject& copy,
+                      const WrittenField& written) {
   if (!tmpl.root || tmpl.finds.empty()) return;
   std::unordered_map<uint64_t, ObjectId> map;
   mapIds(*tmpl.root, copy, map);

@@ -9,12 +9,12 @@
 namespace engine::content {
 namespace {
 
-constexpr std::array<const char*, 12> kObjectKeys = {"name",     "id",         "tag",        "layer",
-                                                     "active",   "navigation", "position",   "rotation",
-                                                     "scale",    "parent",     "components", "children"};
-constexpr std::array<const char*, 12> kInstanceKeys = {"template", "id",         "name",     "tag",
-                                                       "layer",    "active",     "navigation", "position",
-                                                       "rotation", "scale",      "parent",   "override"};
+constexpr std::array<const char*, 12> kObjectKeys = {"name",   "id",         "tag",        "layer",
+                                                     "active", "navigation", "position",   "rotation",
+                                                     "scale",  "parent",     "components", "children"};
+constexpr std::array<const char*, 12> kInstanceKeys = {"template", "id",     "name",       "tag",
+                                                       "layer",    "active", "navigation", "position",
+                                                       "rotation", "scale",  "parent",     "override"};
 
 template <size_t N>
 bool known(const std::array<const char*, N>& keys, const std::string& k) {
@@ -32,15 +32,16 @@ class Parser {
     problems_.add({label_, 0, 0, object, component, field, reason});
   }
 
-  std::optional<ObjectDesc> object(const Value& v, const std::string& fallbackPath, const std::string& parentPath,
-                                   int depth) {
+  std::optional<ObjectDesc> object(const Value& v, const std::string& fallbackPath,
+                                   const std::string& parentPath, int depth) {
     if (!v.is_object()) {
       report(fallbackPath, "", "", "expected an object, got " + value::describe(v));
       return std::nullopt;
     }
     if (++objects_ > kMaxObjectsPerFile) {
       if (objects_ == kMaxObjectsPerFile + 1)
-        report(fallbackPath, "", "", "more than " + std::to_string(kMaxObjectsPerFile) + " objects in one file");
+        report(fallbackPath, "", "",
+               "more than " + std::to_string(kMaxObjectsPerFile) + " objects in one file");
       return std::nullopt;
     }
     const bool instance = v.contains("template");
@@ -48,7 +49,8 @@ class Parser {
     if (instance) {
       const Value& t = v["template"];
       if (!t.is_string()) {
-        report(fallbackPath, "", "template", "expected a template name (a string), got " + value::describe(t));
+        report(fallbackPath, "", "template",
+               "expected a template name (a string), got " + value::describe(t));
         return std::nullopt;
       }
       templateName = t.get<std::string>();
@@ -102,8 +104,9 @@ class Parser {
     d.scale = optionalVec(v, "scale", d.path);
     if (auto parent = optionalString(v, "parent", d.path)) {
       if (depth > 0)
-        report(d.path, "", "parent",
-               "only an object at the root of its file takes a \"parent\"; this one stands under " + parentPath);
+        report(
+            d.path, "", "parent",
+            "only an object at the root of its file takes a \"parent\"; this one stands under " + parentPath);
       else if (!rootParentRefused.empty())
         report(d.path, "", "parent", rootParentRefused);
       else if (parent->empty() || parent->front() == '/' || parent->back() == '/' ||
@@ -123,7 +126,8 @@ class Parser {
       if (!ch.is_array()) {
         report(d.path, "", "children", "expected an array of objects, got " + value::describe(ch));
       } else if (depth + 1 >= kMaxHierarchyDepth) {
-        report(d.path, "", "children", "objects nested deeper than " + std::to_string(kMaxHierarchyDepth) + " levels");
+        report(d.path, "", "children",
+               "objects nested deeper than " + std::to_string(kMaxHierarchyDepth) + " levels");
       } else {
         for (size_t i = 0; i < ch.size(); ++i)
           if (auto c = object(ch[i], d.path + "/children[" + std::to_string(i) + "]", d.path, depth + 1))
@@ -139,8 +143,9 @@ class Parser {
   std::vector<OverrideDesc> overrides(const Value& v, const std::string& path) {
     std::vector<OverrideDesc> out;
     if (!v.is_object()) {
-      report(path, "", "override", "expected an object of \"Type\", \"Child/Path:Type\" or \"*:Type\" keys, got " +
-                                       value::describe(v));
+      report(path, "", "override",
+             "expected an object of \"Type\", \"Child/Path:Type\" or \"*:Type\" keys, got " +
+                 value::describe(v));
       return out;
     }
     for (auto it = v.begin(); it != v.end(); ++it) {
@@ -206,8 +211,7 @@ class Parser {
     if (!v.contains(key)) return std::nullopt;
     const Value& a = v[key];
     bool ok = a.is_array() && a.size() == 3;
-    for (size_t i = 0; ok && i < 3; ++i)
-      ok = a[i].is_number() && std::fabs(a[i].get<double>()) <= 1e9;
+    for (size_t i = 0; ok && i < 3; ++i) ok = a[i].is_number() && std::fabs(a[i].get<double>()) <= 1e9;
     if (!ok) {
       report(path, "", key, "expected [x, y, z] of numbers within +-1e9, got " + value::describe(a));
       return std::nullopt;
@@ -256,7 +260,8 @@ class Parser {
       return;
     }
     if (v.size() > size_t(kMaxComponentsPerObject)) {
-      report(d.path, "", "components", "more than " + std::to_string(kMaxComponentsPerObject) + " components");
+      report(d.path, "", "components",
+             "more than " + std::to_string(kMaxComponentsPerObject) + " components");
       return;
     }
     for (size_t i = 0; i < v.size(); ++i) {
@@ -276,7 +281,8 @@ class Parser {
       if (!cd.type) continue;
       for (auto it = c.begin(); it != c.end(); ++it) {
         if (it.key() == "type") continue;
-        if (auto fd = field(*cd.type, it.key(), it.value(), d.path, typeName)) cd.fields.push_back(std::move(*fd));
+        if (auto fd = field(*cd.type, it.key(), it.value(), d.path, typeName))
+          cd.fields.push_back(std::move(*fd));
       }
       d.components.push_back(std::move(cd));
     }
@@ -295,7 +301,8 @@ FileDesc parseSceneDoc(const Value& doc, const std::string& label, ProblemList& 
   f.label = label;
   Parser p(label, problems);
   if (!doc.is_object()) {
-    p.report("", "", "", "a scene file is an object {\"name\": ..., \"objects\": [...]}, got " + value::describe(doc));
+    p.report("", "", "",
+             "a scene file is an object {\"name\": ..., \"objects\": [...]}, got " + value::describe(doc));
     return f;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -322,7 +329,8 @@ FileDesc parseSceneDoc(const Value& doc, const std::string& label, ProblemList& 
     return f;
   }
   for (size_t i = 0; i < objects.size(); ++i)
-    if (auto o = p.object(objects[i], "objects[" + std::to_string(i) + "]", "", 0)) f.roots.push_back(std::move(*o));
+    if (auto o = p.object(objects[i], "objects[" + std::to_string(i) + "]", "", 0))
+      f.roots.push_back(std::move(*o));
   return f;
 }
 
@@ -337,8 +345,9 @@ FileDesc parseTemplateDoc(const Value& doc, const std::string& name, const std::
   if (!root) return f;
   std::string rootName = root->name ? *root->name : root->templateName;
   if (rootName != name && !rootName.empty())
-    p.report(root->path, "", "name",
-             "a template's root is named after its file: expected \"" + name + "\", got \"" + rootName + "\"");
+    p.report(
+        root->path, "", "name",
+        "a template's root is named after its file: expected \"" + name + "\", got \"" + rootName + "\"");
   f.roots.push_back(std::move(*root));
   return f;
 }

@@ -165,7 +165,8 @@ Found findParsed(const World& world, const FindPath& parsed, const FindContext& 
       o = world.find(path->key);
       if (!o) return notFound("no active object named \"" + path->key + "\"", false);
       break;
-    case FindPath::Kind::Type: break;
+    case FindPath::Kind::Type:
+      break;
   }
   Found f;
   if (!path->component) {

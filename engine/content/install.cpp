@@ -22,7 +22,8 @@ class ContentHolder : public WorldSystem {
 // problems as the content folder holds them ("sounds/x.wav"), like every other content file.
 AssetStore::Loader checkedName(const char* kind, const std::filesystem::path& dir, AssetStore::Loader inner) {
   std::string prefix = (dir / "").string();
-  return [kind, prefix, inner = std::move(inner)](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+  return [kind, prefix, inner = std::move(inner)](const std::string& name,
+                                                  std::string* error) -> std::shared_ptr<Asset> {
     if (std::string why = checkContentName(name); !why.empty()) {
       if (error) *error = std::string(kind) + " name " + why;
       return nullptr;
@@ -50,9 +51,10 @@ std::shared_ptr<Content> install(App& app, const std::filesystem::path& dir, Pro
     return nullptr;
   }
   AssetStore& assets = app.assets();
-  assets.setLoader("template", [content](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
-    return content->loadTemplate(name, error);
-  });
+  assets.setLoader("template",
+                   [content](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+                     return content->loadTemplate(name, error);
+                   });
   assets.setLoader("clip", checkedName("clip", dir, clipLoader(dir / "sounds")));
   assets.setLoader("sprite", spriteLoader(dir / "pictures"));
   assets.setLoader("texture", textureLoader(dir / "pictures"));
@@ -61,20 +63,21 @@ std::shared_ptr<Content> install(App& app, const std::filesystem::path& dir, Pro
 
   World& world = app.world();
   world.setBuildList(std::move(scenes));
-  world.setSceneBuilder([weak = std::weak_ptr<Content>(content)](World& w, const std::string& name, std::string* error) {
-    auto c = weak.lock();
-    if (!c) return false;
-    ProblemList found;
-    if (c->buildScene(w, name, found)) {
-      if (auto* nav = w.system<NavigationSystem>()) nav->setExcluded(c->navigationExcluded());
-      return true;
-    }
-    if (error) {
-      *error = found.text(c->dir());
-      if (!error->empty() && error->back() == '\n') error->pop_back();
-    }
-    return false;
-  });
+  world.setSceneBuilder(
+      [weak = std::weak_ptr<Content>(content)](World& w, const std::string& name, std::string* error) {
+        auto c = weak.lock();
+        if (!c) return false;
+        ProblemList found;
+        if (c->buildScene(w, name, found)) {
+          if (auto* nav = w.system<NavigationSystem>()) nav->setExcluded(c->navigationExcluded());
+          return true;
+        }
+        if (error) {
+          *error = found.text(c->dir());
+          if (!error->empty() && error->back() == '\n') error->pop_back();
+        }
+        return false;
+      });
   if (auto* nav = world.system<NavigationSystem>())
     nav->setStoredMeshLocator([weak = std::weak_ptr<Content>(content)](const SceneInfo& scene) {
       auto c = weak.lock();

@@ -31,11 +31,14 @@ std::optional<std::size_t> tooDeepAt(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
+    if (c == '"')
+      inString = true;
     else if (c == '[' || c == '{') {
       if (++depth > kMaxJsonDepth) return i;
     } else if (c == ']' || c == '}') {
@@ -90,7 +93,8 @@ std::optional<Value> readJsonFile(const std::filesystem::path& path, const std::
   }
   if (size > kMaxFileBytes) {
     problems.add({label, 0, 0, "", "", "",
-                  "file too large (" + std::to_string(size) + " bytes; at most " + std::to_string(kMaxFileBytes) + ")"});
+                  "file too large (" + std::to_string(size) + " bytes; at most " +
+                      std::to_string(kMaxFileBytes) + ")"});
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);

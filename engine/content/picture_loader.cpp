@@ -52,7 +52,8 @@ bool readPicture(std::FILE* f, PngHeader& h) {
   png_read_info(png, info);
   h.width = png_get_image_width(png, info);
   h.height = png_get_image_height(png, info);
-  if (h.width == 0 || h.height == 0 || h.width > png_uint_32(kMaxPictureSide) || h.height > png_uint_32(kMaxPictureSide)) {
+  if (h.width == 0 || h.height == 0 || h.width > png_uint_32(kMaxPictureSide) ||
+      h.height > png_uint_32(kMaxPictureSide)) {
     png_destroy_read_struct(&png, &info, nullptr);
     return true;  // the caller reports the size
   }
@@ -87,7 +88,8 @@ AssetStore::Loader pictureLoader(std::filesystem::path dir) {
     if (std::string why = readPngSize(p->file, p->width, p->height); !why.empty()) {
       // Named as the content folder holds it, like every content file in problems.
       std::string shown = (dir.filename() / (name + ".png")).string();
-      if (std::size_t at = why.find(p->file.string()); at != std::string::npos) why.replace(at, p->file.string().size(), shown);
+      if (std::size_t at = why.find(p->file.string()); at != std::string::npos)
+        why.replace(at, p->file.string().size(), shown);
       if (error) *error = why;
       return nullptr;
     }
@@ -108,7 +110,8 @@ std::string readPngSize(const std::filesystem::path& file, int& width, int& heig
     if (why == "Read Error") why = "the file ends before the picture does (truncated)";
     return file.string() + ": " + why;
   }
-  if (h.width == 0 || h.height == 0 || h.width > png_uint_32(kMaxPictureSide) || h.height > png_uint_32(kMaxPictureSide))
+  if (h.width == 0 || h.height == 0 || h.width > png_uint_32(kMaxPictureSide) ||
+      h.height > png_uint_32(kMaxPictureSide))
     return file.string() + ": picture size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
            " is out of range (1 to " + std::to_string(kMaxPictureSide) + " a side)";
   width = int(h.width);
@@ -116,7 +119,9 @@ std::string readPngSize(const std::filesystem::path& file, int& width, int& heig
   return {};
 }
 
-AssetStore::Loader spriteLoader(std::filesystem::path picturesDir) { return pictureLoader<Sprite>(std::move(picturesDir)); }
+AssetStore::Loader spriteLoader(std::filesystem::path picturesDir) {
+  return pictureLoader<Sprite>(std::move(picturesDir));
+}
 AssetStore::Loader textureLoader(std::filesystem::path picturesDir) {
   return pictureLoader<Texture>(std::move(picturesDir));
 }

@@ -82,8 +82,8 @@ void SceneBuild::placeUnderParents(const std::vector<Made>& roots, Scope& scope)
   }
 }
 
-void SceneBuild::addOverrides(SceneObject& root, const std::vector<OverrideDesc>& overrides, const std::string& label,
-                              const std::string& where) {
+void SceneBuild::addOverrides(SceneObject& root, const std::vector<OverrideDesc>& overrides,
+                              const std::string& label, const std::string& where) {
   top_->label = label;
   queueOverrides(root, overrides, *top_, where, root.name());
 }
@@ -120,12 +120,14 @@ SceneObject* SceneBuild::createInstance(const ObjectDesc& d, Transform* parent, 
     return nullptr;
   }
   if (file->roots.empty()) {
-    report(scope.label, d.path, "", "template", "template \"" + d.templateName + "\" has no usable root object");
+    report(scope.label, d.path, "", "template",
+           "template \"" + d.templateName + "\" has no usable root object");
     return nullptr;
   }
   if (std::find(expanding_.begin(), expanding_.end(), d.templateName) != expanding_.end()) {
     std::string chain;
-    for (auto it = std::find(expanding_.begin(), expanding_.end(), d.templateName); it != expanding_.end(); ++it)
+    for (auto it = std::find(expanding_.begin(), expanding_.end(), d.templateName); it != expanding_.end();
+         ++it)
       chain += *it + " -> ";
     report(scope.label, d.path, "", "template",
            "template \"" + d.templateName + "\" includes itself (" + chain + d.templateName + ")");
@@ -192,15 +194,18 @@ void SceneBuild::queueOverrides(SceneObject& root, const std::vector<OverrideDes
     }
     for (Component* c : targets)
       for (const FieldDesc& f : ov.fields)
-        pending_.push_back({c, f.info, &f.value, &scope, originPath, ov.key, scenePathOf(c->object(), &root, scenePath)});
+        pending_.push_back(
+            {c, f.info, &f.value, &scope, originPath, ov.key, scenePathOf(c->object(), &root, scenePath)});
   }
 }
 
-std::string SceneBuild::scenePathOf(const SceneObject& o, const SceneObject* root, const std::string& rootPath) const {
+std::string SceneBuild::scenePathOf(const SceneObject& o, const SceneObject* root,
+                                    const std::string& rootPath) const {
   if (auto it = objectPaths_.find(o.id().packed()); it != objectPaths_.end()) return it->second;
   // Objects this build did not make (a template copy made by the world): their names up to `root`.
   std::string path;
-  for (const SceneObject* at = &o; at && at != root; at = at->parent()) path = path.empty() ? at->name() : at->name() + "/" + path;
+  for (const SceneObject* at = &o; at && at != root; at = at->parent())
+    path = path.empty() ? at->name() : at->name() + "/" + path;
   return path.empty() ? rootPath : rootPath + "/" + path;
 }
 
@@ -275,16 +280,18 @@ void SceneBuild::setField(const PendingField& p, bool replaced) {
     return;
   }
   // The last value written for a field wins, whether it was a find or not.
-  std::erase_if(deferred_, [&](const Deferred& d) { return d.component.id() == c->id() && d.field == p.field; });
+  std::erase_if(deferred_,
+                [&](const Deferred& d) { return d.component.id() == c->id() && d.field == p.field; });
   if (deferred) {
-    deferred_.push_back({c, p.field, std::move(v), p.scenePath + ": " + c->typeInfo().name + "." + p.field->name});
+    deferred_.push_back(
+        {c, p.field, std::move(v), p.scenePath + ": " + c->typeInfo().name + "." + p.field->name});
     return;
   }
   if (std::string err = p.field->set(c, v); !err.empty()) fault(err);
 }
 
-std::string SceneBuild::convert(const Value& in, const FieldInfo& field, Scope& scope, Value& out, bool& deferred,
-                                bool resolveFinds) {
+std::string SceneBuild::convert(const Value& in, const FieldInfo& field, Scope& scope, Value& out,
+                                bool& deferred, bool resolveFinds) {
   Form f = formOf(in);
   switch (f.kind) {
     case FormKind::None:
@@ -376,7 +383,9 @@ Object* SceneBuild::resolveRef(const std::string& text, const std::string& compo
   return nullptr;
 }
 
-const std::map<std::string, SceneObject*>& SceneBuild::topIds() const { return top_->ids; }
+const std::map<std::string, SceneObject*>& SceneBuild::topIds() const {
+  return top_->ids;
+}
 
 std::vector<DeferredFind> SceneBuild::deferredFinds(const SceneObject& root) const {
   std::vector<DeferredFind> out;

@@ -35,8 +35,8 @@ struct DeferredFind {
   std::vector<int> objectPath;  ///< child indices from the template's root
   int componentIndex = 0;       ///< index in the object's components (0 is the transform)
   const FieldInfo* field = nullptr;
-  Value value;                  ///< references already point into the template's tree
-  std::string where;            ///< "Monster4/Body: HeadShoot.target", for warnings
+  Value value;        ///< references already point into the template's tree
+  std::string where;  ///< "Monster4/Body: HeadShoot.target", for warnings
 };
 
 class SceneBuild {
@@ -107,8 +107,8 @@ class SceneBuild {
   /// Moves each of a file's roots that names a "parent" under it, keeping its place in the world.
   void placeUnderParents(const std::vector<Made>& roots, Scope& scope);
 
-  SceneObject* create(const ObjectDesc& d, Transform* parent, Scope& scope, const std::string& parentScenePath,
-                      const std::string* nameOverride);
+  SceneObject* create(const ObjectDesc& d, Transform* parent, Scope& scope,
+                      const std::string& parentScenePath, const std::string* nameOverride);
   SceneObject* createInstance(const ObjectDesc& d, Transform* parent, Scope& scope,
                               const std::string& parentScenePath, const std::string* nameOverride);
   void queueOverrides(SceneObject& root, const std::vector<OverrideDesc>& overrides, Scope& scope,
@@ -120,8 +120,8 @@ class SceneBuild {
   /// left unlooked-for (as null).
   std::string convert(const Value& in, const FieldInfo& field, Scope& scope, Value& out, bool& deferred,
                       bool resolveFinds);
-  Object* resolveRef(const std::string& text, const std::string& component, const TypeInfo* want, Scope& scope,
-                     std::string* why);
+  Object* resolveRef(const std::string& text, const std::string& component, const TypeInfo* want,
+                     Scope& scope, std::string* why);
   std::string scenePathOf(const SceneObject& o, const SceneObject* root, const std::string& rootPath) const;
   std::string scenePathOf(const Component& c) const { return scenePathOf(c.object(), nullptr, ""); }
   bool isDeferred(const Component& c, const std::string& field) const;
@@ -140,7 +140,7 @@ class SceneBuild {
   std::vector<Built> built_;
   std::vector<Deferred> deferred_;
   std::vector<Ref<SceneObject>> noNavigation_;
-  std::unordered_map<uint64_t, std::string> objectPaths_;  // object id -> place in the built tree
+  std::unordered_map<uint64_t, std::string> objectPaths_;    // object id -> place in the built tree
   std::set<std::pair<uint64_t, const FieldInfo*>> written_;  // (component id, field) set by finish
 };
 

@@ -58,8 +58,8 @@ struct ObjectDesc {
 
 /// A scene file (several roots) or a template file (one root).
 struct FileDesc {
-  std::string label;      ///< "scenes/Level1.json", names the file in problems
-  std::string name;       ///< the scene's "name", or the template's
+  std::string label;              ///< "scenes/Level1.json", names the file in problems
+  std::string name;               ///< the scene's "name", or the template's
   std::optional<int> buildIndex;  ///< inline scenes of scenarios may carry one
   std::vector<ObjectDesc> roots;
 };

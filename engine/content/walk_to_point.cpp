@@ -22,7 +22,9 @@ void WalkToPoint::update() {
 }
 
 namespace content {
-void registerContentTypes() { registerType<WalkToPoint>(); }
+void registerContentTypes() {
+  registerType<WalkToPoint>();
+}
 }  // namespace content
 
 }  // namespace engine

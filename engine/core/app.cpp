@@ -37,7 +37,9 @@ App& App::current() {
   return *g_current;
 }
 
-App* App::currentOrNull() { return g_current; }
+App* App::currentOrNull() {
+  return g_current;
+}
 
 void App::log(const std::string& line) {
   logLines_.push_back(line);

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-std::shared_ptr<Asset> AssetStore::find(const std::string& kind, const std::string& name, std::string* error) {
+std::shared_ptr<Asset> AssetStore::find(const std::string& kind, const std::string& name,
+                                        std::string* error) {
   auto key = std::make_pair(kind, name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   auto loader = loaders_.find(kind);

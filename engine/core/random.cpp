@@ -14,8 +14,12 @@ int Random::range(int lo, int hi) {
   return int(int64_t(lo) + int64_t(r % span));
 }
 
-float Random::value() { return float(double(engine_() >> 11) * (1.0 / 9007199254740991.0)); }
+float Random::value() {
+  return float(double(engine_() >> 11) * (1.0 / 9007199254740991.0));
+}
 
-float Random::range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float Random::range(float lo, float hi) {
+  return lo + (hi - lo) * value();
+}
 
 }  // namespace engine

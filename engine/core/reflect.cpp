@@ -54,7 +54,8 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 
 namespace detail {
 
-TypeInfo& newType(const char* name, bool isComponent, const TypeInfo* base, std::unique_ptr<Component> (*create)()) {
+TypeInfo& newType(const char* name, bool isComponent, const TypeInfo* base,
+                  std::unique_ptr<Component> (*create)()) {
   // Descriptions live as long as the program (never destroyed, so that nothing torn down at exit
   // outlives them): everything refers to them by address.
   static auto* all = new std::deque<TypeInfo>;
@@ -69,41 +70,60 @@ TypeInfo& newType(const char* name, bool isComponent, const TypeInfo* base, std:
   return t;
 }
 
-void registerTypeInfo(const TypeInfo& type) { TypeRegistry::instance().add(type); }
+void registerTypeInfo(const TypeInfo& type) {
+  TypeRegistry::instance().add(type);
+}
 
-bool typeIsA(const TypeInfo& type, const TypeInfo& base) { return type.isA(base); }
+bool typeIsA(const TypeInfo& type, const TypeInfo& base) {
+  return type.isA(base);
+}
 
 }  // namespace detail
 
 namespace value {
 
-Value ref(ObjectId id) { return Value{{"$ref", id.packed()}}; }
+Value ref(ObjectId id) {
+  return Value{{"$ref", id.packed()}};
+}
 
-bool isRef(const Value& v) { return v.is_object() && v.size() == 1 && v.contains("$ref"); }
+bool isRef(const Value& v) {
+  return v.is_object() && v.size() == 1 && v.contains("$ref");
+}
 
 ObjectId refId(const Value& v) {
   if (!isRef(v) || !v["$ref"].is_number_unsigned()) return {};
   return ObjectId::unpack(v["$ref"].get<uint64_t>());
 }
 
-Value asset(const std::string& kind, const std::string& name) { return Value{{"$asset", kind}, {"name", name}}; }
+Value asset(const std::string& kind, const std::string& name) {
+  return Value{{"$asset", kind}, {"name", name}};
+}
 
-bool isAsset(const Value& v) { return v.is_object() && v.contains("$asset") && v.contains("name"); }
+bool isAsset(const Value& v) {
+  return v.is_object() && v.contains("$asset") && v.contains("name");
+}
 
 std::string describe(const Value& v) {
   switch (v.type()) {
-    case Value::value_t::null: return "null";
-    case Value::value_t::boolean: return "a boolean";
-    case Value::value_t::string: return "a string";
+    case Value::value_t::null:
+      return "null";
+    case Value::value_t::boolean:
+      return "a boolean";
+    case Value::value_t::string:
+      return "a string";
     case Value::value_t::number_integer:
-    case Value::value_t::number_unsigned: return "an integer";
-    case Value::value_t::number_float: return "a number";
-    case Value::value_t::array: return "an array of " + std::to_string(v.size());
+    case Value::value_t::number_unsigned:
+      return "an integer";
+    case Value::value_t::number_float:
+      return "a number";
+    case Value::value_t::array:
+      return "an array of " + std::to_string(v.size());
     case Value::value_t::object:
       if (isRef(v)) return "a reference";
       if (isAsset(v)) return "a " + v["$asset"].get<std::string>();
       return "an object";
-    default: return "a value";
+    default:
+      return "a value";
   }
 }
 
@@ -154,7 +174,8 @@ std::shared_ptr<Asset> resolveAsset(const Value& v, const std::string& kind, std
 }  // namespace value
 
 std::string setFloats(const Value& v, float* out, int n, const char* what) {
-  if (!v.is_array() || int(v.size()) != n) return std::string("expected ") + what + ", got " + value::describe(v);
+  if (!v.is_array() || int(v.size()) != n)
+    return std::string("expected ") + what + ", got " + value::describe(v);
   float tmp[4];
   for (int i = 0; i < n; ++i) {
     if (!v[i].is_number()) return std::string("expected ") + what + " of numbers";

@@ -12,7 +12,8 @@
 //     bool broken = false;            // kept by the code
 //   };
 //   void Crate::reflect(engine::TypeBuilder<Crate>& t) {
-//     t.field("health", &Crate::health).field("broken", &Crate::broken, engine::Access::Private).op("Break", &Crate::Break);
+//     t.field("health", &Crate::health).field("broken", &Crate::broken, engine::Access::Private).op("Break",
+//     &Crate::Break);
 //   }
 //
 // A class's header needs only engine/core/reflected.h (which component.h brings); this header, with
@@ -25,11 +26,11 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <tuple>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -54,12 +55,12 @@ struct Node {
 struct FieldInfo {
   std::string name;
   Access access = Access::Designer;
-  std::string typeName;               ///< for messages: "float", "Transform", "list of int", ...
+  std::string typeName;  ///< for messages: "float", "Transform", "list of int", ...
   /// The class a reference (or list of references) must name; nullptr for other fields. A function, so
   /// that classes may refer to themselves.
   const TypeInfo* (*refTypeOf)() = nullptr;
   const TypeInfo* refType() const { return refTypeOf ? refTypeOf() : nullptr; }
-  std::string assetKind;              ///< "clip", "sprite", ... for asset fields
+  std::string assetKind;  ///< "clip", "sprite", ... for asset fields
   bool isStatic = false;
   std::function<Value(const void* owner)> get;
   /// Empty string on success, otherwise why the value does not fit.
@@ -148,10 +149,14 @@ std::string describe(const Value& v);  ///< short text for messages ("a string",
 // ---- codecs: how one C++ member type maps to a Value ------------------------------------------------
 
 template <class T>
-concept Reflected = requires(TypeBuilder<T>& b) { T::reflect(b); };
+concept Reflected = requires(TypeBuilder<T>& b) {
+  T::reflect(b);
+};
 
 template <class T>
-concept AssetType = std::is_base_of_v<Asset, T> && requires { T::kAssetKind; };
+concept AssetType = std::is_base_of_v<Asset, T> && requires {
+  T::kAssetKind;
+};
 
 template <>
 struct Codec<bool> {
@@ -172,7 +177,8 @@ struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, boo
     int64_t n;
     if (v.is_number_integer()) {
       n = v.get<int64_t>();
-    } else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<int64_t>(v.get<double>()))) {
+    } else if (v.is_number_float() &&
+               v.get<double>() == static_cast<double>(static_cast<int64_t>(v.get<double>()))) {
       n = static_cast<int64_t>(v.get<double>());
     } else {
       return "expected " + typeName() + ", got " + value::describe(v);
@@ -271,7 +277,9 @@ struct Codec<Ref<T>> {
 template <AssetType A>
 struct Codec<std::shared_ptr<const A>> {
   static std::string typeName() { return A::kAssetKind; }
-  static Value get(const std::shared_ptr<const A>& a) { return a ? value::asset(A::kAssetKind, a->name()) : Value(); }
+  static Value get(const std::shared_ptr<const A>& a) {
+    return a ? value::asset(A::kAssetKind, a->name()) : Value();
+  }
   static std::string set(const Value& v, std::shared_ptr<const A>& out) {
     if (v.is_null()) {
       out = nullptr;
@@ -289,8 +297,7 @@ struct Codec<std::shared_ptr<const A>> {
 /// Records shared by pointer (such as a progress record): read as a JSON object of their fields,
 /// walked into by paths, never set from data.
 template <Reflected R>
-  requires(!std::is_base_of_v<Object, R>)
-struct Codec<std::shared_ptr<R>> {
+requires(!std::is_base_of_v<Object, R>) struct Codec<std::shared_ptr<R>> {
   static std::string typeName() { return R::kTypeName; }
   static Value get(const std::shared_ptr<R>& r);
   static std::string set(const Value& v, std::shared_ptr<R>& out) {
@@ -383,16 +390,14 @@ struct RecordNode {
   static constexpr bool value = false;
 };
 template <Reflected R>
-  requires(!std::is_base_of_v<Object, R>)
-struct RecordNode<std::shared_ptr<R>> {
+requires(!std::is_base_of_v<Object, R>) struct RecordNode<std::shared_ptr<R>> {
   static constexpr bool value = true;
   static Node node(std::shared_ptr<R>& p, int index) {
     return index < 0 && p ? Node{p.get(), &typeOf<R>()} : Node{};
   }
 };
 template <Reflected R, size_t N>
-  requires(!std::is_base_of_v<Object, R>)
-struct RecordNode<std::array<std::shared_ptr<R>, N>> {
+requires(!std::is_base_of_v<Object, R>) struct RecordNode<std::array<std::shared_ptr<R>, N>> {
   static constexpr bool value = true;
   static Node node(std::array<std::shared_ptr<R>, N>& a, int index) {
     return index >= 0 && size_t(index) < N && a[index] ? Node{a[index].get(), &typeOf<R>()} : Node{};
@@ -435,11 +440,8 @@ std::string invokeOp(F&& f, const std::vector<Value>& args, Value* result) {
   std::tuple<std::remove_cvref_t<A>...> converted;
   std::string err;
   size_t i = 0;
-  std::apply(
-      [&](auto&... slot) {
-        ((err.empty() ? (err = convertArg(args[i], slot), ++i) : 0), ...);
-      },
-      converted);
+  std::apply([&](auto&... slot) { ((err.empty() ? (err = convertArg(args[i], slot), ++i) : 0), ...); },
+             converted);
   if (!err.empty()) return "argument " + std::to_string(i) + ": " + err;
   if constexpr (std::is_void_v<R>) {
     std::apply(f, converted);
@@ -552,8 +554,7 @@ TypeBuilder<T>& TypeBuilder<T>::validate(F check) {
 }
 
 template <Reflected R>
-  requires(!std::is_base_of_v<Object, R>)
-Value Codec<std::shared_ptr<R>>::get(const std::shared_ptr<R>& r) {
+requires(!std::is_base_of_v<Object, R>) Value Codec<std::shared_ptr<R>>::get(const std::shared_ptr<R>& r) {
   if (!r) return Value();
   Value o = Value::object();
   for (const FieldInfo* f : typeOf<R>().allFields())

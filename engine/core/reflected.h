@@ -79,7 +79,8 @@ class TypeBuilder {
 namespace detail {
 /// A new class description (never freed): its name, whether it is a component, its base and how to
 /// make one (null: abstract). `reflect` then fills in its members.
-TypeInfo& newType(const char* name, bool isComponent, const TypeInfo* base, std::unique_ptr<Component> (*create)());
+TypeInfo& newType(const char* name, bool isComponent, const TypeInfo* base,
+                  std::unique_ptr<Component> (*create)());
 void registerTypeInfo(const TypeInfo& type);
 /// Whether `type` is `base` or derives from it.
 bool typeIsA(const TypeInfo& type, const TypeInfo& base);
@@ -93,7 +94,7 @@ std::unique_ptr<Component> make() {
 /// The reflected description of T, built on first use from T::reflect.
 template <class T>
 const TypeInfo& typeOf() {
-  static const TypeInfo& info = [] () -> const TypeInfo& {
+  static const TypeInfo& info = []() -> const TypeInfo& {
     constexpr bool isComponent = std::is_base_of_v<Component, T>;
     const TypeInfo* base = nullptr;
     std::unique_ptr<Component> (*create)() = nullptr;
@@ -116,20 +117,22 @@ void registerType() {
 }
 
 /// Declares the reflection members of a class; put it first in the class body.
-#define SHAMBLE_TYPE(Type)                                                   \
- public:                                                                     \
-  static constexpr const char* kTypeName = #Type;                            \
-  static void reflect(::engine::TypeBuilder<Type>& t);                       \
-                                                                             \
+#define SHAMBLE_TYPE(Type)                             \
+ public:                                               \
+  static constexpr const char* kTypeName = #Type;      \
+  static void reflect(::engine::TypeBuilder<Type>& t); \
+                                                       \
  private:
 
 /// As SHAMBLE_TYPE, for classes that derive from engine::Component.
-#define SHAMBLE_COMPONENT(Type)                                                            \
- public:                                                                                   \
-  static constexpr const char* kTypeName = #Type;                                          \
-  static void reflect(::engine::TypeBuilder<Type>& t);                                     \
-  const ::engine::TypeInfo& typeInfo() const override { return ::engine::typeOf<Type>(); } \
-                                                                                           \
+#define SHAMBLE_COMPONENT(Type)                         \
+ public:                                                \
+  static constexpr const char* kTypeName = #Type;       \
+  static void reflect(::engine::TypeBuilder<Type>& t);  \
+  const ::engine::TypeInfo& typeInfo() const override { \
+    return ::engine::typeOf<Type>();                    \
+  }                                                     \
+                                                        \
  private:
 
 }  // namespace engine

@@ -7,14 +7,14 @@ namespace engine {
 
 void SceneObject::reflect(TypeBuilder<SceneObject>& t) {
   t.property(
-       "name", [](const SceneObject& o) { return o.name(); }, [](SceneObject& o, std::string n) { o.setName(n); },
-       Access::Private)
+       "name", [](const SceneObject& o) { return o.name(); },
+       [](SceneObject& o, std::string n) { o.setName(n); }, Access::Private)
       .property(
-          "tag", [](const SceneObject& o) { return o.tag(); }, [](SceneObject& o, std::string n) { o.setTag(n); },
-          Access::Private)
+          "tag", [](const SceneObject& o) { return o.tag(); },
+          [](SceneObject& o, std::string n) { o.setTag(n); }, Access::Private)
       .property(
-          "layer", [](const SceneObject& o) { return o.layer(); }, [](SceneObject& o, int l) { o.setLayer(l); },
-          Access::Private)
+          "layer", [](const SceneObject& o) { return o.layer(); },
+          [](SceneObject& o, int l) { o.setLayer(l); }, Access::Private)
       .property(
           "active", [](const SceneObject& o) { return o.activeSelf(); },
           [](SceneObject& o, bool on) { o.setActive(on); }, Access::Private)
@@ -39,7 +39,9 @@ void SceneObject::reflect(TypeBuilder<SceneObject>& t) {
       .property("parent", [](const SceneObject& o) { return Ref<SceneObject>(o.parent()); });
 }
 
-const TypeInfo& SceneObject::typeInfo() const { return typeOf<SceneObject>(); }
+const TypeInfo& SceneObject::typeInfo() const {
+  return typeOf<SceneObject>();
+}
 
 SceneObject::SceneObject(World* world, std::string name) : world_(world), name_(std::move(name)) {
   // The transform comes first and is never removed on its own.

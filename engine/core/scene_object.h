@@ -59,7 +59,8 @@ class SceneObject final : public Object {
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (!c->destroyPending_ && detail::typeIsA(c->typeInfo(), typeOf<T>())) out.push_back(static_cast<T*>(c.get()));
+      if (!c->destroyPending_ && detail::typeIsA(c->typeInfo(), typeOf<T>()))
+        out.push_back(static_cast<T*>(c.get()));
     return out;
   }
   /// This object and its descendants in hierarchy order; active objects only unless `includeInactive`.
@@ -68,7 +69,8 @@ class SceneObject final : public Object {
   T* getComponentInChildren(bool includeInactive = false) const {
     return static_cast<T*>(getComponentInChildren(typeOf<T>(), includeInactive));
   }
-  void getComponentsInChildren(const TypeInfo& type, bool includeInactive, std::vector<Component*>& out) const;
+  void getComponentsInChildren(const TypeInfo& type, bool includeInactive,
+                               std::vector<Component*>& out) const;
   template <class T>
   std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
     std::vector<Component*> found;

@@ -38,6 +38,8 @@ void PointerProbe::update() {
   ++hits;
 }
 
-void registerProbeTypes() { registerType<PointerProbe>(); }
+void registerProbeTypes() {
+  registerType<PointerProbe>();
+}
 
 }  // namespace engine

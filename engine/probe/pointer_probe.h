@@ -19,11 +19,11 @@ class PointerProbe final : public Component {
   void update() override;
 
  private:
-  std::string hitName;       ///< name of the struck collider's object; "" after a press that hit nothing
-  Vec3 hitPoint;             ///< where the last hit was, world units (kept through misses)
+  std::string hitName;         ///< name of the struck collider's object; "" after a press that hit nothing
+  Vec3 hitPoint;               ///< where the last hit was, world units (kept through misses)
   Ref<SceneObject> hitObject;  ///< the struck collider's object; none after a miss
-  int hits = 0;              ///< presses that struck a collider
-  int presses = 0;           ///< presses seen, hits or not
+  int hits = 0;                ///< presses that struck a collider
+  int presses = 0;             ///< presses seen, hits or not
 };
 
 /// Registers the probe components.

@@ -5,9 +5,9 @@
 
 #include "engine/render/frame_view.h"
 #include "engine/render/frustum.h"
+#include "engine/render/internal/texture_store.h"
 #include "engine/render/shaders.h"
 #include "engine/render/shape_mesh.h"
-#include "engine/render/internal/texture_store.h"
 
 namespace engine::render {
 namespace {

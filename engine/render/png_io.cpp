@@ -101,10 +101,12 @@ bool loadPng(const std::filesystem::path& path, RgbaImage& out, std::string& err
     ReadState* state;
   } step{png, info, file.get(), state.get()};
   bool read = underPngJump(
-      png, [](void* c) {
+      png,
+      [](void* c) {
         auto* s = static_cast<Step*>(c);
         readImage(s->png, s->info, s->file, *s->state);
-      }, &step);
+      },
+      &step);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!read) {
     error = describe(path, "damaged PNG (" + reason + ")");
@@ -143,10 +145,12 @@ bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::str
     std::vector<png_const_bytep>* rows;
   } step{png, info, file.get(), &image, &rows};
   bool written = underPngJump(
-      png, [](void* c) {
+      png,
+      [](void* c) {
         auto* s = static_cast<Step*>(c);
         writeImage(s->png, s->info, s->file, *s->image, *s->rows);
-      }, &step);
+      },
+      &step);
   png_destroy_write_struct(&png, &info);
   if (!written) {
     error = describe(path, "cannot write the PNG (" + reason + ")");

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/render/frame_view.h"
-#include "engine/render/internal/gl.h"
 #include "engine/render/glyph_atlas.h"
+#include "engine/render/internal/gl.h"
 #include "engine/render/internal/line_pass.h"
 #include "engine/render/internal/mesh_pass.h"
 #include "engine/render/internal/particle_pass.h"
@@ -229,7 +229,9 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   }
 }
 
-void Renderer::finish() const { glFinish(); }
+void Renderer::finish() const {
+  glFinish();
+}
 
 RgbaImage Renderer::readPixels(int drawableWidth, int drawableHeight) const {
   RgbaImage image;

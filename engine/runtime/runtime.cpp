@@ -55,7 +55,8 @@ void registerEngineTypes() {
   (void)done;
 }
 
-std::unique_ptr<App> makeApp(const AppConfig& config, const std::filesystem::path& contentDir, std::string* error) {
+std::unique_ptr<App> makeApp(const AppConfig& config, const std::filesystem::path& contentDir,
+                             std::string* error) {
   registerEngineTypes();
   auto app = std::make_unique<App>(config);
   World& world = app->world();

@@ -23,7 +23,8 @@ size_t placeOf(std::string_view kind) {
 void joinEnemyKind(std::string_view kind, EnemyKindRoute route) {
   size_t at = placeOf(kind);
   if (at == kEnemyKinds.size() || !route.findInParent || !route.takeDamageShoot)
-    throw std::logic_error("\"" + std::string(kind) + "\" is not an enemy kind that shots and blasts look up");
+    throw std::logic_error("\"" + std::string(kind) +
+                           "\" is not an enemy kind that shots and blasts look up");
   routes()[at] = route;
 }
 

@@ -40,9 +40,10 @@ bool enemyKindJoined(std::string_view kind);
 /// Joins kind T (a component class with `void TakeDamageShoot(int)`) to shots and blasts.
 template <class T>
 void joinEnemyKinds() {
-  joinEnemyKind(T::kTypeName,
-                {[](engine::SceneObject& struck) -> engine::Component* { return struck.getComponentInParent<T>(); },
-                 [](engine::Component& enemy, int damage) { static_cast<T&>(enemy).TakeDamageShoot(damage); }});
+  joinEnemyKind(
+      T::kTypeName,
+      {[](engine::SceneObject& struck) -> engine::Component* { return struck.getComponentInParent<T>(); },
+       [](engine::Component& enemy, int damage) { static_cast<T&>(enemy).TakeDamageShoot(damage); }});
 }
 
 /// For each enemy kind in order: if `struck` or an ancestor carries it, calls TakeDamageShoot(damage)

@@ -2,11 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
-#include "engine/content/content_check.h"
 #include "app/host/host.h"
+#include "engine/content/content_check.h"
 #include "engine/visual/model.h"
 
 namespace {
@@ -25,7 +25,8 @@ const Case kCases[] = {
      "scenes/S.json: A: BoxCollider.size", "expected [x, y, z]"},
     {"negative box size", R"({"name": "A", "components": [{"type": "BoxCollider", "size": [-1, 1, 1]}]})",
      "scenes/S.json: A: BoxCollider.size", "must not be negative"},
-    {"collider's inherited field", R"({"name": "A", "components": [{"type": "SphereCollider", "isTrigger": "yes"}]})",
+    {"collider's inherited field",
+     R"({"name": "A", "components": [{"type": "SphereCollider", "isTrigger": "yes"}]})",
      "scenes/S.json: A: SphereCollider.isTrigger", "expected a boolean"},
     {"capsule direction", R"({"name": "A", "components": [{"type": "CapsuleCollider", "direction": 3}]})",
      "scenes/S.json: A: CapsuleCollider.direction", "must be 0 (x), 1 (y) or 2 (z)"},
@@ -35,40 +36,52 @@ const Case kCases[] = {
      "scenes/S.json: A: Rigidbody.velocity", "not a designer-set field"},
     {"agent without size", R"({"name": "A", "components": [{"type": "NavMeshAgent", "radius": 0}]})",
      "scenes/S.json: A: NavMeshAgent.radius", "must be positive"},
-    {"agent's unknown field", R"({"name": "A", "components": [{"type": "NavMeshAgent", "destination": [1, 0, 0]}]})",
+    {"agent's unknown field",
+     R"({"name": "A", "components": [{"type": "NavMeshAgent", "destination": [1, 0, 0]}]})",
      "scenes/S.json: A: NavMeshAgent.destination", "not a designer-set field"},
-    {"camera angle of the wrong type", R"({"name": "A", "components": [{"type": "Camera", "fieldOfView": "wide"}]})",
+    {"camera angle of the wrong type",
+     R"({"name": "A", "components": [{"type": "Camera", "fieldOfView": "wide"}]})",
      "scenes/S.json: A: Camera.fieldOfView", "expected a number"},
     {"unknown light type", R"({"name": "A", "components": [{"type": "Light", "lightType": "sun"}]})",
      "scenes/S.json: A: Light.lightType", "sun"},
     {"unknown mesh shape", R"({"name": "A", "components": [{"type": "MeshRenderer", "shape": "cone"}]})",
      "scenes/S.json: A: MeshRenderer.shape", "cone"},
-    {"missing controller", R"({"name": "A", "components": [{"type": "Animator", "controller": {"controller": "Nope"}}]})",
+    {"missing controller",
+     R"({"name": "A", "components": [{"type": "Animator", "controller": {"controller": "Nope"}}]})",
      "scenes/S.json: A: Animator.controller", "controllers/Nope.json"},
     {"missing clip", R"({"name": "A", "components": [{"type": "AudioSource", "clip": {"clip": "nope"}}]})",
      "scenes/S.json: A: AudioSource.clip", "sounds/nope.wav"},
     {"sound fading out before it fades in",
      R"({"name": "A", "components": [{"type": "AudioSource", "minDistance": 20, "maxDistance": 5}]})",
      "scenes/S.json: A: AudioSource.maxDistance", "must not be below minDistance"},
-    {"sound priority out of range", R"({"name": "A", "components": [{"type": "AudioSource", "priority": 300}]})",
+    {"sound priority out of range",
+     R"({"name": "A", "components": [{"type": "AudioSource", "priority": 300}]})",
      "scenes/S.json: A: AudioSource.priority", "must lie in [0, 256]"},
-    {"clip where a sprite goes", R"({"name": "A", "components": [{"type": "Image", "sprite": {"clip": "x"}}]})",
+    {"clip where a sprite goes",
+     R"({"name": "A", "components": [{"type": "Image", "sprite": {"clip": "x"}}]})",
      "scenes/S.json: A: Image.sprite", "expected a sprite, got a clip"},
-    {"missing model", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Nope"}}]})",
+    {"missing model",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Nope"}}]})",
      "scenes/S.json: A: MeshRenderer.model", "no model models/Nope.glb"},
-    {"damaged model", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Junk"}}]})",
+    {"damaged model",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Junk"}}]})",
      "scenes/S.json: A: MeshRenderer.model", "models/Junk.glb: not a glTF 2.0 model"},
-    {"model whose indices run past its vertices", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "BadIndex"}}]})",
+    {"model whose indices run past its vertices",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "BadIndex"}}]})",
      "scenes/S.json: A: MeshRenderer.model", "models/BadIndex.gltf: indices: index 7 past the vertices"},
-    {"model file reaching out of its folder", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Outside"}}]})",
+    {"model file reaching out of its folder",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Outside"}}]})",
      "scenes/S.json: A: MeshRenderer.model", "outside the models folder"},
-    {"model without the part", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Figure"}, "part": "Tail"}]})",
+    {"model without the part",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Figure"}, "part": "Tail"}]})",
      "scenes/S.json: A: MeshRenderer.part", "model \"Figure\" has no part \"Tail\" (it has Torso, Head)"},
-    {"model without the material", R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Figure"}, "material": "Fur"}]})",
+    {"model without the material",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Figure"}, "material": "Fur"}]})",
      "scenes/S.json: A: MeshRenderer.material", "has no material \"Fur\" (it has Skin)"},
     {"part without a model", R"({"name": "A", "components": [{"type": "MeshRenderer", "part": "Torso"}]})",
      "scenes/S.json: A: MeshRenderer.part", "no model"},
-    {"button bound to nothing", R"({"name": "A", "components": [{"type": "Button", "onClick": [{"target": {"ref": "nope"}, "call": "Open"}]}]})",
+    {"button bound to nothing",
+     R"({"name": "A", "components": [{"type": "Button", "onClick": [{"target": {"ref": "nope"}, "call": "Open"}]}]})",
      "scenes/S.json: A: Button.onClick", "no object with id \"nope\""},
 };
 
@@ -80,14 +93,16 @@ class Folder {
     std::filesystem::create_directories(dir_ / "models");
     std::ofstream(dir_ / "models/Figure.gltf") << figure("");
     std::ofstream(dir_ / "models/BadIndex.gltf") << figure(R"(, "indices": 1)");
-    std::ofstream(dir_ / "models/Outside.gltf") << R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "../scenes/S.json"}]})";
+    std::ofstream(dir_ / "models/Outside.gltf")
+        << R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "../scenes/S.json"}]})";
     std::ofstream(dir_ / "models/Junk.glb") << "glTF but not really";
   }
   // Two parts sharing a one-triangle mesh in one material; `indexed` adds to the primitive.
   static std::string figure(const std::string& indexed) {
     return R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1]}], "scene": 0,
       "nodes": [{"name": "Torso", "mesh": 0}, {"name": "Head", "mesh": 0, "translation": [0, 2, 0]}],
-      "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0)" + indexed + R"(}]}],
+      "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0)" +
+           indexed + R"(}]}],
       "materials": [{"name": "Skin", "pbrMetallicRoughness": {"baseColorFactor": [0.5, 0.6, 0.4, 1]}}],
       "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
                     {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}],
@@ -112,7 +127,8 @@ TEST(EngineFields, EachFaultNamesItsComponentFieldAndReason) {
     std::string error;
     auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
     ASSERT_TRUE(app) << error;
-    engine::content::ProblemList p = engine::content::checkScene(*engine::content::installed(app->world()), "S");
+    engine::content::ProblemList p =
+        engine::content::checkScene(*engine::content::installed(app->world()), "S");
     ASSERT_GE(p.size(), 1u);  // the first is the fault; a component may add what it then lacks
     std::string line = p.all()[0].format();
     EXPECT_EQ(line.rfind(std::string(c.place) + ": ", 0), 0u) << line;
@@ -122,7 +138,8 @@ TEST(EngineFields, EachFaultNamesItsComponentFieldAndReason) {
 
 TEST(EngineFields, AModelsPartsStandWhereItsFilePlacesThem) {
   Folder folder;
-  folder.scene(R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Figure"}, "part": "Head"}]})");
+  folder.scene(
+      R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Figure"}, "part": "Head"}]})");
   std::string error;
   auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
   ASSERT_TRUE(app) << error;
@@ -133,7 +150,7 @@ TEST(EngineFields, AModelsPartsStandWhereItsFilePlacesThem) {
   const engine::ModelPart* head = model->part("Head");
   ASSERT_TRUE(head);
   ASSERT_EQ(head->vertices.size(), 3u);
-  EXPECT_FLOAT_EQ(head->vertices[1].position.y, 3);  // the node's translation applied
+  EXPECT_FLOAT_EQ(head->vertices[1].position.y, 3);          // the node's translation applied
   EXPECT_FLOAT_EQ(std::abs(head->vertices[0].normal.z), 1);  // flat normals made for a file without them
   ASSERT_EQ(head->surfaces.size(), 1u);
   EXPECT_FLOAT_EQ(model->materials[head->surfaces[0].material].baseColour.g, 0.6f);

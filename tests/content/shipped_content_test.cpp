@@ -1,10 +1,10 @@
 // The content in the repository: it passes the checker, and the grey-box street runs.
 #include <gtest/gtest.h>
 
+#include "app/host/host.h"
 #include "engine/content/content_check.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/camera.h"
-#include "app/host/host.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(GreyBox, LoadsByNameOutsideTheBuildListAndRuns) {
   for (int i = 0; i < 60 * 12; ++i) w.step(1.0 / 60);
   EXPECT_NEAR(walker->transform().position().x, 12, 0.6);
   EXPECT_NEAR(crate->transform().position().y, 0.5, 0.05);  // fell onto the ground
-  EXPECT_NEAR(lift->transform().position().y, 0.25, 1e-4);   // kinematic: stays
+  EXPECT_NEAR(lift->transform().position().y, 0.25, 1e-4);  // kinematic: stays
 }
 
 }  // namespace

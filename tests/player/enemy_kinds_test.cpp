@@ -18,7 +18,8 @@ TEST(EnemyKinds, EveryRegisteredKindHasJoinedTheLookUp) {
   for (std::string_view kind : game::kEnemyKinds) {
     if (!engine::TypeRegistry::instance().find(kind)) continue;
     ++registered;
-    EXPECT_TRUE(game::enemyKindJoined(kind)) << kind << " is registered but shots and blasts do not look it up";
+    EXPECT_TRUE(game::enemyKindJoined(kind))
+        << kind << " is registered but shots and blasts do not look it up";
   }
   EXPECT_GE(registered, 1);
   EXPECT_FALSE(game::enemyKindJoined("GasTankHealth"));

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/host/host.h"
 #include "engine/core/app.h"
 #include "engine/core/world.h"
-#include "app/host/host.h"
 #include "game/combat/gas_tank_health.h"
 
 namespace {

@@ -39,8 +39,9 @@ std::size_t allocatedBytes() {
 }
 
 // What the game offers to touch: every kind of enemy, the gas tanks and the gifts, by class.
-const char* const kTouchable[] = {"Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5", "Monster6",
-                                  "Monster7", "Monster8", "Monster9", "GasTankHealth", "AmunitionGift"};
+const char* const kTouchable[] = {"Zombi2AI", "WomanZombie",   "Zombie3AI",    "Monster4",
+                                  "Monster5", "Monster6",      "Monster7",     "Monster8",
+                                  "Monster9", "GasTankHealth", "AmunitionGift"};
 struct Reached {
   long frames = 0, touches = 0, presses = 0, kills = 0, explosions = 0, gifts = 0, levelEnds = 0, loads = 0;
   std::size_t warmPeak = 0, latePeak = 0;
@@ -75,9 +76,10 @@ class Soak {
         if (app->world().roots().empty()) break;
         if (std::getenv("SHAMBLE_SOAK_VERBOSE") && r.frames % 150 == 0)
           if (engine::SceneObject* player = app->world().findWithTag("Player"))
-            std::printf("  frame %ld: time %.1f (scale %.1f), player at %.1f, %ld touches, %ld presses, %ld kills\n",
-                        r.frames, app->world().time().time, app->world().time().timeScale,
-                        double(player->transform().position().x), r.touches, r.presses, r.kills);
+            std::printf(
+                "  frame %ld: time %.1f (scale %.1f), player at %.1f, %ld touches, %ld presses, %ld kills\n",
+                r.frames, app->world().time().time, app->world().time().timeScale,
+                double(player->transform().position().x), r.touches, r.presses, r.kills);
         if (r.frames % 250 == 0) {
           std::size_t now = allocatedBytes();
           std::size_t& peak = r.frames <= warmUntil ? r.warmPeak : r.latePeak;
@@ -94,10 +96,14 @@ class Soak {
     std::size_t at = line.find_first_not_of(" 0123456789.");
     if (at == std::string::npos) return;
     std::string event = line.substr(at);
-    if (event.rfind("create Explosion", 0) == 0) ++r.explosions;
-    else if (event.rfind("destroy AmunitionGift", 0) == 0) ++r.gifts;
-    else if (event.find("PauseOnGameOver") != std::string::npos) ++r.levelEnds;
-    else if (event.rfind("scene load ", 0) == 0 && event.rfind("scene load requested", 0) != 0) ++r.loads;
+    if (event.rfind("create Explosion", 0) == 0)
+      ++r.explosions;
+    else if (event.rfind("destroy AmunitionGift", 0) == 0)
+      ++r.gifts;
+    else if (event.find("PauseOnGameOver") != std::string::npos)
+      ++r.levelEnds;
+    else if (event.rfind("scene load ", 0) == 0 && event.rfind("scene load requested", 0) != 0)
+      ++r.loads;
   }
 
   // Kills as the HUD counts them: each rise of PlayerHealth.playerKill (a new run starts it again at 0).
@@ -118,7 +124,8 @@ class Soak {
   int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
   // On-screen objects carrying a component of one of these classes, or these widgets.
-  std::vector<engine::SceneObject*> onScreen(engine::App& app, const std::vector<const engine::TypeInfo*>& types) {
+  std::vector<engine::SceneObject*> onScreen(engine::App& app,
+                                             const std::vector<const engine::TypeInfo*>& types) {
     std::vector<engine::SceneObject*> out;
     for (const engine::TypeInfo* t : types)
       for (engine::Component* c : app.world().findComponents(*t)) {
@@ -126,7 +133,8 @@ class Soak {
         if (!o.activeInHierarchy()) continue;
         std::string ignored;
         auto p = app::host::screenPointOf(app, o, &ignored);
-        if (p && p->x >= 0 && p->y >= 0 && p->x < app.screenWidth() && p->y < app.screenHeight()) out.push_back(&o);
+        if (p && p->x >= 0 && p->y >= 0 && p->x < app.screenWidth() && p->y < app.screenHeight())
+          out.push_back(&o);
       }
     return out;
   }
@@ -145,7 +153,8 @@ class Soak {
         out.push_back(&o);
         break;
       }
-    for (int i = 0; i < o.transform().childCount(); ++i) collidersBelow(o.transform().child(i)->object(), out);
+    for (int i = 0; i < o.transform().childCount(); ++i)
+      collidersBelow(o.transform().child(i)->object(), out);
   }
 
   void press(engine::App& app, int finger, engine::SceneObject& o) {
@@ -183,7 +192,8 @@ class Soak {
         }
         std::vector<engine::SceneObject*> parts;
         collidersBelow(*target, parts);
-        engine::SceneObject* part = parts.empty() ? target : parts[std::size_t(between(0, int(parts.size()) - 1))];
+        engine::SceneObject* part =
+            parts.empty() ? target : parts[std::size_t(between(0, int(parts.size()) - 1))];
         for (engine::SceneObject* p : parts)
           if (p->tag() == "Head" && (aimed || chance(0.5))) part = p;
         // Aiming, a player stops walking first: a held walk button keeps the weapon silent.
@@ -193,7 +203,8 @@ class Soak {
         }
         press(app, 0, *part);
         if (std::getenv("SHAMBLE_SOAK_VERBOSE"))
-          std::printf("  tap %s/%s (%s)\n", target->name().c_str(), part->name().c_str(), aimed ? "aimed" : "loose");
+          std::printf("  tap %s/%s (%s)\n", target->name().c_str(), part->name().c_str(),
+                      aimed ? "aimed" : "loose");
         pointerHeld_ = aimed ? between(2, 6) : between(1, 40);
       } else {
         engine::Vec2 at{float(between(0, app.screenWidth() - 1)), float(between(0, app.screenHeight() - 1))};
@@ -214,12 +225,16 @@ class Soak {
         return nullptr;
       };
       // A player resumes a pause soon, retries after most deaths, and walks right far more than left.
-      if (engine::SceneObject* w = named("Resume"); w && chance(0.9)) pick = w;
-      else if (engine::SceneObject* w2 = named("RetryButton"); w2 && chance(0.8)) pick = w2;
-      else if (engine::SceneObject* w3 = named("WalkRight"); w3 && chance(0.7)) pick = w3;
+      if (engine::SceneObject* w = named("Resume"); w && chance(0.9))
+        pick = w;
+      else if (engine::SceneObject* w2 = named("RetryButton"); w2 && chance(0.8))
+        pick = w2;
+      else if (engine::SceneObject* w3 = named("WalkRight"); w3 && chance(0.7))
+        pick = w3;
       else if (!widgets.empty()) {
         pick = widgets[std::size_t(between(0, int(widgets.size()) - 1))];
-        if ((pick->name() == "Pause" || pick->name() == "Leave" || pick->name() == "MenuButton") && !chance(0.1))
+        if ((pick->name() == "Pause" || pick->name() == "Leave" || pick->name() == "MenuButton") &&
+            !chance(0.1))
           pick = nullptr;
       }
       if (pick) {
@@ -269,13 +284,20 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--content") content = next();
-    else if (a == "--frames") frames = std::atol(next().c_str());
-    else if (a == "--minutes") minutes = std::atof(next().c_str());
-    else if (a == "--seed") seed = std::strtoull(next().c_str(), nullptr, 10);
-    else if (a == "--scene") scenes.push_back(next());
+    if (a == "--content")
+      content = next();
+    else if (a == "--frames")
+      frames = std::atol(next().c_str());
+    else if (a == "--minutes")
+      minutes = std::atof(next().c_str());
+    else if (a == "--seed")
+      seed = std::strtoull(next().c_str(), nullptr, 10);
+    else if (a == "--scene")
+      scenes.push_back(next());
     else {
-      std::fprintf(stderr, "usage: shamble_soak --content DIR [--frames N | --minutes M] [--seed S] [--scene NAME]...\n");
+      std::fprintf(
+          stderr,
+          "usage: shamble_soak --content DIR [--frames N | --minutes M] [--seed S] [--scene NAME]...\n");
       return 2;
     }
   }
@@ -283,7 +305,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soak: --content DIR is needed\n");
     return 2;
   }
-  std::filesystem::path data = std::filesystem::temp_directory_path() / ("shamble-soak-" + std::to_string(::getpid()));
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("shamble-soak-" + std::to_string(::getpid()));
   std::filesystem::create_directories(data);
   if (scenes.empty()) {
     // Every scene of the build list that has a file.
@@ -304,17 +327,21 @@ int main(int argc, char** argv) {
   bool ok = true;
   Reached total;
   for (std::size_t i = 0; i < scenes.size(); ++i) {
-    if (minutes > 0) until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minutes * 60 * double(i + 1) / double(scenes.size())));
+    if (minutes > 0)
+      until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                          minutes * 60 * double(i + 1) / double(scenes.size())));
     Soak soak(content, data, seed + i);
     Reached r;
     ok = soak.play(scenes[i], frames, until, r) && ok;
     double warm = double(r.warmPeak) / 1048576, late = double(r.latePeak) / 1048576;
-    std::printf("soak: %-9s %7ld frames, %5ld touches, %4ld presses: %3ld kills, %2ld explosions, %2ld gifts, "
-                "%2ld level ends, %2ld loads; memory in use %.1f MiB warm, %.1f MiB late\n",
-                scenes[i].c_str(), r.frames, r.touches, r.presses, r.kills, r.explosions, r.gifts, r.levelEnds,
-                r.loads, warm, late);
+    std::printf(
+        "soak: %-9s %7ld frames, %5ld touches, %4ld presses: %3ld kills, %2ld explosions, %2ld gifts, "
+        "%2ld level ends, %2ld loads; memory in use %.1f MiB warm, %.1f MiB late\n",
+        scenes[i].c_str(), r.frames, r.touches, r.presses, r.kills, r.explosions, r.gifts, r.levelEnds,
+        r.loads, warm, late);
     if (r.latePeak > r.warmPeak + r.warmPeak / 4 + (8u << 20)) {
-      std::printf("soak: %s: memory grew after warming up (%.1f MiB to %.1f MiB)\n", scenes[i].c_str(), warm, late);
+      std::printf("soak: %s: memory grew after warming up (%.1f MiB to %.1f MiB)\n", scenes[i].c_str(), warm,
+                  late);
       ok = false;
     }
     total.kills += r.kills;
@@ -326,9 +353,10 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
   if (total.kills + total.explosions + total.gifts == 0 || total.levelEnds == 0) {
-    std::printf("soak: the random play never reached deep gameplay (%ld kills, %ld explosions, %ld gifts, %ld level "
-                "ends)\n",
-                total.kills, total.explosions, total.gifts, total.levelEnds);
+    std::printf(
+        "soak: the random play never reached deep gameplay (%ld kills, %ld explosions, %ld gifts, %ld level "
+        "ends)\n",
+        total.kills, total.explosions, total.gifts, total.levelEnds);
     ok = false;
   }
   std::printf("soak: %ld frames in %.0f s: %s\n", total.frames,

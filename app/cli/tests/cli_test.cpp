@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/cli/cli.h"
 
@@ -39,7 +39,9 @@ Result shamble(const std::vector<std::string>& args, const cli::Environment& env
 
 class Folder {
  public:
-  Folder() : dir_(std::filesystem::temp_directory_path() / ("shamble-cli-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
+  Folder()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("shamble-cli-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
     std::filesystem::create_directories(dir_ / "scenes");
     write("build.json", R"({"scenes": ["A"]})");
   }
@@ -82,9 +84,12 @@ TEST(CommandLine, WrongArgumentsGiveAReasonAndTheUsageWithStatusTwo) {
 }
 
 TEST(CommandLine, HelpForEverySubcommand) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--help"}, {"play", "--help"}, {"run", "--help"}, {"check", "--help"}, {"bake", "--help"},
-           {"save", "show", "--help"}}) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"--help"},
+                                                                             {"play", "--help"},
+                                                                             {"run", "--help"},
+                                                                             {"check", "--help"},
+                                                                             {"bake", "--help"},
+                                                                             {"save", "show", "--help"}}) {
     Result r = shamble(args);
     EXPECT_EQ(r.status, 0);
     EXPECT_THAT(r.out, HasSubstr("Usage: shamble"));
@@ -97,8 +102,11 @@ TEST(CommandLine, HelpForEverySubcommand) {
 
 TEST(CommandLine, DataFolderDefaults) {
   std::string error;
-  EXPECT_EQ(*cli::defaultDataDir(environment({{"SHAMBLE_DATA_DIR", "/d"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}), &error), "/d");
-  EXPECT_EQ(*cli::defaultDataDir(environment({{"SHAMBLE_DATA_DIR", ""}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}), &error),
+  EXPECT_EQ(*cli::defaultDataDir(
+                environment({{"SHAMBLE_DATA_DIR", "/d"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}), &error),
+            "/d");
+  EXPECT_EQ(*cli::defaultDataDir(
+                environment({{"SHAMBLE_DATA_DIR", ""}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}), &error),
             "/x/shamble");
   EXPECT_EQ(*cli::defaultDataDir(environment({{"XDG_DATA_HOME", "relative"}, {"HOME", "/h"}}), &error),
             "/h/.local/share/shamble");
@@ -113,7 +121,8 @@ TEST(CommandLine, ContentDefaultsToTheInstalledThenTheRepositorys) {
   env.executable = std::filesystem::path(installed.path()) / "bin/shamble";
   env.sourceContent = repo.path();
   std::string error;
-  EXPECT_EQ(*cli::defaultContentDir(env, &error), std::filesystem::path(installed.path()) / "share/shamble/content");
+  EXPECT_EQ(*cli::defaultContentDir(env, &error),
+            std::filesystem::path(installed.path()) / "share/shamble/content");
   env.executable = "/nowhere/bin/shamble";
   EXPECT_EQ(*cli::defaultContentDir(env, &error), repo.path());
   env.sourceContent = "/nowhere/content";
@@ -122,7 +131,8 @@ TEST(CommandLine, ContentDefaultsToTheInstalledThenTheRepositorys) {
 
 TEST(CommandLine, CheckPrintsEveryProblemThenASummary) {
   Folder f;
-  f.write("scenes/A.json", R"({"name": "A", "objects": [{"name": "X", "components": [{"type": "Nope"}]}, {"tag": 1}]})");
+  f.write("scenes/A.json",
+          R"({"name": "A", "objects": [{"name": "X", "components": [{"type": "Nope"}]}, {"tag": 1}]})");
   Result r = shamble({"check", f.path()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, f.path() + "/scenes/A.json: X: Nope: unknown component \"Nope\"\n" + f.path() +
@@ -164,7 +174,8 @@ TEST(CommandLine, BakeStoresMeshesThatCheckThenAccepts) {
     "components": [{"type": "BoxCollider"}]}]})");
   r = shamble({"check", f.path()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.out, StartsWith(f.path() + "/scenes/A.navmesh: the stored navigation mesh no longer matches"));
+  EXPECT_THAT(r.out,
+              StartsWith(f.path() + "/scenes/A.navmesh: the stored navigation mesh no longer matches"));
   r = shamble({"bake", "Nope", "--content", f.path()});
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, StartsWith(f.path() + "/scenes/Nope.json: no such scene"));

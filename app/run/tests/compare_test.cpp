@@ -17,7 +17,9 @@ struct Case {
   double tol = 1e-4;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.got.dump() << " " << c.op << " " << c.want.dump(); }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.got.dump() << " " << c.op << " " << c.want.dump();
+}
 
 class CompareTable : public ::testing::TestWithParam<Case> {};
 
@@ -42,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"eq", Value::array({double(kTenth), 2}), Value::array({0.1, 2.0}), true},
                       Case{"eq", Value::array({1, 2}), Value::array({1, 2, 3}), false},
                       Case{"eq", Value{{"a", 1}, {"b", Value()}}, Value{{"b", Value()}, {"a", 1.0}}, true},
-                      Case{"eq", Value{{"a", 1}}, Value{{"a", 1}, {"b", 2}}, false}, Case{"eq", Value(), Value(), true},
-                      Case{"eq", Value(), false, false}, Case{"ne", "x", Value(), true}, Case{"eq", "Block", "Block", true},
+                      Case{"eq", Value{{"a", 1}}, Value{{"a", 1}, {"b", 2}}, false},
+                      Case{"eq", Value(), Value(), true}, Case{"eq", Value(), false, false},
+                      Case{"ne", "x", Value(), true}, Case{"eq", "Block", "Block", true},
                       Case{"eq", true, 1, false}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,12 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"near", Value::array({0, 0.105, 6}), Value::array({0, 0.1, 6}), true, false, 0.01},
                       Case{"near", Value::array({0, 0.2, 6}), Value::array({0, 0.1, 6}), false, false, 0.01},
                       Case{"near", Value::array({1, 2}), Value::array({1, 2, 3}), false, true},
-                      Case{"near", "x", 1, false, true}, Case{"near", Value::array({"a"}), Value::array({1}), false, true}));
+                      Case{"near", "x", 1, false, true},
+                      Case{"near", Value::array({"a"}), Value::array({1}), false, true}));
 
 INSTANTIATE_TEST_SUITE_P(
     Containment, CompareTable,
-    ::testing::Values(Case{"contains", Value::array({1, 3}), 3, true}, Case{"contains", Value::array({1, 3}), 2, false},
-                      Case{"excludes", Value::array({1, 3}), 2, true}, Case{"excludes", Value::array({true, false}), true, false},
+    ::testing::Values(Case{"contains", Value::array({1, 3}), 3, true},
+                      Case{"contains", Value::array({1, 3}), 2, false},
+                      Case{"excludes", Value::array({1, 3}), 2, true},
+                      Case{"excludes", Value::array({true, false}), true, false},
                       Case{"contains", Value::array({double(kTenth)}), 0.1, true},
                       // Lines of the log contain a text.
                       Case{"contains", Value::array({"warning: Button on 'X': gone"}), "Button on", true},

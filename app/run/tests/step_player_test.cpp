@@ -97,12 +97,14 @@ TEST_F(StepPlayerTest, FrameByFrameFromOutsidePlaysAsHeadless) {
   EXPECT_EQ(headless.tally.passed, 5);
   EXPECT_EQ(headless.tally.failed, 3);
   EXPECT_NE(headless.printed.find("s.json: step 10: Time.frameCount"), std::string::npos) << headless.printed;
-  EXPECT_NE(headless.printed.find("s.json: step 13: seconds: game time advanced 0 of 0.1 s"), std::string::npos)
+  EXPECT_NE(headless.printed.find("s.json: step 13: seconds: game time advanced 0 of 0.1 s"),
+            std::string::npos)
       << headless.printed;
 }
 
 TEST_F(StepPlayerTest, AMalformedStepStopsBothAtItsIndex) {
-  const char* steps = R"([{"frames": 2}, {"expect": "Time.frameCount", "eq": 2}, {"jump": 1}, {"frames": 5}])";
+  const char* steps =
+      R"([{"frames": 2}, {"expect": "Time.frameCount", "eq": 2}, {"jump": 1}, {"frames": 5}])";
   Played headless = play(steps, false), outside = play(steps, true);
   EXPECT_EQ(headless.malformed, "step 2: unknown step \"jump\"");
   EXPECT_EQ(outside.malformed, headless.malformed);

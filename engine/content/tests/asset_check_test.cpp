@@ -20,14 +20,17 @@ std::string wav(int samples) {
   auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   std::string data(std::size_t(samples) * 2, '\0');
   std::string fmt = u16(1) + u16(1) + u32(22050) + u32(44100) + u16(2) + u16(16);
-  std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(std::uint32_t(data.size())) + data;
+  std::string body =
+      "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(std::uint32_t(data.size())) + data;
   return "RIFF" + u32(std::uint32_t(body.size())) + body;
 }
 
 TEST(AssetCheck, DamagedPicturesClipsAndControllersAreReportedByName) {
   ContentDir dir;
   dir.write("build.json", R"({"scenes": ["S"]})");
-  dir.write("scenes/S.json", R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "icon": {"sprite": "used"}}]}]})");
+  dir.write(
+      "scenes/S.json",
+      R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "icon": {"sprite": "used"}}]}]})");
   dir.writePicture("used");
   dir.writePicture("whole");
   dir.writePicture("cut");

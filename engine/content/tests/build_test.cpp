@@ -126,11 +126,14 @@ TEST_F(Build, LoadingThroughTheWorldSetsTheActiveScene) {
 }
 
 TEST_F(Build, AFaultyScenePutsNothingInTheWorld) {
-  dir.write("scenes/Bad.json", R"({"name": "Bad", "objects": [{"name": "A", "components": [{"type": "Probe", "speed": "fast"}]}]})");
+  dir.write(
+      "scenes/Bad.json",
+      R"({"name": "Bad", "objects": [{"name": "A", "components": [{"type": "Probe", "speed": "fast"}]}]})");
   Loaded l(dir);
   std::string error;
   EXPECT_FALSE(l.world().loadSceneNow("Bad", -1, &error));
-  EXPECT_EQ(error, (dir.path() / "scenes/Bad.json").string() + ": A: Probe.speed: expected a number, got a string");
+  EXPECT_EQ(error,
+            (dir.path() / "scenes/Bad.json").string() + ": A: Probe.speed: expected a number, got a string");
   EXPECT_TRUE(l.world().roots().empty());
 }
 

@@ -2,12 +2,14 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace engine::content::testing {
 
-void Other::reflect(TypeBuilder<Other>& t) { t.field("value", &Other::value); }
+void Other::reflect(TypeBuilder<Other>& t) {
+  t.field("value", &Other::value);
+}
 
 void Probe::reflect(TypeBuilder<Probe>& t) {
   t.field("speed", &Probe::speed)

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/content/content.h"
-#include "engine/ui/ui_assets.h"
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/ui_assets.h"
 
 namespace engine::content::testing {
 
@@ -26,7 +26,9 @@ struct Binding {
 template <>
 struct engine::Codec<engine::content::testing::Binding> {
   static std::string typeName() { return "binding"; }
-  static Value get(const engine::content::testing::Binding& b) { return {{"target", value::ref(b.target)}, {"call", b.call}}; }
+  static Value get(const engine::content::testing::Binding& b) {
+    return {{"target", value::ref(b.target)}, {"call", b.call}};
+  }
   static std::string set(const Value& v, engine::content::testing::Binding& out) {
     if (!v.is_object() || !v.contains("target") || !value::isRef(v["target"]) || !v.contains("call") ||
         !v["call"].is_string())

@@ -53,11 +53,13 @@ TEST_F(Templates, InstancesAreCopiesWithTheirOwnReferencesAndTheOverridesOnTop) 
 }
 
 TEST_F(Templates, TheTemplatesIdsAreNotTheScenes) {
-  dir.write("scenes/S.json", R"({"name": "S", "objects": [{"name": "Hero", "tag": "Player"}, {"template": "Enemy"},
+  dir.write("scenes/S.json",
+            R"({"name": "S", "objects": [{"name": "Hero", "tag": "Player"}, {"template": "Enemy"},
     {"name": "W", "components": [{"type": "Probe", "thing": {"ref": "head"}}]}]})");
   Loaded l(dir);
-  EXPECT_EQ(lines(l.build("S")),
-            (std::vector<std::string>{"scenes/S.json: W: Probe.thing: no object with id \"head\" in this file"}));
+  EXPECT_EQ(
+      lines(l.build("S")),
+      (std::vector<std::string>{"scenes/S.json: W: Probe.thing: no object with id \"head\" in this file"}));
 }
 
 TEST_F(Templates, CopiesMadeAtRunTimeFindTheirSceneEachTime) {
@@ -89,7 +91,8 @@ TEST_F(Templates, ACopyWithNothingToFindWarnsAndLeavesTheFieldEmpty) {
   EXPECT_FALSE(a->getComponent<Probe>()->target);
   ASSERT_FALSE(l.app.logLines().empty());
   EXPECT_EQ(l.app.logLines().back(),
-            "warning: template Enemy: Enemy: Probe.target: find \"tag:Player\": no active object tagged \"Player\"");
+            "warning: template Enemy: Enemy: Probe.target: find \"tag:Player\": no active object tagged "
+            "\"Player\"");
 }
 
 TEST_F(Templates, SpawnAppliesOverridesBeforeTheCopyComesToLife) {
@@ -97,8 +100,8 @@ TEST_F(Templates, SpawnAppliesOverridesBeforeTheCopyComesToLife) {
   SceneObject* parent = l.world().createObject("Game");
   parent->transform().setLocalPosition({10, 0, 0});
   ProblemList p;
-  SceneObject* s = l.content->spawn(l.world(), "Enemy", Value::parse(R"({"Probe": {"count": 5}})"), Vec3{12, 0, 0},
-                                    std::nullopt, &parent->transform(), "scenario.json", p);
+  SceneObject* s = l.content->spawn(l.world(), "Enemy", Value::parse(R"({"Probe": {"count": 5}})"),
+                                    Vec3{12, 0, 0}, std::nullopt, &parent->transform(), "scenario.json", p);
   ASSERT_TRUE(s) << p.text();
   EXPECT_EQ(s->name(), "Enemy(Clone)");
   EXPECT_EQ(s->transform().parent(), &parent->transform());
@@ -106,10 +109,11 @@ TEST_F(Templates, SpawnAppliesOverridesBeforeTheCopyComesToLife) {
   EXPECT_EQ(s->getComponent<Probe>()->count, 5);
   EXPECT_EQ(s->getComponent<Probe>()->awakeCalls, 1);
 
-  EXPECT_FALSE(l.content->spawn(l.world(), "Enemy", Value::parse(R"({"Legs:Other": {"value": 1}})"), std::nullopt,
-                                std::nullopt, nullptr, "scenario.json", p));
-  EXPECT_EQ(lines(p), (std::vector<std::string>{
-                          "scenario.json: override: Legs:Other: the instance has no object \"Legs\""}));
+  EXPECT_FALSE(l.content->spawn(l.world(), "Enemy", Value::parse(R"({"Legs:Other": {"value": 1}})"),
+                                std::nullopt, std::nullopt, nullptr, "scenario.json", p));
+  EXPECT_EQ(
+      lines(p),
+      (std::vector<std::string>{"scenario.json: override: Legs:Other: the instance has no object \"Legs\""}));
   EXPECT_EQ(parent->transform().childCount(), 1);
 }
 
@@ -121,8 +125,8 @@ TEST_F(Templates, CreatedObjectsJoinTheRunningSceneWithTheirIds) {
   IdMap ids;
   ProblemList p;
   SceneObject* o = l.content->createObject(
-      l.world(), Value::parse(R"({"template": "Enemy", "id": "z1", "position": [4, 0, 0]})"), &parent->transform(),
-      "scenario.json", p, &ids);
+      l.world(), Value::parse(R"({"template": "Enemy", "id": "z1", "position": [4, 0, 0]})"),
+      &parent->transform(), "scenario.json", p, &ids);
   ASSERT_TRUE(o) << p.text();
   EXPECT_EQ(o->name(), "Enemy");
   EXPECT_EQ(ids.at("z1").get(), o);
@@ -130,28 +134,34 @@ TEST_F(Templates, CreatedObjectsJoinTheRunningSceneWithTheirIds) {
   EXPECT_EQ(o->getComponent<Probe>()->target.get(), &hero->transform());
   EXPECT_EQ(o->getComponent<Probe>()->awakeCalls, 1);
 
-  EXPECT_FALSE(l.content->createObject(l.world(), Value::parse(R"({"name": "Bad", "components": [{"type": "Nope"}]})"),
+  EXPECT_FALSE(l.content->createObject(l.world(),
+                                       Value::parse(R"({"name": "Bad", "components": [{"type": "Nope"}]})"),
                                        nullptr, "scenario.json", p, &ids));
   EXPECT_EQ(lines(p), (std::vector<std::string>{"scenario.json: Bad: Nope: unknown component \"Nope\""}));
   EXPECT_FALSE(l.object("Bad"));
 }
 
 TEST_F(Templates, VariantsAreInstancesOfOtherTemplates) {
-  dir.write("templates/BigEnemy.json",
-            R"({"template": "Enemy", "name": "BigEnemy", "scale": [2, 2, 2], "override": {"Probe": {"count": 2}}})");
-  dir.write("scenes/S.json", R"({"name": "S", "objects": [{"name": "Hero", "tag": "Player"}, {"template": "BigEnemy"}]})");
+  dir.write(
+      "templates/BigEnemy.json",
+      R"({"template": "Enemy", "name": "BigEnemy", "scale": [2, 2, 2], "override": {"Probe": {"count": 2}}})");
+  dir.write("scenes/S.json",
+            R"({"name": "S", "objects": [{"name": "Hero", "tag": "Player"}, {"template": "BigEnemy"}]})");
   Loaded l(dir);
   ASSERT_TRUE(l.build("S").empty()) << l.build("S").text();
   SceneObject* big = l.object("BigEnemy");
   ASSERT_TRUE(big);
   EXPECT_EQ(big->transform().localScale(), (Vec3{2, 2, 2}));
   EXPECT_EQ(big->getComponent<Probe>()->count, 2);
-  EXPECT_EQ(big->transform().find("Head")->object().getComponent<Probe>()->peer.get(), big->getComponent<Probe>());
+  EXPECT_EQ(big->transform().find("Head")->object().getComponent<Probe>()->peer.get(),
+            big->getComponent<Probe>());
 }
 
 TEST_F(Templates, TemplatesMayNameEachOtherAsAssets) {
-  dir.write("templates/Tank.json", R"({"name": "Tank", "components": [{"type": "Probe", "spawn": {"template": "Blast"}}]})");
-  dir.write("templates/Blast.json", R"({"name": "Blast", "components": [{"type": "Probe", "spawn": {"template": "Tank"}}]})");
+  dir.write("templates/Tank.json",
+            R"({"name": "Tank", "components": [{"type": "Probe", "spawn": {"template": "Blast"}}]})");
+  dir.write("templates/Blast.json",
+            R"({"name": "Blast", "components": [{"type": "Probe", "spawn": {"template": "Tank"}}]})");
   Loaded l(dir);
   std::string error;
   auto tank = l.content->loadTemplate("Tank", &error);
@@ -165,15 +175,17 @@ TEST_F(Templates, TemplatesMayNameEachOtherAsAssets) {
 TEST_F(Templates, ATemplateThatIncludesItselfIsRefused) {
   dir.write("templates/A.json", R"({"name": "A", "children": [{"template": "B"}]})");
   dir.write("templates/B.json", R"({"name": "B", "children": [{"template": "A"}]})");
-  dir.write("templates/Self.json", R"({"name": "Self", "children": [{"name": "X", "children": [{"template": "Self"}]}]})");
+  dir.write("templates/Self.json",
+            R"({"name": "Self", "children": [{"name": "X", "children": [{"template": "Self"}]}]})");
   dir.write("scenes/S.json", R"({"name": "S", "objects": [{"template": "A"}]})");
   Loaded l(dir);
   std::string error;
   EXPECT_FALSE(l.content->loadTemplate("Self", &error));
   EXPECT_EQ(error, "template \"Self\" has problems (see templates/Self.json)");
-  EXPECT_EQ(lines(l.content->templateProblems("Self")),
-            (std::vector<std::string>{
-                "templates/Self.json: Self/X/Self: template: template \"Self\" includes itself (Self -> Self)"}));
+  EXPECT_EQ(
+      lines(l.content->templateProblems("Self")),
+      (std::vector<std::string>{
+          "templates/Self.json: Self/X/Self: template: template \"Self\" includes itself (Self -> Self)"}));
   EXPECT_EQ(lines(l.build("S")),
             (std::vector<std::string>{
                 "templates/B.json: B/A: template: template \"A\" includes itself (A -> B -> A)"}));
@@ -188,7 +200,8 @@ TEST_F(Templates, OverridesMustNameWhatTheInstanceHas) {
   EXPECT_EQ(lines(l.build("S")),
             (std::vector<std::string>{
                 "scenes/S.json: Enemy: *:Shape: \"Shape\" is an abstract class; name a concrete one",
-                "scenes/S.json: Enemy: /Body:Other: malformed override key; use \"Type\", \"Child/Path:Type\" or \"*:Type\"",
+                "scenes/S.json: Enemy: /Body:Other: malformed override key; use \"Type\", "
+                "\"Child/Path:Type\" or \"*:Type\"",
                 "scenes/S.json: Enemy: Probe.nope: unknown field",
                 "scenes/S.json: Enemy: Probe.secret: not a designer-set field (it is private to the code)",
                 "scenes/S.json: Enemy: Body:Probe: object \"Body\" of the instance has no Probe",
@@ -219,12 +232,13 @@ std::string shown(const Probe& p, const std::string& field) {
 
 const std::vector<Replaced>& replacedCases() {
   static const std::vector<Replaced> all = {
-      {"a find of nothing, by a find", "target", R"({"find": "tag:Player"})", R"({"find": "name:Spot"})", "Spot"},
+      {"a find of nothing, by a find", "target", R"({"find": "tag:Player"})", R"({"find": "name:Spot"})",
+       "Spot"},
       {"a find of nothing, by null", "target", R"({"find": "tag:Player"})", "null", "none"},
       {"a find of one of several, by null", "other", R"({"find": "Other"})", "null", "none"},
       {"a find that finds, by null", "target", R"({"find": "name:Spot"})", "null", "none"},
-      {"a record holding a find, by an empty list", "bindings", R"([{"target": {"find": "tag:Player"}, "call": "Open"}])",
-       "[]", "0 bindings"},
+      {"a record holding a find, by an empty list", "bindings",
+       R"([{"target": {"find": "tag:Player"}, "call": "Open"}])", "[]", "0 bindings"},
       {"a reference, by a find", "thing", R"({"ref": "head"})", R"({"find": "name:Spot"})", "Spot"},
       {"null, by a find", "target", "null", R"({"find": "name:Spot"})", "Spot"},
   };
@@ -244,12 +258,13 @@ void writeLurker(const ContentDir& dir, const Replaced& c) {
                                          std::string(c.field) + "\": " + c.own + R"(}],
     "children": [{"name": "Head", "id": "head"}]})");
   std::string override = overrideOf(c);
-  dir.write("templates/Variant.json", R"({"template": "Lurker", "name": "Variant", "override": )" + override + "}");
+  dir.write("templates/Variant.json",
+            R"({"template": "Lurker", "name": "Variant", "override": )" + override + "}");
   dir.write("scenes/Bare.json", R"({"name": "Bare", "objects": [)" + std::string(kBareObjects) + "]}");
   dir.write("scenes/Instance.json", R"({"name": "Instance", "objects": [)" + std::string(kBareObjects) +
                                         R"(, {"template": "Lurker", "override": )" + override + "}]}");
-  dir.write("scenes/OfVariant.json",
-            R"({"name": "OfVariant", "objects": [)" + std::string(kBareObjects) + R"(, {"template": "Variant"}]})");
+  dir.write("scenes/OfVariant.json", R"({"name": "OfVariant", "objects": [)" + std::string(kBareObjects) +
+                                         R"(, {"template": "Variant"}]})");
 }
 
 std::vector<std::string> warnings(const App& app) {
@@ -265,26 +280,30 @@ using Context = std::function<Probe*(Loaded&, const Replaced&)>;
 
 const std::vector<std::pair<const char*, Context>>& contexts() {
   static const std::vector<std::pair<const char*, Context>> all = {
-      {"a scene instance", [](Loaded& l, const Replaced&) -> Probe* {
+      {"a scene instance",
+       [](Loaded& l, const Replaced&) -> Probe* {
          ProblemList p = l.build("Instance");
          EXPECT_TRUE(p.empty()) << p.text();
          SceneObject* o = l.object("Lurker");
          return o ? o->getComponent<Probe>() : nullptr;
        }},
-      {"a scene instance of a variant", [](Loaded& l, const Replaced&) -> Probe* {
+      {"a scene instance of a variant",
+       [](Loaded& l, const Replaced&) -> Probe* {
          ProblemList p = l.build("OfVariant");
          EXPECT_TRUE(p.empty()) << p.text();
          SceneObject* o = l.object("Variant");
          return o ? o->getComponent<Probe>() : nullptr;
        }},
-      {"a copy of the variant made at run time", [](Loaded& l, const Replaced&) -> Probe* {
+      {"a copy of the variant made at run time",
+       [](Loaded& l, const Replaced&) -> Probe* {
          EXPECT_TRUE(l.build("Bare").empty());
          std::string error;
          auto t = l.content->loadTemplate("Variant", &error);
          EXPECT_TRUE(t) << error;
          return t ? l.world().instantiate(*t)->getComponent<Probe>() : nullptr;
        }},
-      {"a spawn with the override", [](Loaded& l, const Replaced& c) -> Probe* {
+      {"a spawn with the override",
+       [](Loaded& l, const Replaced& c) -> Probe* {
          EXPECT_TRUE(l.build("Bare").empty());
          ProblemList p;
          SceneObject* s = l.content->spawn(l.world(), "Lurker", Value::parse(overrideOf(c)), std::nullopt,

@@ -90,8 +90,8 @@ TEST(Frame, PhysicsStepsPerFrameFollowScaledTime) {
     double frame, scale;
     int frames, steps;
   };
-  for (Case c : {Case{0.02, 1, 10, 10}, Case{1.0 / 60, 1, 60, 50}, Case{0.05, 1, 10, 25}, Case{0.02, 0, 10, 0},
-                 Case{0.02, 0.5, 10, 5}, Case{1.0, 1, 1, 16}}) {
+  for (Case c : {Case{0.02, 1, 10, 10}, Case{1.0 / 60, 1, 60, 50}, Case{0.05, 1, 10, 25},
+                 Case{0.02, 0, 10, 0}, Case{0.02, 0.5, 10, 5}, Case{1.0, 1, 1, 16}}) {
     AppFixture f;
     auto* counter = f.world.createObject("S")->addComponent<StepCounter>();
     f.world.time().timeScale = c.scale;

@@ -19,7 +19,9 @@ class Recorder : public Component {
   std::string label = "r";
   int ticks = 0;
   void Ping() { calls().push_back(label + ".Ping"); }
-  void Say(std::string word, int times) { calls().push_back(label + ".Say " + word + " " + std::to_string(times)); }
+  void Say(std::string word, int times) {
+    calls().push_back(label + ".Say " + word + " " + std::to_string(times));
+  }
 
  protected:
   void awake() override { calls().push_back(label + ".awake"); }

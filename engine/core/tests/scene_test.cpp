@@ -25,7 +25,9 @@ class Pauser : public Component {
     if (!done) invoke("PauseOnGameOver", 5);
   }
 };
-void Pauser::reflect(TypeBuilder<Pauser>& t) { t.op("PauseOnGameOver", &Pauser::PauseOnGameOver); }
+void Pauser::reflect(TypeBuilder<Pauser>& t) {
+  t.op("PauseOnGameOver", &Pauser::PauseOnGameOver);
+}
 
 TEST(DelayedCalls, RequestedEveryFrameRunsOnceFiveSecondsAfterTheFirst) {
   AppFixture f;
@@ -92,7 +94,9 @@ class Loader : public Component {
     calls().push_back("never: the scene (and this routine) is gone");
   }
 };
-void Loader::reflect(TypeBuilder<Loader>& t) { t.field("target", &Loader::target).op("LoadNewScene", &Loader::LoadNewScene); }
+void Loader::reflect(TypeBuilder<Loader>& t) {
+  t.field("target", &Loader::target).op("LoadNewScene", &Loader::LoadNewScene);
+}
 
 struct SceneFixture : AppFixture {
   SceneFixture() {

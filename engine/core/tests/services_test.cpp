@@ -10,8 +10,8 @@ namespace engine::testing {
 namespace {
 
 std::filesystem::path freshDir(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("shamble-core-" + std::string(name) + "-" +
-                                                       std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("shamble-core-" + std::string(name) + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   return dir;
 }

@@ -52,11 +52,16 @@ Point vertex(const unsigned char* verts, unsigned short i) {
 // z on the -x side (4), down x on the -z side (6). The neighbour's edge then runs the other way.
 bool alongSide(Point a, Point b, int side) {
   switch (side) {
-    case 0: return a.x == b.x && b.z < a.z;
-    case 2: return a.z == b.z && b.x > a.x;
-    case 4: return a.x == b.x && b.z > a.z;
-    case 6: return a.z == b.z && b.x < a.x;
-    default: return false;
+    case 0:
+      return a.x == b.x && b.z < a.z;
+    case 2:
+      return a.z == b.z && b.x > a.x;
+    case 4:
+      return a.x == b.x && b.z > a.z;
+    case 6:
+      return a.z == b.z && b.x < a.x;
+    default:
+      return false;
   }
 }
 
@@ -111,8 +116,8 @@ std::string checkPolys(const dtMeshHeader& h, const dtPoly* polys, const unsigne
 // an outline edge, or Detour has no edge to return a point on.
 std::string checkDetail(const dtMeshHeader& h, const dtPoly* polys, const dtPolyDetail* meshes,
                         const unsigned char* tris) {
-  constexpr int kAnyOutlineEdge = DT_DETAIL_EDGE_BOUNDARY | DT_DETAIL_EDGE_BOUNDARY << 2 |
-                                  DT_DETAIL_EDGE_BOUNDARY << 4;
+  constexpr int kAnyOutlineEdge =
+      DT_DETAIL_EDGE_BOUNDARY | DT_DETAIL_EDGE_BOUNDARY << 2 | DT_DETAIL_EDGE_BOUNDARY << 4;
   for (int i = 0; i < h.detailMeshCount; ++i) {
     const dtPolyDetail& d = meshes[i];
     if (std::int64_t{d.vertBase} + d.vertCount > h.detailVertCount) return "detail vertices out of range";

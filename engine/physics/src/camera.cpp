@@ -10,7 +10,9 @@
 
 namespace engine {
 
-Value Codec<ViewportRect>::get(ViewportRect r) { return Value::array({r.x, r.y, r.width, r.height}); }
+Value Codec<ViewportRect>::get(ViewportRect r) {
+  return Value::array({r.x, r.y, r.width, r.height});
+}
 std::string Codec<ViewportRect>::set(const Value& v, ViewportRect& out) {
   return setFloats(v, &out.x, 4, "[x, y, width, height]");
 }

@@ -27,7 +27,7 @@ void floatAttribute(GLuint index, int components, int strideFloats, int offsetFl
 
 /// How a pass draws the floats it streams this frame, as triangles.
 struct StreamDraw {
-  int floatsPerRecord = 0;  ///< floats of one vertex, or of one instance
+  int floatsPerRecord = 0;   ///< floats of one vertex, or of one instance
   bool perInstance = false;  ///< the records are instances (in `instances`), else vertices (in `vbo`)
   GLsizei vertices = 0;      ///< instanced and not indexed: vertices of each instance
   GLsizei indices = 0;       ///< instanced and indexed: 16-bit indices (in `ibo`) of each instance

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/internal/gl_program.h"
 #include "engine/render/glyph_atlas.h"
+#include "engine/render/internal/gl_program.h"
 #include "engine/render/internal/texture_store.h"
 
 namespace engine::render {

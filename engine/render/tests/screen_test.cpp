@@ -249,8 +249,8 @@ bool serverSize(SDL_Window* window, int& width, int& height) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   static void* library = SDL_LoadObject("libX11.so.6");
   if (!library) return false;
-  using Geometry = int (*)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
-                           unsigned*);
+  using Geometry =
+      int (*)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
   using Sync = int (*)(::Display*, int);
   auto geometry = reinterpret_cast<Geometry>(SDL_LoadFunction(library, "XGetGeometry"));
   auto sync = reinterpret_cast<Sync>(SDL_LoadFunction(library, "XSync"));

@@ -4,11 +4,11 @@
 // SHAMBLE_SAVE_CRASH_RUNS sets the number of kills (scripts/crash-test runs many).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "game/progress/save_file.h"
 #include "save_test_util.h"
@@ -63,11 +63,13 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextStartIsClean) {
       lastKill = slots[1]->kill;
       ++saved;
     }
-    EXPECT_EQ(dir.names().size(), read == SaveRead::Missing ? 0u : 1u) << "run " << run << ": something left beside the save";
+    EXPECT_EQ(dir.names().size(), read == SaveRead::Missing ? 0u : 1u)
+        << "run " << run << ": something left beside the save";
   }
-  std::printf("save crash: %d kills: %d found a whole save (%d saves committed in all), %d came before the first "
-              "one; %d left a temporary, removed at the next start\n",
-              runs, saved, lastKill + 1, none, leftovers);
+  std::printf(
+      "save crash: %d kills: %d found a whole save (%d saves committed in all), %d came before the first "
+      "one; %d left a temporary, removed at the next start\n",
+      runs, saved, lastKill + 1, none, leftovers);
 }
 
 }  // namespace

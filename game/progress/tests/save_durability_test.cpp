@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/durable_file.h"
-#include "game/progress/save_file.h"
 #include "engine/core/settings.h"
+#include "game/progress/save_file.h"
 #include "save_test_util.h"
 
 namespace game {
