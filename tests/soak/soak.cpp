@@ -55,7 +55,10 @@ class Soak {
   // Plays `scene` for `frames` frames (or until `until`), starting a new app whenever the game quits
   // or is left with no scene.
   bool play(const std::string& scene, long frames, Clock::time_point until, Reached& r) {
-    long warmUntil = frames * 2 / 5;
+    // Warm-up: the first two fifths of the run, counted in frames or, for a timed run, in time.
+    const bool timed = until != Clock::time_point::max();
+    const long warmFrames = timed ? 0 : frames / 5 * 2;
+    const Clock::time_point warmTime = timed ? Clock::now() + (until - Clock::now()) * 2 / 5 : Clock::time_point{};
     while (r.frames < frames && Clock::now() < until) {
       std::string error;
       engine::AppConfig config;
@@ -82,7 +85,8 @@ class Soak {
                 double(player->transform().position().x), r.touches, r.presses, r.kills);
         if (r.frames % 250 == 0) {
           std::size_t now = allocatedBytes();
-          std::size_t& peak = r.frames <= warmUntil ? r.warmPeak : r.latePeak;
+          bool warming = timed ? Clock::now() < warmTime : r.frames <= warmFrames;
+          std::size_t& peak = warming ? r.warmPeak : r.latePeak;
           if (now > peak) peak = now;
         }
       }
@@ -339,7 +343,7 @@ int main(int argc, char** argv) {
         "%2ld level ends, %2ld loads; memory in use %.1f MiB warm, %.1f MiB late\n",
         scenes[i].c_str(), r.frames, r.touches, r.presses, r.kills, r.explosions, r.gifts, r.levelEnds,
         r.loads, warm, late);
-    if (r.latePeak > r.warmPeak + r.warmPeak / 4 + (8u << 20)) {
+    if (r.warmPeak > 0 && r.latePeak > r.warmPeak + r.warmPeak / 4 + (8u << 20)) {
       std::printf("soak: %s: memory grew after warming up (%.1f MiB to %.1f MiB)\n", scenes[i].c_str(), warm,
                   late);
       ok = false;
