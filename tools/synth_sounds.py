@@ -73,14 +73,14 @@ def fade_out(x, seconds):
 def band(x, low, high, order=2):
     """Band-limits by zeroing and tapering the spectrum (the signal is treated as periodic)."""
     n = len(x)
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(n, 1 / RATE)
     gain = np.ones_like(f)
     if low > 0:
         gain *= 1 / (1 + (low / np.maximum(f, 1e-3)) ** (2 * order))
     if high < RATE / 2:
         gain *= 1 / (1 + (f / high) ** (2 * order))
-    return np.fft.irfft(spec * gain, n)
+    return np.fft.irfft(spectrum * gain, n)
 
 
 def resonate(x, hz, q):
@@ -119,8 +119,8 @@ def periodic_noise(rng, n, low, high, tilt=0.0):
     """Noise that loops seamlessly: random phases over a shaped spectrum, back through an inverse FFT."""
     f = np.fft.rfftfreq(n, 1 / RATE)
     mag = ((f >= low) & (f <= high)).astype(float) / np.maximum(f, 1.0) ** tilt
-    spec = mag * np.exp(1j * rng.uniform(0, TAU, len(f)))
-    x = np.fft.irfft(spec, n)
+    spectrum = mag * np.exp(1j * rng.uniform(0, TAU, len(f)))
+    x = np.fft.irfft(spectrum, n)
     return x / (np.max(np.abs(x)) + 1e-12)
 
 
