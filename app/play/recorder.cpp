@@ -36,7 +36,7 @@ Ordered point(engine::Vec2 at) {
 // What the end of the session is checked by, each where the scene has it: the scene and the time, the
 // player (place, health, distance, kills, headshots, the end of the run), every weapon's ammunition and
 // the save's slots.
-std::vector<std::string> endMembers(engine::App& app) {
+std::vector<std::string> endMembers() {
   std::vector<std::string> members = {"Scene.name",
                                       "Time.frameCount",
                                       "Time.time",
@@ -53,7 +53,6 @@ std::vector<std::string> endMembers(engine::App& app) {
         members.push_back("PlayerControll." + f->name);
   members.push_back("Save.exists");
   members.push_back("Save.slots");
-  (void)app;
   return members;
 }
 
@@ -137,7 +136,7 @@ bool SessionRecorder::finish(engine::App& app, std::string* error) {
   host::IdMap ids;
   run::Paths paths(app, ids);
   std::vector<Ordered> checks;
-  for (const std::string& member : endMembers(app)) {
+  for (const std::string& member : endMembers()) {
     run::Read r = paths.read(member);
     if (!r.ok) continue;  // not in this scene (the menu has no player)
     if (member.starts_with("PlayerControll.") && !r.value.is_number()) continue;

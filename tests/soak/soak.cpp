@@ -143,7 +143,8 @@ class Soak {
     return out;
   }
 
-  std::vector<const engine::TypeInfo*> types(std::initializer_list<const char*> names) {
+  template <class Names>
+  std::vector<const engine::TypeInfo*> types(const Names& names) {
     std::vector<const engine::TypeInfo*> out;
     for (const char* n : names)
       if (const engine::TypeInfo* t = engine::TypeRegistry::instance().find(n)) out.push_back(t);
@@ -176,11 +177,7 @@ class Soak {
     // The pointer (finger 0): held on a target for a while, then lifted.
     if (pointerHeld_ > 0 && --pointerHeld_ == 0) up(app, 0);
     if (pointerHeld_ == 0 && chance(0.3)) {
-      static const std::vector<const char*> touchable(std::begin(kTouchable), std::end(kTouchable));
-      std::vector<const engine::TypeInfo*> ts;
-      for (const char* n : touchable)
-        if (const engine::TypeInfo* t = engine::TypeRegistry::instance().find(n)) ts.push_back(t);
-      auto targets = onScreen(app, ts);
+      auto targets = onScreen(app, types(kTouchable));
       if (!targets.empty() && chance(0.8)) {
         // A body part, as a player touches a zombie's head or body (its root stands at its feet); most often
         // the head of the one nearest the player, tapped quickly again and again.
@@ -221,7 +218,8 @@ class Soak {
     if (fingerHeld_ > 0 && --fingerHeld_ == 0) up(app, 1);
     if (fingerHeld_ == 0 && chance(0.05)) {
       engine::SceneObject* pick;
-      auto widgets = onScreen(app, types({"Button", "PointerEvents"}));
+      static const char* const kWidgets[] = {"Button", "PointerEvents"};
+      auto widgets = onScreen(app, types(kWidgets));
       pick = nullptr;
       auto named = [&](const char* name) -> engine::SceneObject* {
         for (engine::SceneObject* w : widgets)
