@@ -92,9 +92,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   Common playCommon, runCommon, checkCommon, bakeCommon, saveCommon;
 
   CLI::App* play = cmd.add_subcommand("play", "Open the game window at the main menu, or at SCENE by name");
-  std::string playScene, screenshot, script, record;
+  std::string playScene, screenshot, script, record, stats;
   int frames = 0, width = 1280, height = 720;
-  bool fullscreen = false, mute = false;
+  bool fullscreen = false, mute = false, passTimes = false;
   play->add_option("scene", playScene, "A scene by name (of the build list, or any scene file)");
   play->add_option("--frames", frames, "Run this many frames, write --screenshot, and exit")
       ->check(CLI::PositiveNumber);
@@ -116,6 +116,12 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
           "WxH"));
   play->add_option("--width", width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
   play->add_option("--height", height, "Window height in pixels (default 720)")->check(CLI::Range(64, 16384));
+  play->add_option("--stats", stats,
+                   "Write the closing line's frame statistics (frames a second median and over the slowest "
+                   "60 frames in a row, frame and busy times, the world's draw scale) to FILE as JSON");
+  play->add_flag("--pass-times", passTimes,
+                 "Time each render pass and show them in the statistics (waits for the GPU after each "
+                 "pass, so frames run a little slower)");
   play->add_flag("--fullscreen", fullscreen, "Fill the screen");
   play->add_flag("--mute", mute, "No sound");
   addCommon(play, playCommon);
@@ -225,6 +231,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     o.screenshot = screenshot;
     o.script = script;
     o.record = record;
+    o.stats = stats;
+    o.passTimes = passTimes;
     if (!size.empty()) parseWindowSize(size, width, height);
     o.width = width;
     o.height = height;

@@ -23,36 +23,6 @@ double since(Clock::time_point t) {
 
 }  // namespace
 
-void PlayFigures::slowestWindow(int window, int& first, double& framesPerSecond) const {
-  const int n = static_cast<int>(frameSeconds.size());
-  window = std::max(1, std::min(window, n));
-  first = 0, framesPerSecond = 0;
-  if (n == 0) return;
-  // A run of three windows or more leaves its first out: the scene's loading and warming up.
-  const int from = n >= 3 * window ? window : 0;
-  double sum = 0, worst = -1;
-  for (int i = from; i < n; ++i) {
-    sum += frameSeconds[i];
-    if (i - from >= window) sum -= frameSeconds[i - window];
-    if (i + 1 - from >= window && sum > worst) worst = sum, first = i + 1 - window;
-  }
-  framesPerSecond = worst > 0 ? window / worst : 0;
-}
-
-std::string PlayFigures::text() const {
-  char line[300];
-  double perFrame = frames > 0 ? 1000.0 / frames : 0;
-  int first = 0;
-  double slowest = 0;
-  slowestWindow(60, first, slowest);
-  std::snprintf(line, sizeof line,
-                "%d frames, %.1f frames a second; per frame %.2f ms simulation, %.2f ms drawing; "
-                "slowest 60 frames (from frame %d) %.1f frames a second",
-                frames, seconds > 0 ? frames / seconds : 0.0, simulationSeconds * perFrame,
-                drawingSeconds * perFrame, first, slowest);
-  return line;
-}
-
 PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
                    engine::render::AudioOut& audio, run::StepPlayer* script)
     : app_(app), display_(display), renderer_(renderer), audio_(audio), script_(script), draw_(renderer) {
@@ -125,6 +95,7 @@ void PlayLoop::warnOnce() {
 
 // One frame: the game's, then its picture. False when the run must end (`status` says how).
 bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& status) {
+  frame_ = FrameRecord{};
   PictureMapping m = mapping();
   app_.setScreenSize(int(m.picture.w), int(m.picture.h));
 
@@ -145,7 +116,7 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   app_.world().step(dt);
   if (recorder_) recorder_->endFrame(app_, dt);
   auto t1 = Clock::now();
-  figures_.simulationSeconds += std::chrono::duration<double>(t1 - t0).count();
+  frame_.simulation = static_cast<float>(std::chrono::duration<double>(t1 - t0).count());
 
   if (sound_) sound_->afterFrame();
   draw_.build(app_.world(), list_);
@@ -158,36 +129,32 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
       status = 1;
     }
   }
+  const engine::render::RenderStats& drawn = renderer_.stats();
+  frame_.scale = drawn.worldScale;
+  frame_.passes = drawn.passSeconds;
+  auto t2 = Clock::now();
   display_.present();
-  figures_.drawingSeconds += since(t1);
-  const double frameSeconds = since(t0);
-  figures_.frameSeconds.push_back(static_cast<float>(frameSeconds));
-  adaptWorldScale(frameSeconds);
-  ++figures_.frames;
+  if (settings.passTimes) frame_.present = static_cast<float>(since(t2));
+  frame_.busy = static_cast<float>(since(t0));
+  // Dynamic resolution, while playing: the world is drawn smaller only while frames keep running
+  // past what 60 a second allows, and back at full size when they have room; the interface stays
+  // sharp. Counted runs draw the full picture always, so that their pictures are the same every time.
+  if (!counted_) {
+    worldScale_.frameTook(frame_.busy);
+    renderer_.setWorldScale(worldScale_.scale());
+  }
   warnOnce();
   return !app_.quitRequested;
 }
 
-// Dynamic resolution: the world is drawn smaller while frames run past what 60 a second allows, and
-// back up to full size when they have room. The interface stays sharp at full size.
-void PlayLoop::adaptWorldScale(double frameSeconds) {
-  constexpr double kBudget = 1.0 / 60, kRoom = 0.75 / 60;
-  slowFrames_ = frameSeconds > kBudget ? slowFrames_ + 1 : 0;
-  fastFrames_ = frameSeconds < kRoom ? fastFrames_ + 1 : 0;
-  float scale = renderer_.worldScale();
-  if (slowFrames_ >= 2) {
-    renderer_.setWorldScale(std::max(kMinWorldScale, scale * 0.9f));
-    slowFrames_ = 0;
-  } else if (fastFrames_ >= 30) {
-    renderer_.setWorldScale(std::min(1.0f, scale * 1.05f));
-    fastFrames_ = 0;
-  }
-}
-
 int PlayLoop::run(const LoopSettings& settings) {
   const bool counted = settings.frames > 0;
+  counted_ = counted;
+  renderer_.setWorldScale(1);
+  renderer_.setPassTiming(settings.passTimes);
+  stats_.setPassesTimed(settings.passTimes);
   int status = 0;
-  auto start = Clock::now();
+  auto start = Clock::now(), lastEnd = start;
   double dt = counted ? settings.fixedFrameTime : 1.0 / pacedFrameRate(app_.targetFrameRate);
   for (int n = 0; !counted || n < settings.frames; ++n) {
     if (!pumpEvents()) break;
@@ -200,13 +167,18 @@ int PlayLoop::run(const LoopSettings& settings) {
       vsync_ = vsync;
     }
     bool last = counted && n + 1 == settings.frames;
-    if (!frame(dt, last, settings, status)) break;
-    if (script_ && script_->finished() && !counted) break;
-    if (!counted) dt = vsyncActive_ ? pacer_.finishFrameUnpaced() : pacer_.finishFrame(app_.targetFrameRate);
+    const bool goOn = frame(dt, last, settings, status) && !(script_ && script_->finished() && !counted);
+    if (goOn && !counted)
+      dt = vsyncActive_ ? pacer_.finishFrameUnpaced() : pacer_.finishFrame(app_.targetFrameRate);
+    const auto end = Clock::now();
+    frame_.seconds = static_cast<float>(std::chrono::duration<double>(end - lastEnd).count());
+    lastEnd = end;
+    stats_.add(frame_);
+    if (!goOn) break;
   }
-  figures_.seconds = since(start);
-  if (counted && figures_.frames < settings.frames && status == 0) {
-    std::cerr << "the run ended after " << figures_.frames << " of " << settings.frames << " frames"
+  stats_.setRunSeconds(since(start));
+  if (counted && stats_.frames() < settings.frames && status == 0) {
+    std::cerr << "the run ended after " << stats_.frames() << " of " << settings.frames << " frames"
               << (settings.screenshot.empty() ? "" : ": no screenshot") << "\n";
     status = 1;
   }

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "app/play/frame_pacer.h"
+#include "app/play/frame_stats.h"
 #include "app/play/scene_draw.h"
 #include "app/play/sdl_input.h"
 #include "app/play/sound_out.h"
 #include "app/play/sound_setting.h"
+#include "app/play/world_scale.h"
 #include "engine/render/audio_out.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
@@ -21,24 +23,11 @@ class StepPlayer;
 }
 class SessionRecorder;
 
-/// Where the time of a run went, for the closing line.
-struct PlayFigures {
-  int frames = 0;
-  double seconds = 0;               ///< wall clock from the first frame to the last
-  double simulationSeconds = 0;     ///< in the world's frames (and the script's steps)
-  double drawingSeconds = 0;        ///< making the draw list, drawing and presenting it
-  std::vector<float> frameSeconds;  ///< wall clock of each frame, simulation and drawing
-  /// The slowest run of `window` frames in a row (the busiest second of a run at 60): its first
-  /// frame and its frames a second; the whole run when it is shorter. A run of three windows or more
-  /// leaves its first window out (loading and warming up).
-  void slowestWindow(int window, int& first, double& framesPerSecond) const;
-  std::string text() const;
-};
-
 struct LoopSettings {
   int frames = 0;  ///< > 0: stop after this many frames, unpaced, each `fixedFrameTime` long
   double fixedFrameTime = 1.0 / 60;
   std::filesystem::path screenshot;
+  bool passTimes = false;  ///< time each render pass (the statistics show them)
 };
 
 class PlayLoop {
@@ -49,7 +38,8 @@ class PlayLoop {
   ~PlayLoop();
   /// Runs until the game or the window asks to quit (or the frame count is reached). Exit status.
   int run(const LoopSettings& settings);
-  const PlayFigures& figures() const { return figures_; }
+  /// Frame by frame: lengths, busy time, draw scale (and render passes, when timed).
+  const FrameStats& stats() const { return stats_; }
   /// What the voice budget did; null without sound.
   const SoundFigures* soundFigures() const { return sound_ ? &sound_->figures() : nullptr; }
   /// Writes every frame's length to `recorder` (none: nothing recorded); frame lengths are then kept to
@@ -62,7 +52,6 @@ class PlayLoop {
   bool frame(double dt, bool last, const LoopSettings& settings, int& status);
   void warnOnce();
   void changeSound(HostAction action);
-  void adaptWorldScale(double frameSeconds);
 
   engine::App& app_;
   engine::render::Display& display_;
@@ -76,9 +65,10 @@ class PlayLoop {
   SoundSetting soundSetting_;
   engine::render::DrawList list_;
   FramePacer pacer_;
-  PlayFigures figures_;
-  static constexpr float kMinWorldScale = 0.25f;
-  int slowFrames_ = 0, fastFrames_ = 0;
+  FrameStats stats_;
+  FrameRecord frame_;  ///< the frame being made
+  WorldScaleGovernor worldScale_;
+  bool counted_ = false;
   int vsync_ = -1;
   bool vsyncActive_ = false;
   bool controlsWarned_ = false;

@@ -231,8 +231,10 @@ void MeshPass::drawGroup(std::uint64_t key, const std::vector<float>& instances)
   }
 }
 
-void MeshPass::draw(const DrawList& list, const FrameView& view) {
+void MeshPass::drawOpaque(const DrawList& list, const FrameView& view) {
   drawCalls_ = 0, drawn_ = 0, lightsUsed_ = 0, lightsDropped_ = 0;
+  for (auto& [key, v] : opaque_) v.clear();
+  seeThrough_.clear();
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, view.viewProjection.data());
   chooseLights(list, view);
@@ -243,8 +245,6 @@ void MeshPass::draw(const DrawList& list, const FrameView& view) {
   glUniform2f(fogRange_, env.fogStart, env.fogEnd);
   glUniform1i(texture_, 0);
   glActiveTexture(GL_TEXTURE0);
-  for (auto& [key, v] : opaque_) v.clear();
-  seeThrough_.clear();
   const Frustum frustum(view.viewProjection);
   for (const MeshInstance& m : list.meshes) {
     if (m.color.a <= 0) continue;
@@ -265,8 +265,18 @@ void MeshPass::draw(const DrawList& list, const FrameView& view) {
   glFrontFace(GL_CW);  // see shape_mesh.h
   glCullFace(GL_BACK);
   for (auto& [key, v] : opaque_) drawGroup(key, v);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
 
-  if (!seeThrough_.empty()) {
+void MeshPass::drawSeeThrough() {
+  if (seeThrough_.empty()) return;
+  glUseProgram(program_);
+  glEnable(GL_DEPTH_TEST);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glActiveTexture(GL_TEXTURE0);
+  {
     std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                      [](auto& a, auto& b) { return a.first > b.first; });
     glEnable(GL_BLEND);

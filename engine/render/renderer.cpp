@@ -3,6 +3,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/render/frame_view.h"
@@ -44,7 +45,30 @@ struct Renderer::Passes {
   }
 };
 
+namespace {
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+const char* renderPassName(RenderPass pass) {
+  static const char* const kNames[kRenderPassCount] = {"clear",     "opaque", "sky",       "shadows",  "see-through",
+                                                       "lines",     "particles", "stretch", "interface"};
+  const auto i = static_cast<int>(pass);
+  return i >= 0 && i < kRenderPassCount ? kNames[i] : "?";
+}
+
 Renderer::Renderer() = default;
+
+void Renderer::passDone(RenderPass pass) {
+  if (!passTiming_) return;
+  glFinish();
+  const double t = now();
+  stats_.passSeconds[static_cast<int>(pass)] += static_cast<float>(t - passStart_);
+  passStart_ = t;
+}
 
 Renderer::~Renderer() {
   passes_.reset();
@@ -102,16 +126,14 @@ std::string Renderer::fontError() const {
 
 void Renderer::render(const DrawList& list, const Rect& picture, int drawableWidth, int drawableHeight) {
   Passes& p = *passes_;
-  stats_ = {static_cast<int>(list.meshes.size()),
-            static_cast<int>(list.lights.size()),
-            static_cast<int>(list.lines.size()),
-            static_cast<int>(list.particles.size()),
-            static_cast<int>(list.ui.size()),
-            0,
-            0,
-            0,
-            0,
-            1};
+  stats_ = RenderStats{};
+  stats_.meshes = static_cast<int>(list.meshes.size()), stats_.lights = static_cast<int>(list.lights.size());
+  stats_.lines = static_cast<int>(list.lines.size()), stats_.particles = static_cast<int>(list.particles.size());
+  stats_.uiItems = static_cast<int>(list.ui.size());
+  if (passTiming_) {
+    glFinish();  // what came before the frame is not its passes'
+    passStart_ = now();
+  }
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableWidth, drawableHeight);
   // The bars around the picture are black. A world drawn smaller covers its whole viewport when it is
@@ -125,6 +147,7 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  passDone(RenderPass::Clear);
   if (picture.w <= 0 || picture.h <= 0) return;
   // GL counts rows from the bottom.
   const float pictureBottom = static_cast<float>(drawableHeight) - (picture.y + picture.h);
@@ -144,6 +167,7 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
              static_cast<GLsizei>(picture.w), static_cast<GLsizei>(picture.h));
   p.ui.draw(list.ui, picture.w, picture.h);
   stats_.drawCalls += p.ui.drawCalls();
+  passDone(RenderPass::Interface);
 }
 
 // The camera's part of the picture: straight into the window at full scale, or drawn smaller into
@@ -188,6 +212,7 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   glEnable(GL_SCISSOR_TEST);
   glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  passDone(RenderPass::Clear);
   FrameView view;
   Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
   float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
@@ -201,11 +226,18 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   view.cameraUp = cam.rotation * Vec3::up();
   view.unitsPerPixel =
       2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(sh);
-  p.meshes.draw(list, view);
+  p.meshes.drawOpaque(list, view);
+  passDone(RenderPass::Opaque);
   p.sky.draw(list.environment, view);
+  passDone(RenderPass::Sky);
   p.shadows.draw(list.shadows, view);
+  passDone(RenderPass::Shadows);
+  p.meshes.drawSeeThrough();
+  passDone(RenderPass::SeeThrough);
   p.lines.draw(list.lines, view);
+  passDone(RenderPass::Lines);
   p.particles.draw(list.particles, view);
+  passDone(RenderPass::Particles);
   stats_.meshesInView = p.meshes.drawn(), stats_.lightsInView = p.meshes.lightsUsed();
   stats_.lightsDropped = p.meshes.lightsDropped();
   stats_.worldScale = scaled ? worldScale_ : 1.0f;
@@ -226,6 +258,7 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
     glBindVertexArray(p.stretchArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    passDone(RenderPass::Stretch);
   }
 }
 

@@ -22,7 +22,9 @@ class MeshPass {
   bool init(std::string& error);
   ~MeshPass();
   MeshId addMesh(const MeshData& mesh);
-  void draw(const DrawList& list, const FrameView& view);
+  /// The opaque meshes (and the frame's lights); then, after the sky and the shadows, the see-through ones.
+  void drawOpaque(const DrawList& list, const FrameView& view);
+  void drawSeeThrough();
   int drawCalls() const { return drawCalls_; }
   /// Of the last frame: instances in view, lights that reach into it (after the cap), and the
   /// lights in view that the cap left out.
