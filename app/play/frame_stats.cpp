@@ -54,10 +54,12 @@ FrameSummary FrameStats::summary() const {
   s.counted = s.frames - s.firstCounted;
   std::vector<double> lengths, busy;
   std::vector<float> scales;
+  std::vector<int> drawCalls, meshes, lights;
   double simulation = 0, drawing = 0, present = 0;
   for (int i = s.firstCounted; i < s.frames; ++i) {
     const FrameRecord& f = frames_[i];
     lengths.push_back(f.seconds), busy.push_back(f.busy), scales.push_back(f.scale);
+    drawCalls.push_back(f.drawCalls), meshes.push_back(f.meshesInView), lights.push_back(f.lightsInView);
     simulation += f.simulation, drawing += f.busy - f.simulation, present += f.present;
     for (int p = 0; p < engine::render::kRenderPassCount; ++p) s.passMs[p] += f.passes[p];
   }
@@ -77,6 +79,8 @@ FrameSummary FrameStats::summary() const {
   for (double& ms : s.passMs) ms *= perFrameMs;
   s.scaleMin = *std::min_element(scales.begin(), scales.end());
   s.scaleMedian = medianOf(scales);
+  s.drawCallsMedian = medianOf(drawCalls), s.meshesInViewMedian = medianOf(meshes);
+  s.lightsInViewMedian = medianOf(lights);
   s.belowFull = static_cast<double>(std::count_if(scales.begin(), scales.end(), [](float v) { return v < 0.999f; })) /
                 static_cast<double>(s.counted);
   return s;
@@ -122,6 +126,9 @@ std::string FrameStats::json() const {
   j["scale"] = {{"min", rounded(s.scaleMin, 1000)},
                 {"median", rounded(s.scaleMedian, 1000)},
                 {"belowFull", rounded(s.belowFull, 10000)}};
+  j["drawn"] = {{"drawCalls", s.drawCallsMedian},
+                {"meshesInView", s.meshesInViewMedian},
+                {"lightsInView", s.lightsInViewMedian}};
   if (s.passesTimed) {
     nlohmann::ordered_json passes;
     for (int p = 0; p < engine::render::kRenderPassCount; ++p)

@@ -16,6 +16,7 @@ struct FrameRecord {
   float scale = 1;       ///< the share of the picture's resolution the world was drawn at
   std::array<float, engine::render::kRenderPassCount> passes{};  ///< seconds a render pass, when timed
   float present = 0;                                              ///< showing the frame, when timed
+  int drawCalls = 0, meshesInView = 0, lightsInView = 0;          ///< what the renderer drew
 };
 
 /// The figures of a run. Frame rates come from frame lengths: the median frame's, and the slowest
@@ -38,6 +39,7 @@ struct FrameSummary {
   bool passesTimed = false;
   std::array<double, engine::render::kRenderPassCount> passMs{};  ///< means a frame, when timed
   double presentMs = 0;
+  int drawCallsMedian = 0, meshesInViewMedian = 0, lightsInViewMedian = 0;
 };
 
 class FrameStats {

@@ -132,6 +132,8 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   const engine::render::RenderStats& drawn = renderer_.stats();
   frame_.scale = drawn.worldScale;
   frame_.passes = drawn.passSeconds;
+  frame_.drawCalls = drawn.drawCalls, frame_.meshesInView = drawn.meshesInView;
+  frame_.lightsInView = drawn.lightsInView;
   auto t2 = Clock::now();
   display_.present();
   if (settings.passTimes) frame_.present = static_cast<float>(since(t2));
