@@ -47,6 +47,13 @@ def output(*parts):
     return path
 
 
+def output_folder(*parts):
+    """Where the folder at `parts` (relative to the repository) is written; it is made."""
+    path = os.path.join(_out, *parts)
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
 def shown(path):
     """A written file's path as a message shows it: relative to the output folder."""
     return os.path.relpath(path, _out)

@@ -23,7 +23,7 @@ def main(argv=None):
     blender = shutil.which("blender")
     if not blender:
         sys.exit("make_models: Blender is needed to regenerate the models (the committed ones are used meanwhile)")
-    out = os.path.dirname(common.output("content", "models", "Player.glb"))
+    out = common.output_folder("content", "models")
     # Blender runs the system's Python: this interpreter's settings (a version manager's included)
     # must not leak into it.
     env = {k: v for k, v in os.environ.items() if not k.startswith(("PYTHON", "PYENV", "_PYENV", "VIRTUAL_ENV"))}
@@ -39,8 +39,8 @@ def main(argv=None):
 
 
 def settle(path):
-    """Puts the file into one canonical form: Blender's exporter orders vertices differently from run
-    to run and varies the last bits of its floats, and the files must come out the same each time.
+    """Puts the file into one canonical form: Blender's exporter orders vertices and accessors differently
+    from run to run and varies the last bits of its floats, and the files must come out the same each time.
     Floats are rounded to 1/4096 (and the bounds Blender wrote made those of the rounded values); each
     mesh's vertices are sorted and its triangles renumbered and sorted (each keeps its winding)."""
     raw = open(path, "rb").read()
