@@ -2,8 +2,26 @@
 
 namespace engine::render::shaders {
 
-// Meshes: one instance per object: its model matrix, colour, texture scale and the (up to four)
-// point and spot lights that reach it.
+// Meshes. Every program is made from these two sources with three numbers defined first: LIGHTS (0 to
+// 4: the point and spot lights that reach the object), SPOTS (1 when any of them is a spot light) and
+// TEXTURE (0 none, 1 the mesh's coordinates, 2 laid on in world space along each flat face's main axis,
+// 3 the same chosen per pixel, for curved shapes). What is the same across a face is worked out per
+// vertex: the ambient and directional light, the texture's place; the point and spot lights come per
+// pixel, each object's own few handed over from the vertex stage, so a pixel pays only for those.
+const char* const kFrameBlock = R"(layout(std140) uniform Frame {
+  mat4 uViewProjection;
+  vec4 uCamera;                  // xyz
+  vec4 uAmbient;                 // rgb
+  vec4 uFogColour;               // rgb; w: 1 with fog, else 0
+  vec4 uFogRange;                // x: where it starts; y: 1 / its length
+  vec4 uDirectional[4];          // xyz: direction of travel
+  vec4 uDirectionalColour[4];    // rgb: colour times intensity (zero for none)
+  vec4 uLightPosition[32];       // xyz; w: 1 / range squared
+  vec4 uLightColour[32];         // rgb: colour times intensity; w: cosine of half the cone, -2 for a point light
+  vec4 uLightDirection[32];      // xyz: direction of travel (spot lights)
+};
+)";
+
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,13 +33,25 @@ layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec2 aUv;
 layout(location = 8) in vec4 aExtra;   // x: world units per texture repeat
 layout(location = 9) in vec4 aLights;  // indices into the frame's lights, -1 for none
-uniform mat4 uViewProjection;
+FRAME_BLOCK
+uniform vec4 uBase;
+uniform int uTwoSided;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColour;
+out vec4 vAlbedo;
+out vec3 vReceived;
+#if TEXTURE == 1 || TEXTURE == 2
 out vec2 vUv;
+#elif TEXTURE == 3
 flat out float vTextureScale;
-flat out vec4 vLights;
+#endif
+#if LIGHTS > 0
+flat out vec4 vLightPosition[LIGHTS];
+flat out vec4 vLightColour[LIGHTS];
+#if SPOTS
+flat out vec3 vLightDirection[LIGHTS];
+#endif
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -29,79 +59,99 @@ void main() {
   mat3 m = mat3(model);
   mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
-  vNormal = handedness * (cofactor * aNormal);
+  vec3 normal = handedness * (cofactor * aNormal);
+  vec3 n = normalize(normal);
+  // A flat shape seen from behind is lit on the side the camera sees.
+  if (uTwoSided != 0 && dot(n, uCamera.xyz - world.xyz) < 0.0) n = -n;
+  vec3 received = uAmbient.rgb * (1.0 + 0.3 * n.y);  // a little more from the sky than from the ground
+  for (int i = 0; i < 4; ++i)
+    received += uDirectionalColour[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
+  vReceived = received;
   vWorld = world.xyz;
-  vColour = aColour;
+  vNormal = normal;
+  vAlbedo = aColour * uBase;
+#if TEXTURE == 1
   vUv = aUv;
+#elif TEXTURE == 2
+  vec3 a = abs(n);
+  vec2 p = a.x > a.y && a.x > a.z ? world.zy : (a.y > a.z ? world.xz : world.xy);
+  vUv = vec2(p.x, -p.y) / aExtra.x;
+#elif TEXTURE == 3
   vTextureScale = aExtra.x;
-  vLights = aLights;
+#endif
+#if LIGHTS > 0
+  for (int k = 0; k < LIGHTS; ++k) {
+    int i = int(aLights[k]);
+    vLightPosition[k] = uLightPosition[i];
+    vLightColour[k] = uLightColour[i];
+#if SPOTS
+    vLightDirection[k] = uLightDirection[i].xyz;
+#endif
+  }
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Lambert lighting: a sky-and-ground ambient, the directional lights, and the point and spot lights
-// of the object's own list (uLightPosition.w: 1 point, 2 spot). Texture modes: 0 none, 1 the mesh's
-// coordinates, 2 laid on in world space along the face's main axis. Linear fog by distance.
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColour;
+in vec4 vAlbedo;
+in vec3 vReceived;
+#if TEXTURE == 1 || TEXTURE == 2
 in vec2 vUv;
+#elif TEXTURE == 3
 flat in float vTextureScale;
-flat in vec4 vLights;
-uniform vec3 uAmbient;
-uniform int uDirectionalCount;
-uniform vec4 uDirectional[4];      // xyz: direction of travel
-uniform vec4 uDirectionalColour[4];
-uniform vec4 uLightPosition[32];
-uniform vec4 uLightDirection[32];  // xyz: direction of travel; w: cosine of half the cone
-uniform vec4 uLightColour[32];     // rgb: colour times intensity; w: range
-uniform vec4 uBase;
-uniform int uTextureMode;
+#endif
+#if TEXTURE > 0
 uniform sampler2D uTexture;
-uniform vec3 uCamera;
-uniform vec4 uFogColour;           // w: 1 with fog
-uniform vec2 uFogRange;
+#endif
+#if LIGHTS > 0
+flat in vec4 vLightPosition[LIGHTS];
+flat in vec4 vLightColour[LIGHTS];
+#if SPOTS
+flat in vec3 vLightDirection[LIGHTS];
+#endif
+#endif
+FRAME_BLOCK
 out vec4 fragColour;
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec4 albedo = vColour * uBase;
+  vec4 albedo = vAlbedo;
   float glow = 0.0;  // world textures: the part of the colour that shines by itself (1 - alpha)
-  if (uTextureMode == 1) {
-    albedo *= texture(uTexture, vUv);
-  } else if (uTextureMode == 2) {
-    vec3 a = abs(n);
-    vec2 p = a.x > a.y && a.x > a.z ? vWorld.zy : (a.y > a.z ? vWorld.xz : vWorld.xy);
-    vec4 t = texture(uTexture, vec2(p.x, -p.y) / vTextureScale);
-    albedo.rgb *= t.rgb;
-    glow = 1.0 - t.a;
+#if TEXTURE == 1
+  albedo *= texture(uTexture, vUv);
+#elif TEXTURE >= 2
+#if TEXTURE == 3
+  vec3 a = abs(vNormal);
+  vec2 p = a.x > a.y && a.x > a.z ? vWorld.zy : (a.y > a.z ? vWorld.xz : vWorld.xy);
+  vec4 t = texture(uTexture, vec2(p.x, -p.y) / vTextureScale);
+#else
+  vec4 t = texture(uTexture, vUv);
+#endif
+  albedo.rgb *= t.rgb;
+  glow = 1.0 - t.a;
+#endif
+  vec3 received = vReceived;
+#if LIGHTS > 0
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  for (int k = 0; k < LIGHTS; ++k) {
+    vec3 d = vLightPosition[k].xyz - vWorld;
+    float d2 = max(dot(d, d), 1e-8);
+    float fall = max(1.0 - d2 * vLightPosition[k].w, 0.0);  // 1 - (distance / range)^2
+    float attenuation = fall * fall;
+    vec3 toLight = d * inversesqrt(d2);
+#if SPOTS
+    float cosHalf = vLightColour[k].w;
+    if (cosHalf > -1.5)
+      attenuation *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-toLight, vLightDirection[k]));
+#endif
+    // Half-Lambert: light wraps a little round the surfaces it reaches.
+    received += vLightColour[k].rgb * (max(dot(n, toLight) * 0.8 + 0.2, 0.0) * attenuation);
   }
-  vec3 received = uAmbient * (1.0 + 0.3 * n.y);  // a little more from the sky than from the ground
-  for (int i = 0; i < uDirectionalCount; ++i)
-    received += uDirectionalColour[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
-  for (int k = 0; k < 4; ++k) {
-    int i = int(vLights[k]);
-    if (i < 0) break;
-    vec3 d = uLightPosition[i].xyz - vWorld;
-    float dist = length(d);
-    float x = dist / max(uLightColour[i].w, 1e-4);
-    if (x >= 1.0) continue;
-    vec3 toLight = d / max(dist, 1e-4);
-    float attenuation = (1.0 - x * x) * (1.0 - x * x);
-    if (uLightPosition[i].w > 1.5) {
-      float inner = mix(uLightDirection[i].w, 1.0, 0.25);
-      attenuation *= smoothstep(uLightDirection[i].w, inner, dot(-toLight, uLightDirection[i].xyz));
-    }
-    // Half-Lambert for point lights: light wraps a little round the surfaces it reaches.
-    received += uLightColour[i].rgb * (max(dot(n, toLight) * 0.8 + 0.2, 0.0) * attenuation);
-  }
+#endif
   vec3 colour = albedo.rgb * max(received, vec3(glow));
-  if (uFogColour.w > 0.5) {
-    float f = clamp((distance(vWorld, uCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    colour = mix(colour, uFogColour.rgb, f);
-  }
-  fragColour = vec4(colour, albedo.a);
+  float f = clamp((distance(vWorld, uCamera.xyz) - uFogRange.x) * uFogRange.y, 0.0, 1.0) * uFogColour.w;
+  fragColour = vec4(mix(colour, uFogColour.rgb, f), albedo.a);
 }
 )";
 

@@ -5,11 +5,15 @@ namespace engine::render::shaders {
 
 /// Point and spot lights a frame can afford, all objects together.
 constexpr int kMaxLights = 32;
-/// Of those, the most that reach one object (each pixel of it pays for these).
+/// Of those, the most that reach one object (each pixel of it pays for these); 3 when one of them is
+/// a spot light (each takes a little more handing over).
 constexpr int kLightsPerObject = 4;
+constexpr int kLightsPerObjectWithSpots = 3;
 /// Directional lights a frame uses.
 constexpr int kMaxDirectional = 4;
 
+/// The mesh programs' per-frame uniform block, put in for FRAME_BLOCK in both of their sources.
+extern const char* const kFrameBlock;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kSkyVertex;
