@@ -216,10 +216,10 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   FrameView view;
   Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
   float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
-  view.viewProjection =
-      Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f), static_cast<float>(w) / static_cast<float>(h),
-                        nearPlane, farPlane) *
-      cameraToWorld.inverse();
+  const Mat4 projection = Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f),
+                                            static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
+  view.viewProjection = projection * cameraToWorld.inverse();
+  view.rotationProjection = projection * Mat4::trs({}, cam.rotation, Vec3::one()).inverse();
   view.cameraPosition = cam.position;
   view.cameraForward = cam.rotation * Vec3::forward();
   view.cameraRight = cam.rotation * Vec3::right();
@@ -228,7 +228,7 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
       2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(sh);
   p.meshes.drawOpaque(list, view);
   passDone(RenderPass::Opaque);
-  p.sky.draw(list.environment, view);
+  p.sky.draw(list.environment, view, ox, oy, sw, sh);
   passDone(RenderPass::Sky);
   p.shadows.draw(list.shadows, view);
   passDone(RenderPass::Shadows);

@@ -155,21 +155,21 @@ void main() {
 }
 )";
 
-// The sky: a full-screen triangle at the far plane, graded by the height of the view ray, with a
-// soft moon and a few stars; only where nothing else was drawn.
+// The sky, graded by the height of the view ray, with a soft moon and a few stars. It depends on
+// where the camera looks, not where it stands, so it is drawn into a picture of its own only when
+// the view turns (kSky*), and that picture is laid in each frame where nothing else was drawn (kSkyCopy*).
 const char* const kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
-out vec2 vNdc;
+uniform mat4 uInverseRotationProjection;  // of the camera's view at the origin
+out vec4 vRay;
 void main() {
-  vNdc = aCorner;
-  gl_Position = vec4(aCorner, 1.0, 1.0);
+  vRay = uInverseRotationProjection * vec4(aCorner, 1.0, 1.0);
+  gl_Position = vec4(aCorner, 0.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCamera;
+in vec4 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -177,8 +177,7 @@ uniform vec3 uMoon;  // unit direction, or zero
 uniform vec4 uFogColour;
 out vec4 fragColour;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCamera);
+  vec3 dir = normalize(vRay.xyz / vRay.w);
   float h = dir.y;
   vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h * 2.2, 0.0, 1.0), 0.6)) : mix(uHorizon, uBottom, clamp(-h * 4.0, 0.0, 1.0));
   if (dot(uMoon, uMoon) > 0.0) {
@@ -194,6 +193,18 @@ void main() {
   if (uFogColour.w > 0.5) c = mix(c, uFogColour.rgb, clamp(1.0 - abs(h) * 6.0, 0.0, 1.0) * 0.8);
   fragColour = vec4(c, 1.0);
 }
+)";
+
+const char* const kSkyCopyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+void main() { gl_Position = vec4(aCorner, 1.0, 1.0); }
+)";
+
+const char* const kSkyCopyFragment = R"(#version 330 core
+uniform sampler2D uSky;
+uniform ivec2 uOrigin;  // the view's lower left corner in the target
+out vec4 fragColour;
+void main() { fragColour = texelFetch(uSky, ivec2(gl_FragCoord.xy) - uOrigin, 0); }
 )";
 
 // The world drawn smaller, stretched over its part of the picture.

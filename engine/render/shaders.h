@@ -18,6 +18,8 @@ extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSkyCopyVertex;
+extern const char* const kSkyCopyFragment;
 extern const char* const kStretchVertex;
 extern const char* const kStretchFragment;
 extern const char* const kShadowVertex;
