@@ -81,8 +81,9 @@ FrameSummary FrameStats::summary() const {
   s.scaleMedian = medianOf(scales);
   s.drawCallsMedian = medianOf(drawCalls), s.meshesInViewMedian = medianOf(meshes);
   s.lightsInViewMedian = medianOf(lights);
-  s.belowFull = static_cast<double>(std::count_if(scales.begin(), scales.end(), [](float v) { return v < 0.999f; })) /
-                static_cast<double>(s.counted);
+  s.belowFull =
+      static_cast<double>(std::count_if(scales.begin(), scales.end(), [](float v) { return v < 0.999f; })) /
+      static_cast<double>(s.counted);
   return s;
 }
 
@@ -93,14 +94,14 @@ std::string FrameStats::text() const {
                 "%d frames, %.1f frames a second median, slowest 60 frames in a row %.1f (from frame %d); "
                 "per frame %.2f ms simulation, %.2f ms drawing, busy %.1f ms median, %.1f ms slowest 60; "
                 "scale min %.2f median %.2f, %.1f%% of frames below 1.0",
-                s.frames, s.fpsMedian, s.fpsSlowest, s.slowestFrom, s.simulationMs, s.drawingMs, s.busyMsMedian,
-                s.busyMsSlowest, s.scaleMin, s.scaleMedian, s.belowFull * 100);
+                s.frames, s.fpsMedian, s.fpsSlowest, s.slowestFrom, s.simulationMs, s.drawingMs,
+                s.busyMsMedian, s.busyMsSlowest, s.scaleMin, s.scaleMedian, s.belowFull * 100);
   std::string text = line;
   if (s.passesTimed) {
     text += "; ms a pass:";
     for (int p = 0; p < engine::render::kRenderPassCount; ++p) {
-      std::snprintf(line, sizeof line, " %s %.2f", engine::render::renderPassName(static_cast<engine::render::RenderPass>(p)),
-                    s.passMs[p]);
+      std::snprintf(line, sizeof line, " %s %.2f",
+                    engine::render::renderPassName(static_cast<engine::render::RenderPass>(p)), s.passMs[p]);
       text += line;
     }
     std::snprintf(line, sizeof line, ", present %.2f", s.presentMs);
@@ -119,8 +120,10 @@ std::string FrameStats::json() const {
   j["fps"] = {{"median", rounded(s.fpsMedian, 100)},
               {"slowest60", rounded(s.fpsSlowest, 100)},
               {"slowest60From", s.slowestFrom}};
-  j["frameMs"] = {{"median", ms(s.frameMsMedian)}, {"slowest60", ms(s.frameMsSlowest)}, {"max", ms(s.frameMsMax)}};
-  j["busyMs"] = {{"median", ms(s.busyMsMedian)}, {"slowest60", ms(s.busyMsSlowest)}, {"max", ms(s.busyMsMax)}};
+  j["frameMs"] = {
+      {"median", ms(s.frameMsMedian)}, {"slowest60", ms(s.frameMsSlowest)}, {"max", ms(s.frameMsMax)}};
+  j["busyMs"] = {
+      {"median", ms(s.busyMsMedian)}, {"slowest60", ms(s.busyMsSlowest)}, {"max", ms(s.busyMsMax)}};
   j["simulationMs"] = ms(s.simulationMs);
   j["drawingMs"] = ms(s.drawingMs);
   j["scale"] = {{"min", rounded(s.scaleMin, 1000)},

@@ -15,8 +15,8 @@ struct FrameRecord {
   float simulation = 0;  ///< the world's frame (and the script's steps)
   float scale = 1;       ///< the share of the picture's resolution the world was drawn at
   std::array<float, engine::render::kRenderPassCount> passes{};  ///< seconds a render pass, when timed
-  float present = 0;                                              ///< showing the frame, when timed
-  int drawCalls = 0, meshesInView = 0, lightsInView = 0;          ///< what the renderer drew
+  float present = 0;                                             ///< showing the frame, when timed
+  int drawCalls = 0, meshesInView = 0, lightsInView = 0;         ///< what the renderer drew
 };
 
 /// The figures of a run. Frame rates come from frame lengths: the median frame's, and the slowest
@@ -25,12 +25,12 @@ struct FrameRecord {
 /// every figure (loading and warming up).
 struct FrameSummary {
   static constexpr int kWindow = 60;
-  int frames = 0;          ///< every frame of the run
-  int counted = 0;         ///< the frames the figures are of
-  int firstCounted = 0;    ///< index of the first of them
-  double seconds = 0;      ///< wall clock of the whole run
+  int frames = 0;        ///< every frame of the run
+  int counted = 0;       ///< the frames the figures are of
+  int firstCounted = 0;  ///< index of the first of them
+  double seconds = 0;    ///< wall clock of the whole run
   double fpsMedian = 0, fpsSlowest = 0;
-  int slowestFrom = 0;     ///< index of the slowest window's first frame
+  int slowestFrom = 0;  ///< index of the slowest window's first frame
   double frameMsMedian = 0, frameMsSlowest = 0, frameMsMax = 0;  ///< frame lengths
   double busyMsMedian = 0, busyMsSlowest = 0, busyMsMax = 0;     ///< simulation and drawing
   double simulationMs = 0, drawingMs = 0;                        ///< means a frame

@@ -63,24 +63,19 @@ float boxDistance(Vec3 p, Vec3 centre, const Vec3 (&halfAxes)[3]) {
 
 Mat4 modelOf(const Vec3 (&axes)[3], Vec3 centre) {
   Mat4 m;
-  for (int c = 0; c < 3; ++c) m.m[c][0] = axes[c].x, m.m[c][1] = axes[c].y, m.m[c][2] = axes[c].z, m.m[c][3] = 0;
+  for (int c = 0; c < 3; ++c)
+    m.m[c][0] = axes[c].x, m.m[c][1] = axes[c].y, m.m[c][2] = axes[c].z, m.m[c][3] = 0;
   m.m[3][0] = centre.x, m.m[3][1] = centre.y, m.m[3][2] = centre.z, m.m[3][3] = 1;
   return m;
 }
 
-// Group keys: the program's light count, spot flag and texture mode in the top byte, the shape or
-// mesh in the next three, the texture in the low half.
-std::uint64_t keyOf(int lights, bool spots, int textureMode, std::uint32_t what, TextureId texture) {
-  const auto variant = static_cast<std::uint64_t>(lights * 8 + (spots ? 4 : 0) + textureMode);
-  return (variant << 56) | (static_cast<std::uint64_t>(what & 0xffffffu) << 32) | texture;
-}
-
 // The program's defines after the source's first line (its version), the frame block in place.
-std::string programSource(const char* source, int lights, bool spots, int textureMode) {
+std::string programSource(const char* source, int lights, bool spots, int textureMode, bool fogPerVertex) {
   std::string text = source;
   const size_t lineEnd = text.find('\n') + 1;
   text.insert(lineEnd, "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " + (spots ? "1" : "0") +
-                           "\n#define TEXTURE " + std::to_string(textureMode) + "\n");
+                           "\n#define TEXTURE " + std::to_string(textureMode) + "\n#define FOG_VERTEX " +
+                           (fogPerVertex ? "1" : "0") + "\n");
   const std::string marker = "FRAME_BLOCK";
   text.replace(text.find(marker), marker.size(), shaders::kFrameBlock);
   return text;
@@ -92,18 +87,19 @@ bool MeshPass::init(std::string& error) {
   for (int lights = 0; lights <= shaders::kLightsPerObject; ++lights)
     for (int spots = 0; spots < 2; ++spots) {
       if (spots && (lights == 0 || lights > shaders::kLightsPerObjectWithSpots)) continue;
-      for (int mode = 0; mode < kTextureModes; ++mode) {
-        const std::string vs = programSource(shaders::kLitVertex, lights, spots, mode),
-                          fs = programSource(shaders::kLitFragment, lights, spots, mode);
-        Program& p = programs_[programIndex(lights, spots, mode)];
-        p.name = buildProgram("mesh", vs.c_str(), fs.c_str(), error);
-        if (!p.name) return false;
-        glUniformBlockBinding(p.name, glGetUniformBlockIndex(p.name, "Frame"), 0);
-        p.base = glGetUniformLocation(p.name, "uBase");
-        p.twoSided = glGetUniformLocation(p.name, "uTwoSided");
-        glUseProgram(p.name);
-        glUniform1i(glGetUniformLocation(p.name, "uTexture"), 0);
-      }
+      for (int mode = 0; mode < kTextureModes; ++mode)
+        for (int fog = 0; fog < 2; ++fog) {
+          const std::string vs = programSource(shaders::kLitVertex, lights, spots, mode, fog),
+                            fs = programSource(shaders::kLitFragment, lights, spots, mode, fog);
+          Program& p = programs_[Variant{lights, spots != 0, mode, fog != 0}.index()];
+          p.name = buildProgram("mesh", vs.c_str(), fs.c_str(), error);
+          if (!p.name) return false;
+          glUniformBlockBinding(p.name, glGetUniformBlockIndex(p.name, "Frame"), 0);
+          p.base = glGetUniformLocation(p.name, "uBase");
+          p.twoSided = glGetUniformLocation(p.name, "uTwoSided");
+          glUseProgram(p.name);
+          glUniform1i(glGetUniformLocation(p.name, "uTexture"), 0);
+        }
     }
   glUseProgram(0);
   glGenBuffers(1, &frameBlock_);
@@ -185,10 +181,6 @@ MeshPass::Buffers* MeshPass::buffersOf(const MeshInstance& m) {
   return m.mesh <= meshes_.size() ? meshes_[m.mesh - 1].get() : nullptr;
 }
 
-const MeshPass::Program& MeshPass::program(int lights, bool spots, int textureMode) {
-  return programs_[programIndex(lights, spots, textureMode)];
-}
-
 // The frame's point and spot lights: those whose reach is in view, at most kMaxLights of them,
 // higher priorities first, then those whose reach comes nearest the camera. Directional lights
 // light everything. All of it goes into the frame block that every program reads.
@@ -216,8 +208,10 @@ void MeshPass::chooseLights(const DrawList& list, const FrameView& view) {
   block.camera[0] = cam.x, block.camera[1] = cam.y, block.camera[2] = cam.z;
   block.ambient[0] = list.ambient.r, block.ambient[1] = list.ambient.g, block.ambient[2] = list.ambient.b;
   const Environment& env = list.environment;
-  block.fogColour[0] = env.fogColour.r, block.fogColour[1] = env.fogColour.g, block.fogColour[2] = env.fogColour.b;
+  block.fogColour[0] = env.fogColour.r, block.fogColour[1] = env.fogColour.g,
+  block.fogColour[2] = env.fogColour.b;
   block.fogColour[3] = env.fog ? 1.0f : 0.0f;
+  fog_ = env.fog;
   block.fogRange[0] = env.fogStart, block.fogRange[1] = 1.0f / std::max(env.fogEnd - env.fogStart, 1e-3f);
   frameLights_.clear();
   for (int i = 0; i < count; ++i) {
@@ -253,15 +247,16 @@ int MeshPass::listLights(float* lights, Vec3 centre, float radius, const Vec3 (*
   candidates_.clear();
   for (size_t i = 0; i < frameLights_.size(); ++i) {
     const FrameLight& l = frameLights_[i];
-    const float d = box ? boxDistance(l.position, centre, *box)
-                        : std::max(0.0f, distance(l.position, centre) - radius);
+    const float d =
+        box ? boxDistance(l.position, centre, *box) : std::max(0.0f, distance(l.position, centre) - radius);
     if (d >= l.range) continue;
     const float near = d / l.range;
     candidates_.emplace_back(-1e4f * static_cast<float>(l.priority) - l.intensity * (1 - near * near),
                              static_cast<int>(i));
   }
   const auto most = std::min(candidates_.size(), static_cast<size_t>(shaders::kLightsPerObject));
-  std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(most), candidates_.end());
+  std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(most),
+                    candidates_.end());
   int count = static_cast<int>(most);
   auto anySpot = [&](int n) {
     for (int k = 0; k < n; ++k)
@@ -284,19 +279,20 @@ void MeshPass::addItem(std::vector<Item>& out, const MeshInstance& m, const Mat4
   item.depth = depth;
   float* r = item.record.data();
   std::copy_n(model.data(), 16, r);
-  const float extra[8] = {m.color.r, m.color.g, m.color.b, m.color.a, m.textureScale > 0 ? m.textureScale : 1.0f,
-                          0, 0, 0};
+  const float extra[8] = {
+      m.color.r, m.color.g, m.color.b, m.color.a, m.textureScale > 0 ? m.textureScale : 1.0f, 0, 0, 0};
   std::copy_n(extra, 8, r + 16);
-  bool spots = false;
-  const int lights = listLights(r + 24, centre, radius, box, spots);
-  if (m.mesh) {
-    item.key = keyOf(lights, spots, 0, static_cast<std::uint32_t>(kShapeCount) + m.mesh, 0);
-    return;
+  Variant v;
+  v.lights = listLights(r + 24, centre, radius, box, v.spots);
+  v.fogPerVertex = !fog_ || radius <= kVertexFogRadius;
+  std::uint32_t what = static_cast<std::uint32_t>(kShapeCount) + m.mesh;
+  TextureId texture = 0;
+  if (!m.mesh) {  // a mesh's surfaces choose their own texturing when drawn
+    what = static_cast<std::uint32_t>(m.shape);
+    if (m.texture && textures_.name(m.texture))
+      texture = m.texture, v.texture = shapes_[static_cast<int>(m.shape)]->flatFaces ? 2 : 3;
   }
-  const Buffers& b = *shapes_[static_cast<int>(m.shape)];
-  const bool textured = m.texture && textures_.name(m.texture);
-  const int mode = textured ? (b.flatFaces ? 2 : 3) : 0;
-  item.key = keyOf(lights, spots, mode, static_cast<std::uint32_t>(m.shape), textured ? m.texture : 0);
+  item.key = keyOf(v, what, texture);
 }
 
 // A long opaque box that lights reach goes in pieces of at most kPieceLength along each axis, those
@@ -317,7 +313,8 @@ void MeshPass::addBoxPieces(std::vector<Item>& out, const MeshInstance& m, const
   // Lights reach none of it: one piece will do.
   float lights[shaders::kLightsPerObject];
   bool spots = false;
-  if (pieces[0] * pieces[1] * pieces[2] == 1 || !square || listLights(lights, centre, radius, &half, spots) == 0) {
+  if (pieces[0] * pieces[1] * pieces[2] == 1 || !square ||
+      listLights(lights, centre, radius, &half, spots) == 0) {
     addItem(out, m, m.model, centre, radius, square ? &half : nullptr, depth);
     return;
   }
@@ -343,8 +340,9 @@ void MeshPass::addBoxPieces(std::vector<Item>& out, const MeshInstance& m, const
         const Vec3 pieceHalf[3] = {axes[0] * hx, axes[1] * hy, axes[2] * hz};
         if (!frustum.mayContainBox(pieceCentre, pieceHalf)) continue;
         const Vec3 pieceAxes[3] = {pieceHalf[0] * 2, pieceHalf[1] * 2, pieceHalf[2] * 2};
-        const float pieceRadius = std::sqrt(dot(pieceHalf[0], pieceHalf[0]) + dot(pieceHalf[1], pieceHalf[1]) +
-                                            dot(pieceHalf[2], pieceHalf[2]));
+        const float pieceRadius =
+            std::sqrt(dot(pieceHalf[0], pieceHalf[0]) + dot(pieceHalf[1], pieceHalf[1]) +
+                      dot(pieceHalf[2], pieceHalf[2]));
         addItem(out, m, modelOf(pieceAxes, pieceCentre), pieceCentre, pieceRadius, &pieceHalf,
                 dot(pieceCentre - view.cameraPosition, view.cameraForward));
       }
@@ -353,9 +351,7 @@ void MeshPass::addBoxPieces(std::vector<Item>& out, const MeshInstance& m, const
 
 void MeshPass::drawRun(std::uint64_t key, const std::vector<float>& instances) {
   if (instances.empty()) return;
-  const auto variant = static_cast<int>(key >> 56);
-  const int lights = variant / 8, mode = variant % 4;
-  const bool spots = (variant & 4) != 0;
+  Variant v = variantOf(key);
   const auto what = static_cast<std::uint32_t>((key >> 32) & 0xffffffu);
   const auto texture = static_cast<TextureId>(key & 0xffffffffu);
   Buffers* b = buffersOf(what);
@@ -367,19 +363,20 @@ void MeshPass::drawRun(std::uint64_t key, const std::vector<float>& instances) {
   streamFloats(b->gl, instances, true);
   const auto count = static_cast<GLsizei>(instances.size() / kInstanceFloats);
   if (what < static_cast<std::uint32_t>(kShapeCount)) {
-    const Program& p = program(lights, spots, mode);
+    const Program& p = program(v);
     glUseProgram(p.name);
     glVertexAttrib2f(7, 0, 0);
     glUniform4f(p.base, 1, 1, 1, 1);
     glUniform1i(p.twoSided, b->twoSided ? 1 : 0);
-    if (mode) glBindTexture(GL_TEXTURE_2D, textures_.name(texture));
+    if (v.texture) glBindTexture(GL_TEXTURE_2D, textures_.name(texture));
     glDrawElementsInstanced(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++drawCalls_;
     return;
   }
   for (const MeshData::Surface& s : b->surfaces) {
     const GLuint name = s.texture ? textures_.name(s.texture) : 0;
-    const Program& p = program(lights, spots, name ? 1 : 0);
+    v.texture = name ? 1 : 0;
+    const Program& p = program(v);
     glUseProgram(p.name);
     glUniform4f(p.base, s.colour.r, s.colour.g, s.colour.b, s.colour.a);
     glUniform1i(p.twoSided, 0);
@@ -422,7 +419,8 @@ void MeshPass::drawOpaque(const DrawList& list, const FrameView& view) {
   std::vector<std::pair<float, std::uint64_t>> order;
   order.reserve(groups_.size());
   for (auto& [key, items] : groups_) {
-    std::stable_sort(items.begin(), items.end(), [&](int a, int b) { return opaque_[a].depth < opaque_[b].depth; });
+    std::stable_sort(items.begin(), items.end(),
+                     [&](int a, int b) { return opaque_[a].depth < opaque_[b].depth; });
     order.emplace_back(opaque_[items.front()].depth, key);
   }
   std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -434,7 +432,8 @@ void MeshPass::drawOpaque(const DrawList& list, const FrameView& view) {
   glActiveTexture(GL_TEXTURE0);
   for (const auto& [depth, key] : order) {
     scratch_.clear();
-    for (int i : groups_[key]) scratch_.insert(scratch_.end(), opaque_[i].record.begin(), opaque_[i].record.end());
+    for (int i : groups_[key])
+      scratch_.insert(scratch_.end(), opaque_[i].record.begin(), opaque_[i].record.end());
     drawRun(key, scratch_);
   }
   glDisable(GL_CULL_FACE);
@@ -443,7 +442,8 @@ void MeshPass::drawOpaque(const DrawList& list, const FrameView& view) {
 
 void MeshPass::drawSeeThrough() {
   if (seeThrough_.empty()) return;
-  std::stable_sort(seeThrough_.begin(), seeThrough_.end(), [](auto& a, auto& b) { return a.depth > b.depth; });
+  std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
+                   [](auto& a, auto& b) { return a.depth > b.depth; });
   glEnable(GL_DEPTH_TEST);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);

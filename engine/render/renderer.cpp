@@ -54,8 +54,8 @@ double now() {
 }  // namespace
 
 const char* renderPassName(RenderPass pass) {
-  static const char* const kNames[kRenderPassCount] = {"clear",     "opaque", "sky",       "shadows",  "see-through",
-                                                       "lines",     "particles", "stretch", "interface"};
+  static const char* const kNames[kRenderPassCount] = {
+      "clear", "opaque", "sky", "shadows", "see-through", "lines", "particles", "stretch", "interface"};
   const auto i = static_cast<int>(pass);
   return i >= 0 && i < kRenderPassCount ? kNames[i] : "?";
 }
@@ -128,7 +128,8 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
   Passes& p = *passes_;
   stats_ = RenderStats{};
   stats_.meshes = static_cast<int>(list.meshes.size()), stats_.lights = static_cast<int>(list.lights.size());
-  stats_.lines = static_cast<int>(list.lines.size()), stats_.particles = static_cast<int>(list.particles.size());
+  stats_.lines = static_cast<int>(list.lines.size()),
+  stats_.particles = static_cast<int>(list.particles.size());
   stats_.uiItems = static_cast<int>(list.ui.size());
   if (passTiming_) {
     glFinish();  // what came before the frame is not its passes'
@@ -216,8 +217,9 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   FrameView view;
   Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
   float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
-  const Mat4 projection = Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f),
-                                            static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
+  const Mat4 projection =
+      Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f), static_cast<float>(w) / static_cast<float>(h),
+                        nearPlane, farPlane);
   view.viewProjection = projection * cameraToWorld.inverse();
   view.rotationProjection = projection * Mat4::trs({}, cam.rotation, Vec3::one()).inverse();
   view.cameraPosition = cam.position;

@@ -2,12 +2,14 @@
 
 namespace engine::render::shaders {
 
-// Meshes. Every program is made from these two sources with three numbers defined first: LIGHTS (0 to
-// 4: the point and spot lights that reach the object), SPOTS (1 when any of them is a spot light) and
+// Meshes. Every program is made from these two sources with four numbers defined first: LIGHTS (0 to
+// 4: the point and spot lights that reach the object), SPOTS (1 when any of them is a spot light),
 // TEXTURE (0 none, 1 the mesh's coordinates, 2 laid on in world space along each flat face's main axis,
-// 3 the same chosen per pixel, for curved shapes). What is the same across a face is worked out per
-// vertex: the ambient and directional light, the texture's place; the point and spot lights come per
-// pixel, each object's own few handed over from the vertex stage, so a pixel pays only for those.
+// 3 the same chosen per pixel, for curved shapes) and FOG_VERTEX (1: the fog is worked out per vertex,
+// for things small enough that it cannot tell; 0 per pixel). What is the same across a face is worked
+// out per vertex: the ambient and directional light, the texture's place; the point and spot lights
+// come per pixel, each object's own few handed over from the vertex stage, so that a pixel pays only
+// for those, and a pixel that no such light reaches hands on nothing but its colour.
 const char* const kFrameBlock = R"(layout(std140) uniform Frame {
   mat4 uViewProjection;
   vec4 uCamera;                  // xyz
@@ -36,10 +38,22 @@ layout(location = 9) in vec4 aLights;  // indices into the frame's lights, -1 fo
 FRAME_BLOCK
 uniform vec4 uBase;
 uniform int uTwoSided;
-out vec3 vWorld;
-out vec3 vNormal;
+#define PRELIT (LIGHTS == 0 && TEXTURE < 2)
+#if PRELIT
+out vec4 vColour;  // the surface's colour as the ambient and directional light leave it, and its alpha
+#else
 out vec4 vAlbedo;
 out vec3 vReceived;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3 || FOG_VERTEX == 0
+out vec3 vWorld;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3
+out vec3 vNormal;
+#endif
+#if FOG_VERTEX
+out float vFog;  // how far into the fog (clamped per pixel)
+#endif
 #if TEXTURE == 1 || TEXTURE == 2
 out vec2 vUv;
 #elif TEXTURE == 3
@@ -66,10 +80,22 @@ void main() {
   vec3 received = uAmbient.rgb * (1.0 + 0.3 * n.y);  // a little more from the sky than from the ground
   for (int i = 0; i < 4; ++i)
     received += uDirectionalColour[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
+  vec4 albedo = aColour * uBase;
+#if PRELIT
+  vColour = vec4(albedo.rgb * received, albedo.a);
+#else
+  vAlbedo = albedo;
   vReceived = received;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3 || FOG_VERTEX == 0
   vWorld = world.xyz;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3
   vNormal = normal;
-  vAlbedo = aColour * uBase;
+#endif
+#if FOG_VERTEX
+  vFog = (distance(world.xyz, uCamera.xyz) - uFogRange.x) * uFogRange.y;
+#endif
 #if TEXTURE == 1
   vUv = aUv;
 #elif TEXTURE == 2
@@ -94,10 +120,22 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+#define PRELIT (LIGHTS == 0 && TEXTURE < 2)
+#if PRELIT
+in vec4 vColour;
+#else
 in vec4 vAlbedo;
 in vec3 vReceived;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3 || FOG_VERTEX == 0
+in vec3 vWorld;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3
+in vec3 vNormal;
+#endif
+#if FOG_VERTEX
+in float vFog;
+#endif
 #if TEXTURE == 1 || TEXTURE == 2
 in vec2 vUv;
 #elif TEXTURE == 3
@@ -116,6 +154,14 @@ flat in vec3 vLightDirection[LIGHTS];
 FRAME_BLOCK
 out vec4 fragColour;
 void main() {
+#if PRELIT
+  vec4 lit = vColour;
+#if TEXTURE == 1
+  lit *= texture(uTexture, vUv);
+#endif
+  vec3 colour = lit.rgb;
+  float alpha = lit.a;
+#else
   vec4 albedo = vAlbedo;
   float glow = 0.0;  // world textures: the part of the colour that shines by itself (1 - alpha)
 #if TEXTURE == 1
@@ -150,8 +196,14 @@ void main() {
   }
 #endif
   vec3 colour = albedo.rgb * max(received, vec3(glow));
+  float alpha = albedo.a;
+#endif
+#if FOG_VERTEX
+  float f = clamp(vFog, 0.0, 1.0) * uFogColour.w;
+#else
   float f = clamp((distance(vWorld, uCamera.xyz) - uFogRange.x) * uFogRange.y, 0.0, 1.0) * uFogColour.w;
-  fragColour = vec4(mix(colour, uFogColour.rgb, f), albedo.a);
+#endif
+  fragColour = vec4(mix(colour, uFogColour.rgb, f), alpha);
 }
 )";
 
@@ -270,7 +322,7 @@ out vec4 fragColour;
 void main() { fragColour = vColour; }
 )";
 
-// Particles: a unit quad per instance spread along the camera's right and up.
+// Particles: an octagon round a unit disc per instance, spread along the camera's right and up.
 const char* const kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
@@ -294,8 +346,7 @@ in vec4 vColour;
 out vec4 fragColour;
 void main() {
   float r = length(vOffset);
-  float coverage = 1.0 - smoothstep(0.55, 1.0, r);
-  if (coverage <= 0.0) discard;
+  float coverage = 1.0 - smoothstep(0.55, 1.0, r);  // nothing outside the disc: blending adds nothing there
   fragColour = vec4(vColour.rgb, vColour.a * coverage);
 }
 )";

@@ -9,7 +9,8 @@ namespace engine::render {
 
 bool SkyPass::init(std::string& error) {
   program_ = buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
-  copyProgram_ = program_ ? buildProgram("sky copy", shaders::kSkyCopyVertex, shaders::kSkyCopyFragment, error) : 0;
+  copyProgram_ =
+      program_ ? buildProgram("sky copy", shaders::kSkyCopyVertex, shaders::kSkyCopyFragment, error) : 0;
   if (!program_ || !copyProgram_) return false;
   inverse_ = glGetUniformLocation(program_, "uInverseRotationProjection");
   top_ = glGetUniformLocation(program_, "uTop");
@@ -77,10 +78,10 @@ void SkyPass::draw(const Environment& env, const FrameView& view, int x, int y, 
   Key key;
   std::copy_n(view.rotationProjection.data(), 16, key.rotationProjection);
   key.width = width, key.height = height;
-  const float sky[16] = {env.skyTop.r,      env.skyTop.g,      env.skyTop.b,      env.skyHorizon.r,
-                         env.skyHorizon.g,  env.skyHorizon.b,  env.skyBottom.r,   env.skyBottom.g,
-                         env.skyBottom.b,   env.moonDirection.x, env.moonDirection.y, env.moonDirection.z,
-                         env.fogColour.r,   env.fogColour.g,   env.fogColour.b,   env.fog ? 1.0f : 0.0f};
+  const float sky[16] = {env.skyTop.r,     env.skyTop.g,        env.skyTop.b,        env.skyHorizon.r,
+                         env.skyHorizon.g, env.skyHorizon.b,    env.skyBottom.r,     env.skyBottom.g,
+                         env.skyBottom.b,  env.moonDirection.x, env.moonDirection.y, env.moonDirection.z,
+                         env.fogColour.r,  env.fogColour.g,     env.fogColour.b,     env.fog ? 1.0f : 0.0f};
   std::copy_n(sky, 16, key.sky);
   if (!painted_ || !(key == key_)) {
     paint(env, view, width, height);

@@ -54,15 +54,35 @@ class MeshPass {
     bool spot = false;
   };
   /// One of the lit programs: for LIGHTS point and spot lights, with or without spots among them,
-  /// and one of the four ways of texturing.
+  /// one of the four ways of texturing, fog per vertex or per pixel (see shaders.cpp).
   struct Program {
     GLuint name = 0;
     GLint base = -1, twoSided = -1;
   };
+  struct Variant {
+    int lights = 0;
+    bool spots = false;
+    int texture = 0;
+    bool fogPerVertex = true;
+    int index() const {
+      return (((lights * 2 + (spots ? 1 : 0)) * kTextureModes + texture) * 2) + (fogPerVertex ? 1 : 0);
+    }
+  };
   static constexpr int kTextureModes = 4;
-  static constexpr int kPrograms = (shaders::kLightsPerObject + 1) * 2 * kTextureModes;
-  static int programIndex(int lights, bool spots, int textureMode) {
-    return (lights * 2 + (spots ? 1 : 0)) * kTextureModes + textureMode;
+  static constexpr int kPrograms = (shaders::kLightsPerObject + 1) * 2 * kTextureModes * 2;
+  /// Things up to this bounding radius have their fog worked out per vertex (pieces of long boxes
+  /// are no bigger); the difference from per pixel is under a hundredth of the fog.
+  static constexpr float kVertexFogRadius = 8;
+  /// Group keys: the program's variant in the top byte, the shape or mesh in the next three, the
+  /// texture (of a shape) in the low half.
+  static std::uint64_t keyOf(const Variant& v, std::uint32_t what, TextureId texture) {
+    const auto variant = static_cast<std::uint64_t>(v.lights * 16 + (v.spots ? 8 : 0) + v.texture * 2 +
+                                                    (v.fogPerVertex ? 1 : 0));
+    return (variant << 56) | (static_cast<std::uint64_t>(what & 0xffffffu) << 32) | texture;
+  }
+  static Variant variantOf(std::uint64_t key) {
+    const auto v = static_cast<int>(key >> 56);
+    return {v / 16, (v & 8) != 0, (v / 2) % 4, (v & 1) != 0};
   }
   /// A thing to draw: an instance, or a piece of a long box. `key` groups what shares a draw call.
   struct Item {
@@ -82,11 +102,11 @@ class MeshPass {
   void drawRun(std::uint64_t key, const std::vector<float>& instances);
   Buffers* buffersOf(const MeshInstance& m);
   Buffers* buffersOf(std::uint32_t what);
-  const Program& program(int lights, bool spots, int textureMode);
+  const Program& program(const Variant& v) const { return programs_[v.index()]; }
 
   const TextureStore& textures_;
   std::array<Program, kPrograms> programs_{};
-  std::string buildError_;
+  bool fog_ = false;       ///< this frame has fog
   GLuint frameBlock_ = 0;  ///< the uniform buffer all the programs share
   std::array<std::unique_ptr<Buffers>, kShapeCount> shapes_;
   std::vector<std::unique_ptr<Buffers>> meshes_;
