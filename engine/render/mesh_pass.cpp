@@ -14,7 +14,7 @@ namespace {
 constexpr int kInstanceFloats = 28;  // model matrix, colour, extra (texture scale), light indices
 // Radius of a sphere around each shape's mesh, before scaling.
 constexpr float kShapeRadius[kShapeCount] = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f, 0.7072f};
-// Neighbouring pieces of a box overlap by this share of their length, so that no crack opens between them.
+// Pieces of a box's face reach this far (world units) past their edges, so that no crack opens between them.
 constexpr float kPieceOverlap = 1e-3f;
 // At most this many pieces along one axis (a box longer than that gets longer pieces).
 constexpr int kMaxPieces = 512;
@@ -83,6 +83,30 @@ std::string programSource(const char* source, int lights, bool spots, int textur
 
 }  // namespace
 
+// A one-sided unit square in its own x-y plane, facing -z, wound as the shapes are: a piece of a box's face.
+std::unique_ptr<MeshPass::Buffers> MeshPass::makeFace() {
+  auto buffers = std::make_unique<Buffers>();
+  const float h = 0.5f;
+  const float vertices[] = {-h, -h, 0, 0, 0, -1, -h, h, 0, 0, 0, -1, h, h, 0, 0, 0, -1, h, -h, 0, 0, 0, -1};
+  const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+  buffers->indexCount = 6;
+  buffers->flatFaces = true;
+  buffers->radius = 0.7072f;
+  glBindVertexArray(buffers->gl.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+  floatAttribute(0, 3, 6, 0);
+  floatAttribute(1, 3, 6, 3);
+  glDisableVertexAttribArray(7);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->gl.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.instances);
+  for (int c = 0; c < 5; ++c) floatAttribute(2 + c, 4, kInstanceFloats, 4 * c, true);
+  floatAttribute(8, 4, kInstanceFloats, 20, true);
+  floatAttribute(9, 4, kInstanceFloats, 24, true);
+  return buffers;
+}
+
 bool MeshPass::init(std::string& error) {
   for (int lights = 0; lights <= shaders::kLightsPerObject; ++lights)
     for (int spots = 0; spots < 2; ++spots) {
@@ -131,6 +155,7 @@ bool MeshPass::init(std::string& error) {
     floatAttribute(9, 4, kInstanceFloats, 24, true);
     shapes_[s] = std::move(buffers);
   }
+  face_ = makeFace();
   glBindVertexArray(0);
   return true;
 }
@@ -173,6 +198,7 @@ MeshId MeshPass::addMesh(const MeshData& mesh) {
 
 MeshPass::Buffers* MeshPass::buffersOf(std::uint32_t what) {
   if (what < static_cast<std::uint32_t>(kShapeCount)) return shapes_[what].get();
+  if (what == static_cast<std::uint32_t>(kShapeCount)) return face_.get();
   return what - kShapeCount <= meshes_.size() ? meshes_[what - kShapeCount - 1].get() : nullptr;
 }
 
@@ -273,8 +299,8 @@ int MeshPass::listLights(float* lights, Vec3 centre, float radius, const Vec3 (*
   return count;
 }
 
-void MeshPass::addItem(std::vector<Item>& out, const MeshInstance& m, const Mat4& model, Vec3 centre,
-                       float radius, const Vec3 (*box)[3], float depth) {
+void MeshPass::addItem(std::vector<Item>& out, const MeshInstance& m, std::uint32_t what, const Mat4& model,
+                       Vec3 centre, float radius, const Vec3 (*box)[3], float depth) {
   Item& item = out.emplace_back();
   item.depth = depth;
   float* r = item.record.data();
@@ -285,68 +311,63 @@ void MeshPass::addItem(std::vector<Item>& out, const MeshInstance& m, const Mat4
   Variant v;
   v.lights = listLights(r + 24, centre, radius, box, v.spots);
   v.fogPerVertex = !fog_ || radius <= kVertexFogRadius;
-  std::uint32_t what = static_cast<std::uint32_t>(kShapeCount) + m.mesh;
   TextureId texture = 0;
-  if (!m.mesh) {  // a mesh's surfaces choose their own texturing when drawn
-    what = static_cast<std::uint32_t>(m.shape);
-    if (m.texture && textures_.name(m.texture))
-      texture = m.texture, v.texture = shapes_[static_cast<int>(m.shape)]->flatFaces ? 2 : 3;
-  }
+  // A mesh's surfaces choose their own texturing when drawn; a shape's world texture is laid on by
+  // face where its faces are flat.
+  if (isShape(what) && m.texture && textures_.name(m.texture))
+    texture = m.texture, v.texture = buffersOf(what)->flatFaces ? 2 : 3;
   item.key = keyOf(v, what, texture);
 }
 
-// A long opaque box that lights reach goes in pieces of at most kPieceLength along each axis, those
-// in view only, each with the lights that reach it. World textures run on across the pieces unbroken.
-void MeshPass::addBoxPieces(std::vector<Item>& out, const MeshInstance& m, const FrameView& view) {
+// A long opaque box that lights reach is drawn as its faces that look towards the camera, each in
+// pieces of at most kPieceLength a side, those in view only, each with the lights that reach it.
+// World textures run on across the pieces unbroken.
+void MeshPass::addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const FrameView& view) {
   const Frustum frustum(view.viewProjection);
   Vec3 axes[3], half[3];
-  int pieces[3];
-  for (int a = 0; a < 3; ++a) {
-    axes[a] = column(m.model, a);
-    half[a] = axes[a] * 0.5f;
-    pieces[a] = std::clamp(static_cast<int>(std::ceil(axes[a].length() / kPieceLength)), 1, kMaxPieces);
-  }
+  for (int a = 0; a < 3; ++a) axes[a] = column(m.model, a), half[a] = axes[a] * 0.5f;
   const Vec3 centre = column(m.model, 3);
-  const bool square = rightAngled(axes);
-  const float depth = dot(centre - view.cameraPosition, view.cameraForward);
   const float radius = std::sqrt(dot(half[0], half[0]) + dot(half[1], half[1]) + dot(half[2], half[2]));
-  // Lights reach none of it: one piece will do.
-  float lights[shaders::kLightsPerObject];
-  bool spots = false;
-  if (pieces[0] * pieces[1] * pieces[2] == 1 || !square ||
-      listLights(lights, centre, radius, &half, spots) == 0) {
-    addItem(out, m, m.model, centre, radius, square ? &half : nullptr, depth);
+  const float depth = dot(centre - view.cameraPosition, view.cameraForward);
+  const auto box = static_cast<std::uint32_t>(Shape::Box);
+  if (!rightAngled(axes)) {
+    addItem(out, m, box, m.model, centre, radius, nullptr, depth);
     return;
   }
-  // Piece i of n along an axis spans this part of the box's [-0.5, 0.5], a little more where it
-  // meets a neighbour (never past the box's own faces, so that its outline stays where it was).
-  auto span = [&](int a, int i, float& middle, float& halfLength) {
-    const float n = static_cast<float>(pieces[a]);
-    const float lo = -0.5f + static_cast<float>(i) / n - (i > 0 ? kPieceOverlap / n : 0.0f);
-    const float hi = -0.5f + static_cast<float>(i + 1) / n + (i + 1 < pieces[a] ? kPieceOverlap / n : 0.0f);
-    middle = (lo + hi) * 0.5f, halfLength = (hi - lo) * 0.5f;
-  };
-  for (int i = 0; i < pieces[0]; ++i) {
-    float mx = 0, hx = 0;
-    span(0, i, mx, hx);
-    const Vec3 slabCentre = centre + axes[0] * mx;
-    const Vec3 slab[3] = {axes[0] * hx, half[1], half[2]};
-    if (!frustum.mayContainBox(slabCentre, slab)) continue;
-    for (int j = 0; j < pieces[1]; ++j)
-      for (int k = 0; k < pieces[2]; ++k) {
-        float my = 0, hy = 0, mz = 0, hz = 0;
-        span(1, j, my, hy), span(2, k, mz, hz);
-        const Vec3 pieceCentre = slabCentre + axes[1] * my + axes[2] * mz;
-        const Vec3 pieceHalf[3] = {axes[0] * hx, axes[1] * hy, axes[2] * hz};
-        if (!frustum.mayContainBox(pieceCentre, pieceHalf)) continue;
-        const Vec3 pieceAxes[3] = {pieceHalf[0] * 2, pieceHalf[1] * 2, pieceHalf[2] * 2};
-        const float pieceRadius =
-            std::sqrt(dot(pieceHalf[0], pieceHalf[0]) + dot(pieceHalf[1], pieceHalf[1]) +
-                      dot(pieceHalf[2], pieceHalf[2]));
-        addItem(out, m, modelOf(pieceAxes, pieceCentre), pieceCentre, pieceRadius, &pieceHalf,
-                dot(pieceCentre - view.cameraPosition, view.cameraForward));
-      }
+  // Lights reach none of it: the box as it is will do.
+  float lights[shaders::kLightsPerObject];
+  bool spots = false;
+  if (listLights(lights, centre, radius, &half, spots) == 0) {
+    addItem(out, m, box, m.model, centre, radius, &half, depth);
+    return;
   }
+  const auto face = static_cast<std::uint32_t>(kShapeCount);
+  for (int a = 0; a < 3; ++a)
+    for (float side : {1.0f, -1.0f}) {
+      const Vec3 normal = axes[a].normalized() * side, faceCentre = centre + half[a] * side;
+      if (dot(normal, view.cameraPosition - faceCentre) <= 0) continue;  // faces away
+      // The face's own axes, in the order that keeps the piece's matrix right-handed (see face_).
+      Vec3 u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+      if (dot(cross(u, v), normal) > 0) std::swap(u, v);
+      const int nu = std::clamp(static_cast<int>(std::ceil(u.length() / kPieceLength)), 1, kMaxPieces),
+                nv = std::clamp(static_cast<int>(std::ceil(v.length() / kPieceLength)), 1, kMaxPieces);
+      // Each piece reaches a hair past its edges, so that no crack opens between neighbours.
+      const Vec3 pu = u / static_cast<float>(nu), pv = v / static_cast<float>(nv);
+      const Vec3 su = pu * (1 + 2 * kPieceOverlap / pu.length()),
+                 sv = pv * (1 + 2 * kPieceOverlap / pv.length());
+      const Vec3 pieceHalf[3] = {su * 0.5f, sv * 0.5f, normal * 1e-4f};
+      const float pieceRadius = std::sqrt(dot(pieceHalf[0], pieceHalf[0]) + dot(pieceHalf[1], pieceHalf[1]));
+      const Vec3 origin = faceCentre - u * 0.5f - v * 0.5f;
+      for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+          const Vec3 pieceCentre =
+              origin + pu * (static_cast<float>(i) + 0.5f) + pv * (static_cast<float>(j) + 0.5f);
+          if (!frustum.mayContainBox(pieceCentre, pieceHalf)) continue;
+          const Vec3 pieceAxes[3] = {su, sv, normal * -1.0f};
+          addItem(out, m, face, modelOf(pieceAxes, pieceCentre), pieceCentre, pieceRadius, &pieceHalf,
+                  dot(pieceCentre - view.cameraPosition, view.cameraForward));
+        }
+    }
 }
 
 void MeshPass::drawRun(std::uint64_t key, const std::vector<float>& instances) {
@@ -362,7 +383,7 @@ void MeshPass::drawRun(std::uint64_t key, const std::vector<float>& instances) {
     glEnable(GL_CULL_FACE);
   streamFloats(b->gl, instances, true);
   const auto count = static_cast<GLsizei>(instances.size() / kInstanceFloats);
-  if (what < static_cast<std::uint32_t>(kShapeCount)) {
+  if (isShape(what)) {
     const Program& p = program(v);
     glUseProgram(p.name);
     glVertexAttrib2f(7, 0, 0);
@@ -404,13 +425,14 @@ void MeshPass::drawOpaque(const DrawList& list, const FrameView& view) {
     if (!frustum.mayContain(centre, radius)) continue;
     ++drawn_;
     const float depth = dot(centre - view.cameraPosition, view.cameraForward);
-    if (m.color.a < 0.999f) {
-      addItem(seeThrough_, m, m.model, centre, radius, nullptr, depth);
-    } else if (m.mesh == 0 && m.shape == Shape::Box && radius > kPieceLength * 0.5f) {
-      addBoxPieces(opaque_, m, view);
-    } else {
-      addItem(opaque_, m, m.model, centre, radius, nullptr, depth);
-    }
+    const std::uint32_t what =
+        m.mesh ? static_cast<std::uint32_t>(kShapeCount) + m.mesh : static_cast<std::uint32_t>(m.shape);
+    if (m.color.a < 0.999f)
+      addItem(seeThrough_, m, what, m.model, centre, radius, nullptr, depth);
+    else if (m.mesh == 0 && m.shape == Shape::Box && longestAxis(m.model) > kPieceLength)
+      addBoxFaces(opaque_, m, view);
+    else
+      addItem(opaque_, m, what, m.model, centre, radius, nullptr, depth);
   }
   // Near to far: each group (a draw call) in the order of its nearest item, and its items in their
   // own order, so that what stands behind is mostly found hidden before it is shaded.

@@ -50,7 +50,8 @@ ParticlePass::~ParticlePass() {
 }
 
 void ParticlePass::drawBatch(const std::vector<float>& instances) {
-  streamAndDraw(gl_, instances, {.floatsPerRecord = kInstanceFloats, .perInstance = true, .vertices = kCorners});
+  streamAndDraw(gl_, instances,
+                {.floatsPerRecord = kInstanceFloats, .perInstance = true, .vertices = kCorners});
 }
 
 void ParticlePass::draw(const std::vector<ParticleItem>& particles, const FrameView& view) {

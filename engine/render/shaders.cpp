@@ -42,7 +42,7 @@ uniform int uTwoSided;
 #if PRELIT
 out vec4 vColour;  // the surface's colour as the ambient and directional light leave it, and its alpha
 #else
-out vec4 vAlbedo;
+flat out vec4 vAlbedo;  // the same all over an instance's surface
 out vec3 vReceived;
 #endif
 #if LIGHTS > 0 || TEXTURE == 3 || FOG_VERTEX == 0
@@ -124,7 +124,7 @@ const char* const kLitFragment = R"(#version 330 core
 #if PRELIT
 in vec4 vColour;
 #else
-in vec4 vAlbedo;
+flat in vec4 vAlbedo;
 in vec3 vReceived;
 #endif
 #if LIGHTS > 0 || TEXTURE == 3 || FOG_VERTEX == 0

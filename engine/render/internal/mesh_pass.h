@@ -3,7 +3,8 @@
 // call per shape or mesh surface, texture and lighting program; see-through ones after them, far to
 // near. Each object carries its own short list of the point and spot lights that reach it and is
 // drawn by the program made for that many, so a pixel pays only for those; long boxes (the ground,
-// kerbs, walls) are drawn as pieces, so that each piece carries only the lights that reach it.
+// kerbs, walls) are drawn as pieces of the faces the camera sees, so that each piece carries only the
+// lights that reach it.
 #include <array>
 #include <map>
 #include <memory>
@@ -96,9 +97,12 @@ class MeshPass {
   /// those axes around `centre`), higher priorities first, then the brightest where it stands.
   /// Returns the light count and whether a spot light is among them.
   int listLights(float* lights, Vec3 centre, float radius, const Vec3 (*box)[3], bool& spots);
-  void addItem(std::vector<Item>& out, const MeshInstance& m, const Mat4& model, Vec3 centre, float radius,
-               const Vec3 (*box)[3], float depth);
-  void addBoxPieces(std::vector<Item>& out, const MeshInstance& m, const FrameView& view);
+  void addItem(std::vector<Item>& out, const MeshInstance& m, std::uint32_t what, const Mat4& model,
+               Vec3 centre, float radius, const Vec3 (*box)[3], float depth);
+  void addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const FrameView& view);
+  /// What is drawn: a shape (below kShapeCount), a piece of a box's face (kShapeCount), or a mesh (above).
+  static bool isShape(std::uint32_t what) { return what <= static_cast<std::uint32_t>(kShapeCount); }
+  static std::unique_ptr<Buffers> makeFace();
   void drawRun(std::uint64_t key, const std::vector<float>& instances);
   Buffers* buffersOf(const MeshInstance& m);
   Buffers* buffersOf(std::uint32_t what);
@@ -109,6 +113,7 @@ class MeshPass {
   bool fog_ = false;       ///< this frame has fog
   GLuint frameBlock_ = 0;  ///< the uniform buffer all the programs share
   std::array<std::unique_ptr<Buffers>, kShapeCount> shapes_;
+  std::unique_ptr<Buffers> face_;
   std::vector<std::unique_ptr<Buffers>> meshes_;
   std::vector<FrameLight> frameLights_;
   std::vector<Item> opaque_, seeThrough_;
