@@ -1,7 +1,6 @@
 #include "engine/render/internal/particle_pass.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/render/frame_view.h"
 #include "engine/render/shaders.h"
@@ -10,7 +9,6 @@ namespace engine::render {
 namespace {
 
 constexpr int kInstanceFloats = 8;  // centre, size, colour
-constexpr int kCorners = 18;
 
 void append(std::vector<float>& out, const ParticleItem& p) {
   out.insert(out.end(),
@@ -25,18 +23,10 @@ bool ParticlePass::init(std::string& error) {
   viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   right_ = glGetUniformLocation(program_, "uRight");
   up_ = glGetUniformLocation(program_, "uUp");
-  // An octagon round the sprite's disc (a sixth less to fill than its square), as a fan of six triangles.
-  std::vector<float> corners;
-  const float reach = 0.5f / std::cos(kPi / 8);
-  auto corner = [&](int k) {
-    const float a = kPi / 8 + static_cast<float>(k) * kPi / 4;
-    corners.insert(corners.end(), {reach * std::cos(a), reach * std::sin(a)});
-  };
-  for (int k = 1; k < 7; ++k) corner(0), corner(k), corner(k + 1);
+  const float corners[] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f};
   glBindVertexArray(gl_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gl_.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
   floatAttribute(0, 2, 2, 0);
   glBindBuffer(GL_ARRAY_BUFFER, gl_.instances);
   floatAttribute(1, 4, kInstanceFloats, 0, true);
@@ -50,8 +40,7 @@ ParticlePass::~ParticlePass() {
 }
 
 void ParticlePass::drawBatch(const std::vector<float>& instances) {
-  streamAndDraw(gl_, instances,
-                {.floatsPerRecord = kInstanceFloats, .perInstance = true, .vertices = kCorners});
+  streamAndDraw(gl_, instances, {.floatsPerRecord = kInstanceFloats, .perInstance = true, .vertices = 6});
 }
 
 void ParticlePass::draw(const std::vector<ParticleItem>& particles, const FrameView& view) {

@@ -137,10 +137,9 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
   }
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableWidth, drawableHeight);
-  // The bars around the picture are black. A world drawn smaller covers its whole viewport when it is
-  // stretched over it, so a picture that fills the drawable and a camera that fills the picture
-  // leave nothing to clear (a full-window clear costs a software renderer a millisecond or two).
-  const bool covered = worldScale_ < 0.999f && list.hasCamera && picture.x <= 0 && picture.y <= 0 &&
+  // The bars around the picture are black. A camera that fills a picture that fills the drawable
+  // clears (or, drawn smaller, covers) all of it itself, so there is nothing to clear here.
+  const bool covered = list.hasCamera && picture.x <= 0 && picture.y <= 0 &&
                        picture.w >= static_cast<float>(drawableWidth) &&
                        picture.h >= static_cast<float>(drawableHeight) &&
                        list.camera.viewport == Rect{0, 0, 1, 1};

@@ -322,7 +322,7 @@ out vec4 fragColour;
 void main() { fragColour = vColour; }
 )";
 
-// Particles: an octagon round a unit disc per instance, spread along the camera's right and up.
+// Particles: a unit quad per instance spread along the camera's right and up.
 const char* const kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
@@ -346,7 +346,8 @@ in vec4 vColour;
 out vec4 fragColour;
 void main() {
   float r = length(vOffset);
-  float coverage = 1.0 - smoothstep(0.55, 1.0, r);  // nothing outside the disc: blending adds nothing there
+  float coverage = 1.0 - smoothstep(0.55, 1.0, r);
+  if (coverage <= 0.0) discard;
   fragColour = vec4(vColour.rgb, vColour.a * coverage);
 }
 )";
