@@ -130,31 +130,35 @@ bool MeshPass::init(std::string& error) {
   glBindBuffer(GL_UNIFORM_BUFFER, frameBlock_);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
-  for (int s = 0; s < kShapeCount; ++s) {
-    ShapeMesh mesh = makeShapeMesh(static_cast<Shape>(s));
-    auto buffers = std::make_unique<Buffers>();
-    buffers->indexCount = static_cast<GLsizei>(mesh.indices.size());
-    buffers->twoSided = mesh.twoSided;
-    const auto shape = static_cast<Shape>(s);
-    buffers->flatFaces = shape == Shape::Box || shape == Shape::Plane || shape == Shape::Quad;
-    buffers->radius = kShapeRadius[s];
-    glBindVertexArray(buffers->gl.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    floatAttribute(0, 3, 6, 0);
-    floatAttribute(1, 3, 6, 3);
-    glDisableVertexAttribArray(7);  // shapes have no texture coordinates
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->gl.ibo);
-    std::vector<std::uint32_t> wide(mesh.indices.begin(), mesh.indices.end());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(wide.size() * sizeof(std::uint32_t)),
-                 wide.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.instances);
-    for (int c = 0; c < 5; ++c) floatAttribute(2 + c, 4, kInstanceFloats, 4 * c, true);
-    floatAttribute(8, 4, kInstanceFloats, 20, true);
-    floatAttribute(9, 4, kInstanceFloats, 24, true);
-    shapes_[s] = std::move(buffers);
-  }
+  for (int s = 0; s < kShapeCount; ++s)
+    for (int level = 0; level < kShapeDetailLevels; ++level) {
+      const auto shape = static_cast<Shape>(s);
+      const bool round = shape == Shape::Sphere || shape == Shape::Capsule || shape == Shape::Cylinder;
+      if (level > 0 && !round) continue;  // the same at every level: drawn from level 0
+      ShapeMesh mesh = makeShapeMesh(shape, level);
+      auto buffers = std::make_unique<Buffers>();
+      buffers->indexCount = static_cast<GLsizei>(mesh.indices.size());
+      buffers->twoSided = mesh.twoSided;
+      buffers->flatFaces = !round;
+      buffers->round = round;
+      buffers->radius = kShapeRadius[s];
+      glBindVertexArray(buffers->gl.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                   mesh.vertices.data(), GL_STATIC_DRAW);
+      floatAttribute(0, 3, 6, 0);
+      floatAttribute(1, 3, 6, 3);
+      glDisableVertexAttribArray(7);  // shapes have no texture coordinates
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->gl.ibo);
+      std::vector<std::uint32_t> wide(mesh.indices.begin(), mesh.indices.end());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(wide.size() * sizeof(std::uint32_t)),
+                   wide.data(), GL_STATIC_DRAW);
+      glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.instances);
+      for (int c = 0; c < 5; ++c) floatAttribute(2 + c, 4, kInstanceFloats, 4 * c, true);
+      floatAttribute(8, 4, kInstanceFloats, 20, true);
+      floatAttribute(9, 4, kInstanceFloats, 24, true);
+      shapes_[s][level] = std::move(buffers);
+    }
   face_ = makeFace();
   glBindVertexArray(0);
   return true;
@@ -197,13 +201,16 @@ MeshId MeshPass::addMesh(const MeshData& mesh) {
 }
 
 MeshPass::Buffers* MeshPass::buffersOf(std::uint32_t what) {
-  if (what < static_cast<std::uint32_t>(kShapeCount)) return shapes_[what].get();
-  if (what == static_cast<std::uint32_t>(kShapeCount)) return face_.get();
-  return what - kShapeCount <= meshes_.size() ? meshes_[what - kShapeCount - 1].get() : nullptr;
+  if (what < kFace) {
+    const auto& levels = shapes_[what / kShapeDetailLevels];
+    return levels[what % kShapeDetailLevels] ? levels[what % kShapeDetailLevels].get() : levels[0].get();
+  }
+  if (what == kFace) return face_.get();
+  return what - kFace <= meshes_.size() ? meshes_[what - kFace - 1].get() : nullptr;
 }
 
 MeshPass::Buffers* MeshPass::buffersOf(const MeshInstance& m) {
-  if (m.mesh == 0) return shapes_[static_cast<int>(m.shape)].get();
+  if (m.mesh == 0) return shapes_[static_cast<int>(m.shape)][0].get();
   return m.mesh <= meshes_.size() ? meshes_[m.mesh - 1].get() : nullptr;
 }
 
@@ -329,7 +336,7 @@ void MeshPass::addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const 
   const Vec3 centre = column(m.model, 3);
   const float radius = std::sqrt(dot(half[0], half[0]) + dot(half[1], half[1]) + dot(half[2], half[2]));
   const float depth = dot(centre - view.cameraPosition, view.cameraForward);
-  const auto box = static_cast<std::uint32_t>(Shape::Box);
+  const auto box = static_cast<std::uint32_t>(Shape::Box) * kShapeDetailLevels;
   if (!rightAngled(axes)) {
     addItem(out, m, box, m.model, centre, radius, nullptr, depth);
     return;
@@ -341,7 +348,7 @@ void MeshPass::addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const 
     addItem(out, m, box, m.model, centre, radius, &half, depth);
     return;
   }
-  const auto face = static_cast<std::uint32_t>(kShapeCount);
+  const std::uint32_t face = kFace;
   for (int a = 0; a < 3; ++a)
     for (float side : {1.0f, -1.0f}) {
       const Vec3 normal = axes[a].normalized() * side, faceCentre = centre + half[a] * side;
@@ -425,8 +432,11 @@ void MeshPass::drawOpaque(const DrawList& list, const FrameView& view) {
     if (!frustum.mayContain(centre, radius)) continue;
     ++drawn_;
     const float depth = dot(centre - view.cameraPosition, view.cameraForward);
-    const std::uint32_t what =
-        m.mesh ? static_cast<std::uint32_t>(kShapeCount) + m.mesh : static_cast<std::uint32_t>(m.shape);
+    // Round shapes at the coarsest level whose outline still looks round at their size on screen.
+    std::uint32_t what = m.mesh ? kFace + m.mesh : static_cast<std::uint32_t>(m.shape) * kShapeDetailLevels;
+    if (b->round)
+      what +=
+          static_cast<std::uint32_t>(shapeDetailFor(radius / (std::max(depth, 0.1f) * view.unitsPerPixel)));
     if (m.color.a < 0.999f)
       addItem(seeThrough_, m, what, m.model, centre, radius, nullptr, depth);
     else if (m.mesh == 0 && m.shape == Shape::Box && longestAxis(m.model) > kPieceLength)

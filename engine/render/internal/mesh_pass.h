@@ -14,6 +14,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/internal/gl_program.h"
 #include "engine/render/shaders.h"
+#include "engine/render/shape_mesh.h"
 
 namespace engine::render {
 
@@ -44,6 +45,7 @@ class MeshPass {
     GLsizei indexCount = 0;
     bool twoSided = false;
     bool flatFaces = false;                   ///< every face flat: world textures placed per vertex
+    bool round = false;                       ///< a round shape, drawn at a level of detail
     std::vector<MeshData::Surface> surfaces;  ///< meshes only
     Vec3 centre;
     float radius = 0;
@@ -100,8 +102,10 @@ class MeshPass {
   void addItem(std::vector<Item>& out, const MeshInstance& m, std::uint32_t what, const Mat4& model,
                Vec3 centre, float radius, const Vec3 (*box)[3], float depth);
   void addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const FrameView& view);
-  /// What is drawn: a shape (below kShapeCount), a piece of a box's face (kShapeCount), or a mesh (above).
-  static bool isShape(std::uint32_t what) { return what <= static_cast<std::uint32_t>(kShapeCount); }
+  /// What is drawn: a shape at a level of detail (shape * kShapeDetailLevels + level), a piece of a
+  /// box's face (kFace), or a mesh (kFace + its id).
+  static constexpr auto kFace = static_cast<std::uint32_t>(kShapeCount * kShapeDetailLevels);
+  static bool isShape(std::uint32_t what) { return what <= kFace; }
   static std::unique_ptr<Buffers> makeFace();
   void drawRun(std::uint64_t key, const std::vector<float>& instances);
   Buffers* buffersOf(const MeshInstance& m);
@@ -112,7 +116,7 @@ class MeshPass {
   std::array<Program, kPrograms> programs_{};
   bool fog_ = false;       ///< this frame has fog
   GLuint frameBlock_ = 0;  ///< the uniform buffer all the programs share
-  std::array<std::unique_ptr<Buffers>, kShapeCount> shapes_;
+  std::array<std::array<std::unique_ptr<Buffers>, kShapeDetailLevels>, kShapeCount> shapes_;
   std::unique_ptr<Buffers> face_;
   std::vector<std::unique_ptr<Buffers>> meshes_;
   std::vector<FrameLight> frameLights_;
