@@ -19,7 +19,8 @@ T medianOf(std::vector<T> values) {
   return (lower + upper) / 2;
 }
 
-// The largest sum of `window` values in a row (all of them when there are fewer), and where it starts.
+// The largest mean of `window` values in a row (of all of them when there are fewer), and where it
+// starts: the first of equally slow stretches.
 double slowestRun(const std::vector<double>& values, int window, int& first) {
   const int n = static_cast<int>(values.size());
   window = std::max(1, std::min(window, n));
@@ -28,7 +29,7 @@ double slowestRun(const std::vector<double>& values, int window, int& first) {
   for (int i = 0; i < n; ++i) {
     sum += values[i];
     if (i >= window) sum -= values[i - window];
-    if (i + 1 >= window && (i + 1 == window || sum > worst)) worst = sum, first = i + 1 - window;
+    if (i + 1 >= window && (i + 1 == window || sum > worst * (1 + 1e-9))) worst = sum, first = i + 1 - window;
   }
   return n > 0 ? worst / window : 0;
 }

@@ -4,18 +4,14 @@
 #include <cmath>
 
 namespace app {
-namespace {
 
-double medianOfLast(const std::vector<double>& values, int count) {
-  std::vector<double> last(values.end() - count, values.end());
+double WorldScaleGovernor::medianOfLast(int count) const {
+  std::vector<double> last(sinceChange_.end() - count, sinceChange_.end());
   std::nth_element(last.begin(), last.begin() + count / 2, last.end());
-  return last[count / 2];
+  return last[static_cast<size_t>(count / 2)];
 }
 
-}  // namespace
-
-void WorldScaleGovernor::change(float to, double medianBefore) {
-  medianBeforeDrop_ = to < scale_ ? medianBefore : 0;
+void WorldScaleGovernor::change(float to) {
   scale_ = to;
   sinceChange_.clear();
 }
@@ -23,33 +19,38 @@ void WorldScaleGovernor::change(float to, double medianBefore) {
 void WorldScaleGovernor::frameTook(double busySeconds) {
   sinceChange_.push_back(busySeconds);
   const int n = static_cast<int>(sinceChange_.size());
-  if (n == kSlowFrames && medianBeforeDrop_ > 0)  // the first look at the last drop: did it help?
-    dropHelped_ = medianOfLast(sinceChange_, kSlowFrames) < 0.93 * medianBeforeDrop_;
-  if (n >= kSlowFrames && scale_ > kMinScale && dropHelped_) {
-    const double slow = medianOfLast(sinceChange_, kSlowFrames);
-    if (slow > budget_) {
-      // Fill costs by the pixel, so aim the area at a frame with some room.
-      const double factor = std::clamp(std::sqrt(0.85 * budget_ / slow), 0.7, 0.95);
-      change(std::max(kMinScale, static_cast<float>(scale_ * factor)), slow);
+  // The first look after a drop: frames that are no shorter for it get their pixels back.
+  if (n == kSlowFrames && medianBeforeDrop_ > 0) {
+    const double before = medianBeforeDrop_;
+    medianBeforeDrop_ = 0;
+    if (medianOfLast(kSlowFrames) >= 0.93 * before) {
+      uselessAt_ = before;
+      change(scaleBeforeDrop_);
       return;
     }
   }
-  if (n >= kFastFrames && scale_ < 1) {
-    const double typical = medianOfLast(sinceChange_, kFastFrames);
+  if (n >= kSlowFrames && scale_ > kMinScale) {
+    const double slow = medianOfLast(kSlowFrames);
+    if (slow > budget_ && (uselessAt_ == 0 || slow > 1.25 * uselessAt_)) {
+      // Fill costs by the pixel, so aim the area at a frame with some room.
+      const double factor = std::clamp(std::sqrt(0.85 * budget_ / slow), 0.7, 0.95);
+      scaleBeforeDrop_ = scale_, medianBeforeDrop_ = slow, uselessAt_ = 0;
+      change(std::max(kMinScale, static_cast<float>(scale_ * factor)));
+      return;
+    }
+  }
+  if (n >= kFastFrames) {
+    const double typical = medianOfLast(kFastFrames);
+    if (typical < 0.8 * budget_) uselessAt_ = 0;  // whatever was slow has gone
     const float up = std::min(1.0f, scale_ * 1.1f);
     // As if the whole frame grew with the area: an estimate on the safe side.
     const double ratio = static_cast<double>(up) / scale_;
-    if (typical * ratio * ratio < 0.8 * budget_) {
-      dropHelped_ = true;
-      change(up, 0);
+    if (scale_ < 1 && typical * ratio * ratio < 0.8 * budget_) {
+      change(up);
       return;
     }
   }
-  // A steady stretch: keep the recent frames only, and let a drop that did not help be tried again.
-  if (n >= 4 * kFastFrames) {
-    sinceChange_.erase(sinceChange_.begin(), sinceChange_.end() - kFastFrames);
-    dropHelped_ = true, medianBeforeDrop_ = 0;
-  }
+  if (n >= 4 * kFastFrames) sinceChange_.erase(sinceChange_.begin(), sinceChange_.end() - kFastFrames);
 }
 
 }  // namespace app

@@ -10,21 +10,22 @@ class WorldScaleGovernor {
   static constexpr float kMinScale = 0.25f;
   explicit WorldScaleGovernor(double budgetSeconds = 1.0 / 60) : budget_(budgetSeconds) {}
   /// After each frame: the seconds it was busy (simulation and drawing) at the current scale.
-  /// The scale drops only when frames have run past the budget for a while, not for a single
-  /// hitch, and only as long as dropping helps; it rises again once the larger picture is expected
-  /// to fit with room to spare.
+  /// The scale drops only when frames keep running past the budget (not for a single hitch), and a
+  /// drop that does not make frames shorter (the time goes elsewhere than to pixels) is taken back;
+  /// it rises again once the larger picture is expected to fit with room to spare.
   void frameTook(double busySeconds);
   float scale() const { return scale_; }
 
  private:
-  static constexpr int kSlowFrames = 8;   ///< frames whose median decides a drop
+  static constexpr int kSlowFrames = 8;   ///< frames whose median decides a drop, and whether it helped
   static constexpr int kFastFrames = 30;  ///< frames whose median decides a rise
-  void change(float to, double medianBefore);
+  double medianOfLast(int count) const;
+  void change(float to);
   double budget_;
-  float scale_ = 1;
+  float scale_ = 1, scaleBeforeDrop_ = 1;
   std::vector<double> sinceChange_;  ///< busy seconds of the frames since the last change
-  double medianBeforeDrop_ = 0;      ///< of the frames before the last drop (0: none yet)
-  bool dropHelped_ = true;
+  double medianBeforeDrop_ = 0;      ///< of the frames before a drop not yet judged (0: none)
+  double uselessAt_ = 0;             ///< the frame time at which a drop did not help (0: none)
 };
 
 }  // namespace app
