@@ -69,18 +69,6 @@ Mat4 modelOf(const Vec3 (&axes)[3], Vec3 centre) {
   return m;
 }
 
-// The program's defines after the source's first line (its version), the frame block in place.
-std::string programSource(const char* source, int lights, bool spots, int textureMode, bool fogPerVertex) {
-  std::string text = source;
-  const size_t lineEnd = text.find('\n') + 1;
-  text.insert(lineEnd, "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " + (spots ? "1" : "0") +
-                           "\n#define TEXTURE " + std::to_string(textureMode) + "\n#define FOG_VERTEX " +
-                           (fogPerVertex ? "1" : "0") + "\n");
-  const std::string marker = "FRAME_BLOCK";
-  text.replace(text.find(marker), marker.size(), shaders::kFrameBlock);
-  return text;
-}
-
 }  // namespace
 
 // A one-sided unit square in its own x-y plane, facing -z, wound as the shapes are: a piece of a box's face.
@@ -113,8 +101,8 @@ bool MeshPass::init(std::string& error) {
       if (spots && (lights == 0 || lights > shaders::kLightsPerObjectWithSpots)) continue;
       for (int mode = 0; mode < kTextureModes; ++mode)
         for (int fog = 0; fog < 2; ++fog) {
-          const std::string vs = programSource(shaders::kLitVertex, lights, spots, mode, fog),
-                            fs = programSource(shaders::kLitFragment, lights, spots, mode, fog);
+          const std::string vs = shaders::litSource(shaders::kLitVertex, lights, spots, mode, fog),
+                            fs = shaders::litSource(shaders::kLitFragment, lights, spots, mode, fog);
           Program& p = programs_[Variant{lights, spots != 0, mode, fog != 0}.index()];
           p.name = buildProgram("mesh", vs.c_str(), fs.c_str(), error);
           if (!p.name) return false;

@@ -1,5 +1,7 @@
 #include "engine/render/shaders.h"
 
+#include <string>
+
 namespace engine::render::shaders {
 
 // Meshes. Every program is made from these two sources with four numbers defined first: LIGHTS (0 to
@@ -378,5 +380,16 @@ void main() {
   fragColour = uAlphaOnly != 0 ? vec4(vColour.rgb, vColour.a * t.r) : vColour * t;
 }
 )";
+
+std::string litSource(const char* source, int lights, bool spots, int textureMode, bool fogPerVertex) {
+  std::string text = source;
+  const size_t lineEnd = text.find('\n') + 1;
+  text.insert(lineEnd, "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " + (spots ? "1" : "0") +
+                           "\n#define TEXTURE " + std::to_string(textureMode) + "\n#define FOG_VERTEX " +
+                           (fogPerVertex ? "1" : "0") + "\n");
+  const std::string marker = "FRAME_BLOCK";
+  text.replace(text.find(marker), marker.size(), kFrameBlock);
+  return text;
+}
 
 }  // namespace engine::render::shaders

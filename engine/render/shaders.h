@@ -1,5 +1,7 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs.
+// GLSL 3.30 sources of the renderer's programs, written so that with their first line (the version)
+// changed for GLSL ES 3.00's and default precisions they are WebGL2's too.
+#include <string>
 
 namespace engine::render::shaders {
 
@@ -16,6 +18,9 @@ constexpr int kMaxDirectional = 4;
 extern const char* const kFrameBlock;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+/// One of the mesh programs' two sources (kLitVertex or kLitFragment) for a variant: its defines
+/// after the source's first line (the version), the frame block in place (see shaders.cpp).
+std::string litSource(const char* source, int lights, bool spots, int textureMode, bool fogPerVertex);
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kSkyCopyVertex;

@@ -1,0 +1,69 @@
+// The renderer's programs are written once for desktop GL 3.3 and WebGL2: with the first line (the
+// desktop's version) changed for GLSL ES 3.00's and default precisions, every program, each mesh
+// program's variant too, compiles and links under the reference compiler.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/shaders.h"
+
+namespace engine::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string asEs300(const std::string& source) {
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n" +
+         source.substr(source.find('\n') + 1);
+}
+
+TEST(Shaders, EveryProgramIsGlslEs300Too) {
+  if (std::system("glslangValidator --version > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "glslangValidator (Debian's glslang-tools) is not installed";
+  struct Program {
+    std::string name, vertex, fragment;
+  };
+  std::vector<Program> programs = {
+      {"sky", shaders::kSkyVertex, shaders::kSkyFragment},
+      {"sky-copy", shaders::kSkyCopyVertex, shaders::kSkyCopyFragment},
+      {"stretch", shaders::kStretchVertex, shaders::kStretchFragment},
+      {"shadow", shaders::kShadowVertex, shaders::kShadowFragment},
+      {"colour", shaders::kColourVertex, shaders::kColourFragment},
+      {"particle", shaders::kParticleVertex, shaders::kParticleFragment},
+      {"ui", shaders::kUiVertex, shaders::kUiFragment},
+  };
+  for (int lights = 0; lights <= shaders::kLightsPerObject; ++lights)
+    for (bool spots : {false, true}) {
+      if (spots && (lights == 0 || lights > shaders::kLightsPerObjectWithSpots)) continue;
+      for (int texture = 0; texture < 4; ++texture)
+        for (bool fog : {false, true})
+          programs.push_back({"mesh-" + std::to_string(lights) + (spots ? "s" : "") + "-t" +
+                                  std::to_string(texture) + (fog ? "-fv" : "-fp"),
+                              shaders::litSource(shaders::kLitVertex, lights, spots, texture, fog),
+                              shaders::litSource(shaders::kLitFragment, lights, spots, texture, fog)});
+    }
+  const fs::path dir = fs::temp_directory_path() / ("shamble-shaders-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (const Program& p : programs) {
+    const fs::path vertex = dir / (p.name + ".vert"), fragment = dir / (p.name + ".frag"), log = dir / "log";
+    std::ofstream(vertex) << asEs300(p.vertex);
+    std::ofstream(fragment) << asEs300(p.fragment);
+    const std::string command = "glslangValidator -l '" + vertex.string() + "' '" + fragment.string() +
+                                "' > '" + log.string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+      std::stringstream text;
+      text << std::ifstream(log).rdbuf();
+      ADD_FAILURE() << p.name << ":\n" << text.str();
+    }
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine::render
