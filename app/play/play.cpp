@@ -61,6 +61,8 @@ int play(const PlayOptions& options) {
     std::cerr << error << "\n";
     return 1;
   }
+  // What the app said while it opened (a damaged settings store, another game on the data folder) too.
+  for (const std::string& line : app->logLines()) std::cout << line << "\n";
   app->setLogSink([](const std::string& line) { std::cout << line << "\n"; });
   std::unique_ptr<run::StepPlayer> steps;
   run::Tally tally;
@@ -96,7 +98,10 @@ int play(const PlayOptions& options) {
   }
 
   std::unique_ptr<engine::render::Display> display = engine::render::Display::open(
-      {"Shamble", options.width, options.height, options.fullscreen, true}, error);
+      {app->ownsDataFolder() ? "Shamble"
+                             : "Shamble (not saving: another game is running on this data folder)",
+       options.width, options.height, options.fullscreen, true},
+      error);
   if (!display) {
     std::cerr << kWho << error << "\n";
     return 2;

@@ -2,8 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/reflect.h"
+#include "engine/core/utf8.h"
 #include "recorder.h"
 
 namespace engine::testing {
@@ -15,6 +23,48 @@ std::filesystem::path freshDir(const char* name) {
   std::filesystem::remove_all(dir);
   return dir;
 }
+
+// A folder that nothing may change while this lives: by its mode for a user; for root, whom modes do not
+// stop, by the file system's immutable flag (where the file system and the rights allow it).
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(std::filesystem::path dir) : dir_(std::move(dir)) {
+    if (::geteuid() != 0) {
+      made_ = ::chmod(dir_.c_str(), 0555) == 0;
+    } else {
+      made_ = setImmutable(true);
+    }
+    // Only a folder that really refuses a new file counts.
+    if (made_ && std::ofstream(dir_ / "probe")) {
+      std::filesystem::remove(dir_ / "probe");
+      undo();
+    }
+  }
+  ~ReadOnlyFolder() { undo(); }
+  bool made() const { return made_; }
+  void undo() {
+    if (!made_) return;
+    made_ = false;
+    if (::geteuid() != 0)
+      ::chmod(dir_.c_str(), 0755);
+    else
+      setImmutable(false);
+  }
+
+ private:
+  bool setImmutable(bool on) {
+    int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+  }
+  std::filesystem::path dir_;
+  bool made_ = false;
+};
 
 TEST(Random, SameSeedSameNumbersInHalfOpenRange) {
   Random a(7), b(7);
@@ -46,6 +96,98 @@ TEST(Settings, KeptInTheDataFolderAndADamagedStoreIsSetAside) {
   for (auto& e : std::filesystem::directory_iterator(dir))
     if (e.path().filename().string().find("settings.json.damaged-") == 0) ++aside;
   EXPECT_EQ(aside, 1);
+  std::filesystem::remove_all(dir);
+}
+
+// Stores that are not what the game writes: each is refused whole (never read in part, never wrapped
+// into another number), set aside, and reported in one valid UTF-8 line that says why.
+TEST(Settings, AStoreThatIsNotOneIsRefusedWithTheReason) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"past the largest integer", R"({"shoot_tutorial": 4294967303})", "out of the range of a setting"},
+      {"just past it", R"({"a": 2147483648})", "out of the range of a setting"},
+      {"below the smallest", R"({"a": -2147483649})", "out of the range of a setting"},
+      {"a fraction", R"({"a": 1.5})", "is not an integer"},
+      {"not an object", "[1, 2]", "not a JSON object"},
+      {"bytes that are not UTF-8", "{\"\xff\xfe\": 1}", "parse error"},
+      {"larger than any store", "{\"a\": 1}" + std::string(Settings::kMaxBytes, ' '),
+       "far more than any settings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto dir = freshDir("settings-bad");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json", std::ios::binary) << c.text;
+    {
+      App app(AppConfig{dir});
+      EXPECT_TRUE(app.settings().values().empty());
+      ASSERT_EQ(app.logLines().size(), 1u);
+      const std::string& line = app.logLines()[0];
+      EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+      EXPECT_NE(line.find("moved it to"), std::string::npos) << line;
+      EXPECT_EQ(validUtf8(line), line) << "the log holds valid UTF-8";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
+    std::filesystem::remove_all(dir);
+  }
+  // The extremes of a setting are settings.
+  auto dir = freshDir("settings-edge");
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json") << R"({"hi": 2147483647, "lo": -2147483648})";
+  App app(AppConfig{dir});
+  EXPECT_EQ(app.settings().getInt("hi"), 2147483647);
+  EXPECT_EQ(app.settings().getInt("lo"), -2147483647 - 1);
+  EXPECT_TRUE(app.logLines().empty());
+  std::filesystem::remove_all(dir);
+}
+
+// A damaged store in a folder the game cannot change: it says it could not move it (not that it did), and
+// never writes the store over the damaged file.
+TEST(Settings, ADamagedStoreThatCannotBeMovedIsLeftAsItIsAndNeverWrittenOver) {
+  auto dir = freshDir("settings-ro");
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json") << "{ broken";
+  std::ofstream(dir / FolderLock::kLockFileName);  // a game ran here once, before the folder was locked down
+  ReadOnlyFolder readOnly(dir);
+  if (!readOnly.made()) GTEST_SKIP() << "no way to make a folder read-only here";
+  {
+    App app(AppConfig{dir});
+    ASSERT_GE(app.logLines().size(), 1u);
+    const std::string& line = app.logLines()[0];
+    EXPECT_NE(line.find("could not move it to"), std::string::npos) << line;
+    EXPECT_EQ(line.find("; moved it to"), std::string::npos) << line;
+    app.settings().setInt("shoot_tutorial", 1);
+    EXPECT_EQ(app.settings().getInt("shoot_tutorial"), 1) << "kept in memory";
+  }
+  readOnly.undo();
+  std::ifstream in(dir / "settings.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{ broken");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Log, EveryLineIsValidUtf8WhateverItQuotes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain", "plain"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\xa7\x9f",
+       "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\xa7\x9f"},  // 2, 3, 4 bytes
+      {"a\xff"
+       "b",
+       "a\\xFFb"},                                   // never a UTF-8 byte
+      {"\x80", "\\x80"},                             // a continuation on its own
+      {"\xc3", "\\xC3"},                             // cut off
+      {"\xc0\xaf", "\\xC0\\xAF"},                    // an overlong '/'
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},           // a surrogate
+      {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(validUtf8(in), out) << in;
+  auto dir = freshDir("log");
+  App app(AppConfig{dir});
+  app.log("file \xfe\xff");
+  EXPECT_EQ(app.logLines().back(), "file \\xFE\\xFF");
   std::filesystem::remove_all(dir);
 }
 
