@@ -82,10 +82,12 @@ int play(const PlayOptions& options) {
     std::cerr << kWho << "the content has no scene to open\n";
     return 1;
   }
-  // A named scene goes through the checker first, as `shamble check` would see it.
+  // A named scene goes through the checker first, as `shamble check` would see it; a damaged stored
+  // navigation mesh is left to loading, which warns and bakes the scene instead, as `run` does.
   if (scene.is_string()) {
     if (engine::content::Content* content = engine::content::installed(app->world())) {
-      engine::content::ProblemList problems = engine::content::checkScene(*content, scene.get<std::string>());
+      engine::content::ProblemList problems = engine::content::checkScene(
+          *content, scene.get<std::string>(), engine::content::StoredMeshCheck::Leave);
       if (!problems.empty()) {
         std::cerr << problems.text(content->dir());
         return 1;

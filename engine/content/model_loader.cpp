@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/content/value_forms.h"
+#include "engine/picture/png_read.h"
 #include "engine/visual/model.h"
 
 namespace engine::content {
@@ -22,6 +23,30 @@ bool readBeside(std::vector<unsigned char>* out, std::string* err, const std::st
     return false;
   }
   return tinygltf::ReadWholeFile(out, err, path, nullptr);
+}
+
+// A model's pictures are read as every picture is (engine/picture): PNG only, at most kMaxSide a side,
+// and no more than kMaxBytes for all of one model's pictures together, refused before they are decoded.
+bool readPicture(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+                 const unsigned char* bytes, int size, void* budget) {
+  auto* left = static_cast<std::uint64_t*>(budget);
+  auto fail = [&](const std::string& why) {
+    if (err) *err += "picture " + std::to_string(index) + ": " + why;
+    return false;
+  };
+  if (size < 0 || !bytes) return fail("no bytes");
+  picture::Rgba rgba;
+  std::string why = picture::decodePng({bytes, std::size_t(size)}, rgba, *left);
+  if (why == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
+  if (!why.empty()) return fail(why);
+  *left -= rgba.pixels.size();
+  image->width = rgba.width;
+  image->height = rgba.height;
+  image->component = 4;
+  image->bits = 8;
+  image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  image->image = std::move(rgba.pixels);
+  return true;
 }
 
 struct Reader {
@@ -282,6 +307,8 @@ AssetStore::Loader modelLoader(fs::path modelsDir) {
     tinygltf::FsCallbacks files{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readBeside,
                                 &tinygltf::WriteWholeFile, const_cast<fs::path*>(&dir)};
     reader.SetFsCallbacks(files);
+    std::uint64_t pictureBudget = picture::kMaxBytes;
+    reader.SetImageLoader(&readPicture, &pictureBudget);
     tinygltf::Model gltf;
     std::string err, warn;
     bool ok = binary ? reader.LoadBinaryFromFile(&gltf, &err, &warn, file.string())

@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <unistd.h>
+
 #include <fstream>
 
 #include "app/host/host.h"
@@ -69,6 +71,16 @@ const Case kCases[] = {
     {"model whose indices run past its vertices",
      R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "BadIndex"}}]})",
      "scenes/S.json: A: MeshRenderer.model", "models/BadIndex.gltf: indices: index 7 past the vertices"},
+    {"picture larger than a phone takes",
+     R"({"name": "A", "components": [{"type": "RawImage", "texture": {"texture": "Wide"}}]})",
+     "scenes/S.json: A: RawImage.texture",
+     "pictures/Wide.png: picture size 4097 x 2 is out of range (1 to 4096 pixels a side"},
+    {"model with a picture larger than a phone takes",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "WidePainted"}}]})",
+     "scenes/S.json: A: MeshRenderer.model", "picture 0: picture size 4097 x 2 is out of range"},
+    {"model with a picture that is not a PNG",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "GifPainted"}}]})",
+     "scenes/S.json: A: MeshRenderer.model", "picture 0: not a PNG picture"},
     {"model file reaching out of its folder",
      R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Outside"}}]})",
      "scenes/S.json: A: MeshRenderer.model", "outside the models folder"},
@@ -96,6 +108,32 @@ class Folder {
     std::ofstream(dir_ / "models/Outside.gltf")
         << R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "../scenes/S.json"}]})";
     std::ofstream(dir_ / "models/Junk.glb") << "glTF but not really";
+    std::filesystem::create_directories(dir_ / "pictures");
+    writePng(dir_ / "pictures/Wide.png", 4097, 2);
+    writePng(dir_ / "models/Wide.png", 4097, 2);
+    std::ofstream(dir_ / "models/WidePainted.gltf") << painted("Wide.png");
+    std::ofstream(dir_ / "models/Small.gif") << "GIF89a\x01\x00\x01\x00";
+    std::ofstream(dir_ / "models/GifPainted.gltf") << painted("Small.gif");
+  }
+  static void writePng(const std::filesystem::path& file, int width, int height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height), 128);
+    ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr));
+  }
+  // The figure in a material with a picture from `picture` beside the model.
+  static std::string painted(const std::string& picture) {
+    std::string s = figure("");
+    std::string plain =
+        R"("materials": [{"name": "Skin", "pbrMetallicRoughness": {"baseColorFactor": [0.5, 0.6, 0.4, 1]}}],)";
+    s.replace(s.find(plain), plain.size(),
+              R"("materials": [{"name": "Skin", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+                 "textures": [{"source": 0}], "images": [{"uri": ")" +
+                  picture + R"("}],)");
+    return s;
   }
   // Two parts sharing a one-triangle mesh in one material; `indexed` adds to the primitive.
   static std::string figure(const std::string& indexed) {

@@ -349,6 +349,19 @@ TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
 }
 #endif
 
+// A stored navigation mesh that no longer reads costs a bake, not the level: the window opens, with the
+// same warning a headless run gives.
+TEST_F(PlayScreenTest, ADamagedStoredNavigationMeshIsBakedAgainWithAWarning) {
+  fs::path content = knownContent();
+  std::ofstream(content / "scenes" / "Known.navmesh") << "not a navigation mesh";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(play(content, "Known", 2), 0);
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("warning: navigation: "), std::string::npos) << printed;
+  EXPECT_NE(printed.find("baking the scene instead"), std::string::npos) << printed;
+  EXPECT_TRUE(fs::exists(dir / "shot.png"));
+}
+
 TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
   fs::path content = knownContent();
   std::ofstream(content / "scenes" / "Broken.json") << R"({"name": "Broken", "objects": [
