@@ -11,6 +11,11 @@
 namespace engine::picture {
 namespace {
 
+// The most one chunk besides the pixels (text, a colour profile, a palette) may take in memory, and the
+// most such chunks a picture may carry. Pictures made for a game carry a few small ones.
+constexpr png_alloc_size_t kMaxChunkBytes = 1u << 20;
+constexpr png_uint_32 kMaxChunks = 64;
+
 // Everything libpng's error jump may cross: plain data only, no C++ objects with destructors. Buffers
 // are malloc'd and freed on both ways out.
 struct Decode {
@@ -81,6 +86,15 @@ bool decode(Decode& d) {
   else
     png_set_read_fn(png, &d, readBytes);
   png_set_sig_bytes(png, 8);
+  // Chunks a game's picture has no use for (text, colour profiles, gamma, times, histograms) are skipped
+  // unread: libpng would otherwise make room for them by their length field, gigabytes for a few bytes.
+  static const png_byte kSkipped[] =
+      "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0"
+      "sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, int(sizeof kSkipped / 5));
+  // What any other chunk besides the pixels may cost, whatever its length field says.
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_chunk_cache_max(png, kMaxChunks);
   png_read_info(png, info);
   d.width = png_get_image_width(png, info);
   d.height = png_get_image_height(png, info);

@@ -81,6 +81,9 @@ const Case kCases[] = {
     {"model with a picture that is not a PNG",
      R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "GifPainted"}}]})",
      "scenes/S.json: A: MeshRenderer.model", "picture 0: not a PNG picture"},
+    {"model whose picture lies past the end of its buffer",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "OverPainted"}}]})",
+     "scenes/S.json: A: MeshRenderer.model", "picture 0: its buffer view reaches past the end of its buffer"},
     {"model file reaching out of its folder",
      R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Outside"}}]})",
      "scenes/S.json: A: MeshRenderer.model", "outside the models folder"},
@@ -114,6 +117,13 @@ class Folder {
     std::ofstream(dir_ / "models/WidePainted.gltf") << painted("Wide.png");
     std::ofstream(dir_ / "models/Small.gif") << "GIF89a\x01\x00\x01\x00";
     std::ofstream(dir_ / "models/GifPainted.gltf") << painted("Small.gif");
+    std::string over = painted("");
+    over.replace(over.find(R"({"uri": ""})"), 11, R"({"bufferView": 2, "mimeType": "image/png"})");
+    std::string views = R"({"buffer": 0, "byteOffset": 36, "byteLength": 6}])";
+    over.replace(
+        over.find(views), views.size(),
+        R"({"buffer": 0, "byteOffset": 36, "byteLength": 6}, {"buffer": 0, "byteOffset": 40, "byteLength": 100000}])");
+    std::ofstream(dir_ / "models/OverPainted.gltf") << over;
   }
   static void writePng(const std::filesystem::path& file, int width, int height) {
     png_image image{};
@@ -192,6 +202,24 @@ TEST(EngineFields, AModelsPartsStandWhereItsFilePlacesThem) {
   EXPECT_FLOAT_EQ(std::abs(head->vertices[0].normal.z), 1);  // flat normals made for a file without them
   ASSERT_EQ(head->surfaces.size(), 1u);
   EXPECT_FLOAT_EQ(model->materials[head->surfaces[0].material].baseColour.g, 0.6f);
+}
+
+TEST(EngineFields, AModelsPictureIsReadAsEveryPictureIs) {
+  Folder folder;
+  Folder::writePng(folder.path() / "models/Grey.png", 3, 2);
+  std::ofstream(folder.path() / "models/GreyPainted.gltf") << Folder::painted("Grey.png");
+  std::string error;
+  auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
+  ASSERT_TRUE(app) << error;
+  auto model = app->assets().get<engine::Model>("GreyPainted", &error);
+  ASSERT_TRUE(model) << error;
+  ASSERT_EQ(model->images.size(), 1u);
+  EXPECT_EQ(model->images[0].width, 3);
+  EXPECT_EQ(model->images[0].height, 2);
+  std::vector<std::uint8_t> grey;
+  for (int i = 0; i < 6; ++i) grey.insert(grey.end(), {128, 128, 128, 255});
+  EXPECT_EQ(model->images[0].rgba, grey) << "grey, widened to opaque RGBA";
+  EXPECT_EQ(model->materials[0].image, 0);
 }
 
 TEST(EngineFields, TheHostsRefuseAFaultySceneWithTheSameMessages) {

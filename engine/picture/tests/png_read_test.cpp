@@ -129,6 +129,9 @@ TEST(PngRead, PicturesAPhoneCannotTakeAreRefusedFromTheirHeader) {
 
 TEST(PngRead, DamagedAndShortPicturesAreRefusedWithTheReason) {
   Bytes good = encode(6, 6, PNG_COLOR_TYPE_RGB, 8, false);
+  // A text chunk whose length says 2 GB, after the header: skipped unread, never made room for.
+  Bytes huge(good.begin(), good.begin() + 33);
+  huge.insert(huge.end(), {0x78, 0xda, 0xed, 0xd6, 'i', 'T', 'X', 't', 'a', 'b', 'c'});
   Bytes flipped = good;
   flipped[good.size() / 2] ^= 0x40;  // inside the pixel data: its checksum no longer holds
   struct Case {
@@ -142,6 +145,7 @@ TEST(PngRead, DamagedAndShortPicturesAreRefusedWithTheReason) {
       {"cut in the pixels", Bytes(good.begin(), good.end() - 30), "the file ends before the picture does"},
       {"cut before its end", Bytes(good.begin(), good.end() - 6), "the file ends before the picture does"},
       {"a flipped bit", flipped, "damaged PNG ("},
+      {"a chunk longer than the file", huge, "the file ends before the picture does"},
   };
   for (const Case& c : cases) {
     Rgba image;
