@@ -10,6 +10,7 @@
 #include "app/host/bridge.h"
 #include "app/host/host.h"
 #include "app/run/steps.h"
+#include "engine/content/json_file.h"
 
 namespace app::run {
 namespace {
@@ -34,16 +35,17 @@ struct TempDir {
   throw Malformed{"file", reason};
 }
 
+// Read with the content files' limits: a size cap, and a nesting cap that keeps every walk of the
+// document afterwards (value substitution, comparison, printing) from running out of stack.
 Value parseFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) bad("cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return Value::parse(text.str());
-  } catch (const Value::parse_error& e) {
-    bad(std::string("bad JSON: ") + e.what());
-  }
+  engine::content::ProblemList problems;
+  std::optional<Value> doc = engine::content::readJsonFile(file, file.string(), problems);
+  if (doc) return *doc;
+  const engine::content::Problem& p = problems.all().front();
+  if (p.reason == "no such file" || p.reason.rfind("cannot read", 0) == 0) bad("cannot be read");
+  std::string where =
+      p.line ? "line " + std::to_string(p.line) + ", column " + std::to_string(p.column) + ": " : "";
+  bad("bad JSON: " + where + p.reason);
 }
 
 void readHeader(const Value& doc, ScenarioFile& h) {
@@ -100,6 +102,9 @@ void play(const std::filesystem::path& file, const FileOptions& options, Tally& 
   std::string error;
   std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
   if (!app) bad(error);
+  // What the app said as it opened its data folder (another game on it, a damaged settings store).
+  if (!options.dataDir.empty())
+    for (const std::string& line : app->logLines()) std::cerr << file.string() << ": " << line << "\n";
   if (options.trace) {
     // The temporary folder's name changes from run to run; the trace must not.
     std::string folder = options.dataDir.empty() ? temp.path.string() : std::string();

@@ -379,6 +379,14 @@ TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
   printed = testing::internal::GetCapturedStderr();
   EXPECT_NE(printed.find("bad.json"), std::string::npos) << printed;
   EXPECT_EQ(play(content, "NoSuchScene", 1), 1);
+
+  // A value nested 20,000 deep is refused as the file it is, never walked.
+  std::ofstream(dir / "deep.json") << R"({"scene": "Known", "steps": [{"set": "Time.timeScale", "value": )"
+                                   << std::string(20000, '[') << 1 << std::string(20000, ']') << "}]}";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(play(content, "Known", 1, dir / "deep.json"), 2);
+  printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("nesting deeper than 128 levels"), std::string::npos) << printed;
 }
 
 }  // namespace

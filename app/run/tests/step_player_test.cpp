@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "app/host/host.h"
+#include "app/run/scenario.h"
+#include "engine/core/durable_file.h"
 
 namespace app::run {
 namespace {
@@ -110,6 +112,47 @@ TEST_F(StepPlayerTest, AMalformedStepStopsBothAtItsIndex) {
   EXPECT_EQ(outside.malformed, headless.malformed);
   EXPECT_EQ(outside.frameCount, 2);
   EXPECT_EQ(headless.frameCount, 2);
+}
+
+}  // namespace
+}  // namespace app::run
+
+namespace app::run {
+namespace {
+
+// A run on a data folder another game holds: it plays, told so, and writes nothing there; a file that
+// would write a save first is refused.
+TEST(DataFolderHeldElsewhere, ARunPlaysWithoutSavingAndASaveKeyIsRefused) {
+  fs::path dir = fs::temp_directory_path() / ("shamble-held-" + std::to_string(getpid()));
+  fs::create_directories(dir / "data");
+  engine::FolderLock other;
+  ASSERT_EQ(other.tryHold(dir / "data"), engine::FolderLock::State::Held);
+  std::ofstream(dir / "save.json")
+      << R"({"scene": "GreyBox", "save": [null, null, null, null, null, null], "steps": []})";
+  std::ofstream(dir / "plays.json") << R"({"scene": "GreyBox", "steps": [
+      {"call": "SaveLoadGame.SaveGameData", "args": [0]},
+      {"expect": "Save.exists", "eq": false},
+      {"expect": "Log", "contains": "warning: not writing the save file"}]})";
+  FileOptions options{SHAMBLE_SOURCE_CONTENT, dir / "data"};
+
+  testing::internal::CaptureStdout();
+  FileResult refused = runScenarioFile(dir / "save.json", options);
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(refused.malformed);
+  EXPECT_NE(printed.find(": save: another game is running on the data folder"), std::string::npos) << printed;
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  FileResult played = runScenarioFile(dir / "plays.json", options);
+  printed = testing::internal::GetCapturedStdout();
+  std::string warned = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(played.malformed) << printed;
+  EXPECT_EQ(played.passed, 2) << printed;
+  EXPECT_NE(warned.find("plays.json: warning: another game is running on the data folder"), std::string::npos)
+      << warned;
+  EXPECT_FALSE(fs::exists(dir / "data" / "savedData.gd"));
+  other.release();
+  fs::remove_all(dir);
 }
 
 }  // namespace
