@@ -216,8 +216,8 @@ TEST(EngineFields, AModelsPictureIsReadAsEveryPictureIs) {
   ASSERT_EQ(model->images.size(), 1u);
   EXPECT_EQ(model->images[0].width, 3);
   EXPECT_EQ(model->images[0].height, 2);
-  std::vector<std::uint8_t> grey;
-  for (int i = 0; i < 6; ++i) grey.insert(grey.end(), {128, 128, 128, 255});
+  std::vector<std::uint8_t> grey(24, 128);
+  for (std::size_t alpha = 3; alpha < grey.size(); alpha += 4) grey[alpha] = 255;
   EXPECT_EQ(model->images[0].rgba, grey) << "grey, widened to opaque RGBA";
   EXPECT_EQ(model->materials[0].image, 0);
 }

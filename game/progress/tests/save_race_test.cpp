@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/core/app.h"
 #include "game/progress/save_file.h"
@@ -53,25 +54,41 @@ TEST(SaveRace, ConcurrentWritersNeverShowAReaderAnEmptyOrPartialSave) {
     writers.push_back(child);
   }
 
-  int reads = 0, whole = 0, missing = 0, broken = 0, failedWrites = 0;
+  // Every save of the test has the same length: a read of any other length is a broken save. Every
+  // fourth read is decoded whole too, and must be one writer's save (its list all that writer's id).
+  const std::size_t length = encodeSave(raceSave(0, 0)).size();
+  int reads = 0, whole = 0, decoded = 0, missing = 0, broken = 0, failedWrites = 0;
   std::string firstProblem;
+  auto problem = [&](const std::string& what) {
+    ++broken;
+    if (firstProblem.empty()) firstProblem = what;
+  };
   for (std::size_t running = writers.size(); running > 0;) {
-    std::string error;
-    std::error_code ec;
-    bool exists = std::filesystem::exists(file, ec);
-    auto slots = loadSaveFile(file, &error);
+    std::ifstream in(file, std::ios::binary);
+    test::Bytes bytes;
+    if (in) {  // the open file stays the one renamed in, whatever is renamed over its name meanwhile
+      in.seekg(0, std::ios::end);
+      bytes.resize(std::size_t(in.tellg()));
+      in.seekg(0);
+      in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
     ++reads;
-    if (slots) {
-      const GameData* g = (*slots)[1].get();
+    if (!in) {
+      if (whole == 0)
+        ++missing;  // before the first write lands
+      else
+        problem("the save went missing");
+    } else if (bytes.size() != length) {
+      problem("a save of " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(length));
+    } else if (++whole % 4 == 0) {
+      ++decoded;
+      std::string error;
+      auto slots = decodeSave(bytes, &error);
+      const GameData* g = slots ? (*slots)[1].get() : nullptr;
       bool holds = g && g->kill == g->headshot * 100000 + g->distance &&
                    g->weaponList.Count() == kListLength && g->weaponList.version() == g->distance;
-      holds ? ++whole : ++broken;
-      if (!holds && firstProblem.empty()) firstProblem = "a save whose values do not hold together";
-    } else if (!exists && whole == 0) {
-      ++missing;  // before the first write lands
-    } else {
-      ++broken;
-      if (firstProblem.empty()) firstProblem = error;
+      for (int i = 0; holds && i < kListLength; i += 997) holds = g->weaponList[i] == g->headshot;
+      if (!holds) problem(slots ? "a save mixed from two writers' bytes" : error);
     }
     for (pid_t& child : writers) {
       int status = 0;
@@ -84,9 +101,10 @@ TEST(SaveRace, ConcurrentWritersNeverShowAReaderAnEmptyOrPartialSave) {
     }
   }
   std::printf(
-      "save race: %d writers x %d saves of 512 KB; %d reads: %d whole, %d before the first save, "
-      "%d empty or partial; %d writes failed\n",
-      kWriters, writes, reads, whole, missing, broken, failedWrites);
+      "save race: %d writers x %d saves of 512 KB; %d reads: %d whole (%d of them decoded), %d before the "
+      "first "
+      "save, %d empty, short or mixed; %d writes failed\n",
+      kWriters, writes, reads, whole, decoded, missing, broken, failedWrites);
   EXPECT_EQ(broken, 0) << firstProblem;
   EXPECT_EQ(failedWrites, 0);
   EXPECT_EQ(dir.names(), std::vector<std::string>{"savedData.gd"}) << "every temporary renamed or removed";
