@@ -118,6 +118,8 @@ void play(const std::filesystem::path& file, const FileOptions& options, Tally& 
     throw Malformed{"scene", error};
   }
   player.run(h.steps(), tally);
+  // A file that checks nothing would pass whatever the game did.
+  if (tally.passed + tally.failed == 0) bad("checks nothing: a scenario needs an \"expect\" or \"until\" step");
 }
 
 }  // namespace
