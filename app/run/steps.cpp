@@ -61,7 +61,7 @@ std::string trimmed(std::string s) {
 }
 
 bool isPathForm(const Value& v) {
-  return v.is_object() && v.size() == 1 && v.contains("path");
+  return Paths::isPathForm(v);
 }
 
 // Limits that keep a mistyped number from running for hours, or from handing the physics world
