@@ -16,7 +16,7 @@
 
 namespace app {
 
-namespace run {
+namespace script {
 class StepPlayer;
 }
 class SessionRecorder;
@@ -45,7 +45,7 @@ class PlayLoop {
  public:
   /// `script` (optional, begun): the steps of a scenario file, played before each frame.
   PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
-           engine::render::AudioOut& audio, run::StepPlayer* script);
+           engine::render::AudioOut& audio, script::StepPlayer* script);
   ~PlayLoop();
   /// Runs until the game or the window asks to quit (or the frame count is reached). Exit status.
   int run(const LoopSettings& settings);
@@ -68,7 +68,7 @@ class PlayLoop {
   engine::render::Display& display_;
   engine::render::Renderer& renderer_;
   engine::render::AudioOut& audio_;
-  run::StepPlayer* script_;
+  script::StepPlayer* script_;
   SessionRecorder* recorder_ = nullptr;
   SdlInput input_;
   SceneDraw draw_;

@@ -1,10 +1,10 @@
-#include "app/run/compare.h"
+#include "app/script/compare.h"
 
 #include <cmath>
 
-#include "app/run/paths.h"
+#include "app/script/paths.h"
 
-namespace app::run {
+namespace app::script {
 namespace {
 
 using engine::Value;
@@ -89,4 +89,4 @@ bool compare(const std::string& op, const Value& gotRaw, const Value& wantRaw, d
   return false;
 }
 
-}  // namespace app::run
+}  // namespace app::script

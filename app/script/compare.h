@@ -5,7 +5,7 @@
 
 #include "engine/core/reflect.h"
 
-namespace app::run {
+namespace app::script {
 
 inline bool isComparison(const std::string& key) {
   return key == "eq" || key == "ne" || key == "lt" || key == "le" || key == "gt" || key == "ge" ||
@@ -16,4 +16,4 @@ inline bool isComparison(const std::string& key) {
 bool compare(const std::string& op, const engine::Value& got, const engine::Value& want, double tolerance,
              std::string* error);
 
-}  // namespace app::run
+}  // namespace app::script

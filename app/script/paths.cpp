@@ -1,4 +1,4 @@
-#include "app/run/paths.h"
+#include "app/script/paths.h"
 
 #include <charconv>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include "app/host/bridge.h"
 #include "engine/core/scene_object.h"
 
-namespace app::run {
+namespace app::script {
 namespace {
 
 using engine::Component;
@@ -531,4 +531,4 @@ std::string Paths::show(const Value& v) {
   return v.dump();
 }
 
-}  // namespace app::run
+}  // namespace app::script

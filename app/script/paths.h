@@ -15,7 +15,7 @@
 #include "engine/core/app.h"
 #include "engine/core/reflect.h"
 
-namespace app::run {
+namespace app::script {
 
 using engine::Value;
 
@@ -69,4 +69,4 @@ class Paths {
 /// Normalises references for comparison: a transform stands for its object.
 Value canonical(const Value& v);
 
-}  // namespace app::run
+}  // namespace app::script

@@ -1,34 +1,17 @@
-#include "app/run/scenario.h"
+#include "app/script/scenario.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "app/host/bridge.h"
-#include "app/host/host.h"
-#include "app/run/steps.h"
+#include "app/script/steps.h"
 
-namespace app::run {
+namespace app::script {
 namespace {
 
 using engine::Value;
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "shamble-run-XXXXXX").string();
-    if (char* made = mkdtemp(tmpl.data())) path = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
 
 [[noreturn]] void bad(const std::string& reason) {
   throw Malformed{"file", reason};
@@ -85,41 +68,6 @@ void readHeader(const Value& doc, ScenarioFile& h) {
   }
 }
 
-void play(const std::filesystem::path& file, const FileOptions& options, Tally& tally) {
-  ScenarioFile h = ScenarioFile::read(file);
-
-  TempDir temp;
-  if (options.dataDir.empty() && temp.path.empty()) bad("cannot make a temporary data folder");
-  engine::AppConfig config;
-  config.dataDir = options.dataDir.empty() ? temp.path : options.dataDir;
-  config.seed = h.seed;
-  if (h.screenWidth) {
-    config.screenWidth = h.screenWidth;
-    config.screenHeight = h.screenHeight;
-  }
-  std::string error;
-  std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
-  if (!app) bad(error);
-  if (options.trace) {
-    // The temporary folder's name changes from run to run; the trace must not.
-    std::string folder = options.dataDir.empty() ? temp.path.string() : std::string();
-    app->setTraceSink([folder](std::string line) {
-      if (!folder.empty())
-        for (size_t at; (at = line.find(folder)) != std::string::npos;)
-          line.replace(at, folder.size(), "<data>");
-      std::cout << line << "\n";
-    });
-  }
-  h.prepare(*app);
-
-  StepPlayer player(file.string(), *app, h.frameTime);
-  if (!host::loadScene(*app, h.scene(), player.ids(), &error)) {
-    while (!error.empty() && error.back() == '\n') error.pop_back();
-    throw Malformed{"scene", error};
-  }
-  player.run(h.steps(), tally);
-}
-
 }  // namespace
 
 ScenarioFile ScenarioFile::read(const std::filesystem::path& file) {
@@ -137,21 +85,4 @@ void ScenarioFile::prepare(engine::App& app) const {
   if (doc.contains("save") && !host::writeSave(app, doc["save"], &error)) bad("save: " + error);
 }
 
-FileResult runScenarioFile(const std::filesystem::path& file, const FileOptions& options) {
-  FileResult result;
-  Tally tally;
-  try {
-    play(file, options, tally);
-  } catch (const Malformed& m) {
-    std::cout << file.string() << ": " << m.where << ": " << m.reason << "\n";
-    result.malformed = true;
-  } catch (const std::exception& e) {
-    std::cout << file.string() << ": file: cannot be played: " << e.what() << "\n";
-    result.malformed = true;
-  }
-  result.passed = tally.passed;
-  result.failed = tally.failed;
-  return result;
-}
-
-}  // namespace app::run
+}  // namespace app::script

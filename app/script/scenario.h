@@ -1,5 +1,5 @@
 #pragma once
-// One scenario file: read and checked, prepared in an app, played from a fresh app.
+// One scenario file: read and its own settings checked, then prepared in a fresh app.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/core/app.h"
 #include "engine/core/reflect.h"
 
-namespace app::run {
+namespace app::script {
 
 /// A scenario file read and its own settings checked, before anything runs. Its problems throw
 /// Malformed (where "file").
@@ -25,18 +25,4 @@ struct ScenarioFile {
   void prepare(engine::App& app) const;
 };
 
-struct FileResult {
-  int passed = 0;
-  int failed = 0;
-  bool malformed = false;
-};
-
-struct FileOptions {
-  std::filesystem::path contentDir;
-  std::filesystem::path dataDir;  // empty: a fresh temporary folder
-  bool trace = false;
-};
-
-FileResult runScenarioFile(const std::filesystem::path& file, const FileOptions& options);
-
-}  // namespace app::run
+}  // namespace app::script

@@ -1,4 +1,4 @@
-#include "app/run/steps.h"
+#include "app/script/steps.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,10 @@
 #include <limits>
 #include <sstream>
 
-#include "app/run/compare.h"
+#include "app/script/compare.h"
 #include "engine/core/scene_object.h"
 
-namespace app::run {
+namespace app::script {
 namespace {
 
 using engine::Value;
@@ -672,4 +672,4 @@ void StepPlayer::play(const Value& s) {
   }
 }
 
-}  // namespace app::run
+}  // namespace app::script

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/host/bridge.h"
-#include "app/run/paths.h"
+#include "app/script/paths.h"
 #include "engine/core/reflect.h"
 
-namespace app::run {
+namespace app::script {
 
 using host::IdMap;
 using host::Phase;
@@ -126,4 +126,4 @@ class StepPlayer {
   std::vector<std::string> keysDown_;
 };
 
-}  // namespace app::run
+}  // namespace app::script

@@ -1,9 +1,9 @@
 // The comparisons of expectations, case by case.
-#include "app/run/compare.h"
+#include "app/script/compare.h"
 
 #include <gtest/gtest.h>
 
-namespace app::run {
+namespace app::script {
 namespace {
 
 using engine::Value;
@@ -81,4 +81,4 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"excludes", 1, 2, false, true}, Case{"excludes", Value(), 2, false, true}));
 
 }  // namespace
-}  // namespace app::run
+}  // namespace app::script

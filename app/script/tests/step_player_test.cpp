@@ -1,6 +1,6 @@
 // The step interpreter played two ways: headless, running its own frames, and frame by frame from
 // outside, as the desktop player's window loop does. Both must print and count the same.
-#include "app/run/steps.h"
+#include "app/script/steps.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 
 #include "app/host/host.h"
 
-namespace app::run {
+namespace app::script {
 namespace {
 
 namespace fs = std::filesystem;
@@ -113,4 +113,4 @@ TEST_F(StepPlayerTest, AMalformedStepStopsBothAtItsIndex) {
 }
 
 }  // namespace
-}  // namespace app::run
+}  // namespace app::script
