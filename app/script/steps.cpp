@@ -1,13 +1,12 @@
 #include "app/script/steps.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <limits>
 #include <sstream>
 
 #include "app/script/compare.h"
+#include "app/script/step_limits.h"
 #include "engine/core/scene_object.h"
 
 namespace app::script {
@@ -15,32 +14,7 @@ namespace {
 
 using engine::Value;
 
-// Each step's name and the other keys it takes ("note" goes with every step).
-struct StepForm {
-  const char* name;
-  const char* keys;  // space-separated
-};
 constexpr const char* kOps = "eq ne lt le gt ge near contains excludes";
-const StepForm kForms[] = {
-    {"frames", ""},
-    {"seconds", ""},
-    {"realSeconds", ""},
-    {"call", "args"},
-    {"set", "value"},
-    {"expect", "eq ne lt le gt ge near contains excludes tol"},
-    {"until", "eq ne lt le gt ge near contains excludes tol timeout"},
-    {"print", ""},
-    {"spawn", "id position rotation parent relativeTo override"},
-    {"create", "parent relativeTo"},
-    {"destroy", ""},
-    {"pointer", "at over"},
-    {"touch", "finger at over"},
-    {"key", ""},
-    {"keyDown", ""},
-    {"keyUp", ""},
-    {"frameTimes", ""},
-    {"screen", ""},
-};
 
 bool inList(const char* list, const std::string& key) {
   std::istringstream words(list);
@@ -50,11 +24,6 @@ bool inList(const char* list, const std::string& key) {
   return false;
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string trimmed(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
   return s;
@@ -62,16 +31,6 @@ std::string trimmed(std::string s) {
 
 bool isPathForm(const Value& v) {
   return v.is_object() && v.size() == 1 && v.contains("path");
-}
-
-// Limits that keep a mistyped number from running for hours, or from handing the physics world
-// places it cannot hold.
-constexpr double kMaxSeconds = 100000;
-constexpr int kMaxFrames = 10'000'000;
-constexpr double kMaxCoordinate = 1e7;
-
-bool inRange(const Value& v, double limit) {
-  return v.is_number() && std::fabs(v.get<double>()) <= limit;
 }
 
 // Whether every number in a value fits the single-precision fields it may be written to.
@@ -84,6 +43,37 @@ bool fitsFloats(const Value& v) {
 }
 
 }  // namespace
+
+// Every form of step, with the keys it takes besides its own name and "note", and its handler.
+const std::vector<StepPlayer::Form>& StepPlayer::forms() {
+  static const std::vector<Form> table = {
+      {"frames", "", &StepPlayer::frames},
+      {"seconds", "", &StepPlayer::gameSeconds},
+      {"realSeconds", "", &StepPlayer::realSeconds},
+      {"call", "args", &StepPlayer::call},
+      {"set", "value", &StepPlayer::set},
+      {"expect", "eq ne lt le gt ge near contains excludes tol", &StepPlayer::expectNow},
+      {"until", "eq ne lt le gt ge near contains excludes tol timeout", &StepPlayer::until},
+      {"print", "", &StepPlayer::print},
+      {"spawn", "id position rotation parent relativeTo override", &StepPlayer::spawn},
+      {"create", "parent relativeTo", &StepPlayer::create},
+      {"destroy", "", &StepPlayer::destroy},
+      {"pointer", "at over", &StepPlayer::pointer},
+      {"touch", "finger at over", &StepPlayer::touch},
+      {"key", "", &StepPlayer::key},
+      {"keyDown", "", &StepPlayer::keyDown},
+      {"keyUp", "", &StepPlayer::keyUp},
+      {"frameTimes", "", &StepPlayer::frameTimes},
+      {"screen", "", &StepPlayer::screen},
+  };
+  return table;
+}
+
+const StepPlayer::Form* StepPlayer::formNamed(const std::string& name) {
+  for (const Form& f : forms())
+    if (name == f.name) return &f;
+  return nullptr;
+}
 
 StepPlayer::StepPlayer(std::string label, engine::App& app, double frameTime)
     : label_(std::move(label)), app_(app), paths_(app, ids_), frameTime_(frameTime) {}
@@ -141,16 +131,38 @@ void StepPlayer::malformed(const std::string& reason) const {
   throw Malformed{"step " + std::to_string(step_), reason};
 }
 
+void StepPlayer::play(const Value& s) {
+  if (!s.is_object() || s.empty()) malformed("a step is an object whose first key names it");
+  // The step is the one key that names a step, wherever it stands among the others.
+  const Form* form = nullptr;
+  for (auto& [k, v] : s.items())
+    if (const Form* f = formNamed(k)) {
+      if (form) malformed("one step an object: both \"" + std::string(form->name) + "\" and \"" + k + "\"");
+      form = f;
+    }
+  if (!form) {
+    // Name the key that is no step's companion: that is the misspelt step.
+    std::string unknown = s.begin().key();
+    for (auto& [k, v] : s.items()) {
+      bool companion = k == "note";
+      for (const Form& f : forms()) companion = companion || inList(f.keys, k);
+      if (!companion) {
+        unknown = k;
+        break;
+      }
+    }
+    malformed("unknown step \"" + unknown + "\"");
+  }
+  checkKeys(s, *form);
+  (this->*form->play)(s);
+}
+
 // ---- reading the step -------------------------------------------------------------------------------
 
-void StepPlayer::checkKeys(const Value& s, const std::string& name) const {
-  const StepForm* form = nullptr;
-  for (const StepForm& f : kForms)
-    if (name == f.name) form = &f;
-  if (!form) malformed("unknown step \"" + name + "\"");
+void StepPlayer::checkKeys(const Value& s, const Form& form) const {
   for (auto& [key, v] : s.items())
-    if (key != name && key != "note" && !inList(form->keys, key))
-      malformed("\"" + name + "\" step has no key \"" + key + "\"");
+    if (key != form.name && key != "note" && !inList(form.keys, key))
+      malformed("\"" + std::string(form.name) + "\" step has no key \"" + key + "\"");
   if (s.contains("note") && !s["note"].is_string()) malformed("\"note\" is a string");
 }
 
@@ -236,37 +248,6 @@ void StepPlayer::addIds(const IdMap& made) {
 
 // ---- time -------------------------------------------------------------------------------------------
 
-// What goes in right before a frame that a step waits for.
-void StepPlayer::feedFrameInput() {
-  // Keys that went down in the last frame go up in this one; a press of a key that is going up
-  // waits a frame, so that every press is seen.
-  std::vector<std::string> released;
-  released.swap(keysDown_);
-  for (const std::string& k : released) host::feedKey(app_, k, false);
-  std::deque<std::string> later;
-  for (const std::string& k : keyQueue_) {
-    bool busy =
-        std::count(released.begin(), released.end(), k) || std::count(keysDown_.begin(), keysDown_.end(), k);
-    if (busy) {
-      later.push_back(k);
-      continue;
-    }
-    host::feedKey(app_, k, true);
-    keysDown_.push_back(k);
-  }
-  keyQueue_.swap(later);
-  // A pointer held "over" an object follows it.
-  if (pointerOver_ && fingerHeld_[0]) {
-    if (engine::SceneObject* o = pointerOver_->get()) {
-      std::string why;
-      if (auto at = host::screenPointOf(app_, *o, &why)) {
-        host::feedPointer(app_, Phase::Move, *at);
-        fingerAt_[0] = *at;
-      }
-    }
-  }
-}
-
 // Whether the step that waits needs one more frame; a wait that ends says how it ended.
 bool StepPlayer::waitWantsFrame() {
   Wait& w = *wait_;
@@ -309,6 +290,22 @@ bool StepPlayer::waitWantsFrame() {
   return false;
 }
 
+void StepPlayer::frames(const Value& s) {
+  if (!s["frames"].is_number_integer()) malformed("\"frames\" is a whole number");
+  Wait w;
+  w.kind = Wait::Frames;
+  w.framesLeft = static_cast<long>(number(s, "frames", 0, kMaxFrames));
+  wait_ = w;
+}
+
+void StepPlayer::gameSeconds(const Value& s) {
+  waitSeconds(s, false);
+}
+
+void StepPlayer::realSeconds(const Value& s) {
+  waitSeconds(s, true);
+}
+
 void StepPlayer::waitSeconds(const Value& s, bool unscaled) {
   const char* key = unscaled ? "realSeconds" : "seconds";
   Wait w;
@@ -317,6 +314,20 @@ void StepPlayer::waitSeconds(const Value& s, bool unscaled) {
   const engine::Time& t = app_.world().time();
   w.start = unscaled ? t.unscaledTime : t.time;
   w.realStart = t.unscaledTime;
+  w.step = &s;
+  wait_ = w;
+}
+
+// A recorded session's frames, each as long as it was.
+void StepPlayer::frameTimes(const Value& s) {
+  const Value& lengths = s["frameTimes"];
+  if (!lengths.is_array() || lengths.empty() || lengths.size() > std::size_t(kMaxFrames))
+    malformed("\"frameTimes\" lists the length of each frame in seconds");
+  for (const Value& v : lengths)
+    if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 60)
+      malformed("\"frameTimes\": each frame lasts more than 0 and at most 60 seconds");
+  Wait w;
+  w.kind = Wait::FrameTimes;
   w.step = &s;
   wait_ = w;
 }
@@ -350,6 +361,22 @@ bool StepPlayer::holds(const Value& s, const std::string& member, const std::str
   bool ok = compare(op, got.value, want.value, tol, &error);
   if (!error.empty()) *seen += ": " + error;
   return ok && error.empty();
+}
+
+void StepPlayer::expectNow(const Value& s) {
+  expect(s, false);
+}
+
+void StepPlayer::until(const Value& s) {
+  expect(s, true);
+}
+
+void StepPlayer::print(const Value& s) {
+  std::string member = text(s, "print");
+  Read r = paths_.read(member);
+  if (r.badPath) malformed(member + ": " + r.why);
+  std::cout << label_ << ": step " << step_ << ": " << member << " = "
+            << (r.ok ? Paths::show(r.value) : "nothing: " + r.why) << "\n";
 }
 
 void StepPlayer::expect(const Value& s, bool waitUntil) {
@@ -427,6 +454,13 @@ void StepPlayer::call(const Value& s) {
   if (!err.empty()) malformed(type->name + "." + op + ": " + err);
 }
 
+void StepPlayer::set(const Value& s) {
+  std::string member = text(s, "set");
+  if (!s.contains("value")) malformed("set needs a \"value\"");
+  std::string err = paths_.write(member, substitute(s["value"]));
+  if (!err.empty()) malformed(member + ": " + err);
+}
+
 void StepPlayer::spawn(const Value& s) {
   std::string tmpl = text(s, "spawn");
   std::optional<std::string> id;
@@ -489,187 +523,14 @@ void StepPlayer::destroy(const Value& s) {
     app_.world().destroy(static_cast<engine::SceneObject*>(&o));
 }
 
-Phase StepPlayer::phaseOf(const std::string& name) const {
-  if (name == "down") return Phase::Down;
-  if (name == "up") return Phase::Up;
-  if (name == "move") return Phase::Move;
-  malformed("a pointer or touch goes \"down\", \"move\" or \"up\", not \"" + name + "\"");
-}
-
-// The point a pointer or touch step names. One that no player could touch (outside the screen, or
-// an object behind the camera) makes the step fail: `touchable` is then false, and the step counted
-// and printed as failed.
-std::optional<engine::Vec2> StepPlayer::pointFor(const Value& s, bool required, bool* touchable) {
-  *touchable = true;
-  const std::string stepName = s.contains("pointer") ? "pointer" : "touch";
-  auto outside = [&](engine::Vec2 p) {
-    return !(p.x >= 0 && p.x < float(app_.screenWidth()) && p.y >= 0 && p.y < float(app_.screenHeight()));
-  };
-  auto screen = [&] {
-    return std::to_string(app_.screenWidth()) + "x" + std::to_string(app_.screenHeight());
-  };
-  if (s.contains("at") && s.contains("over")) malformed("a point is \"at\" or \"over\", not both");
-  if (s.contains("at")) {
-    const Value& at = s["at"];
-    if (!at.is_array() || at.size() != 2 || !inRange(at[0], kMaxCoordinate) ||
-        !inRange(at[1], kMaxCoordinate))
-      malformed("\"at\" is a screen point [x, y] in pixels");
-    engine::Vec2 p{at[0].get<float>(), at[1].get<float>()};
-    if (outside(p)) {
-      *touchable = false;
-      failure(stepName, Paths::show(at) + " is outside the " + screen() + " screen", s);
-    }
-    return p;
-  }
-  if (s.contains("over")) {
-    std::string path = text(s, "over");
-    engine::SceneObject& o = objectAt(path);
-    std::string why;
-    bool behind = false;
-    auto p = host::screenPointOf(app_, o, &why, &behind);
-    if (behind) {
-      *touchable = false;
-      engine::Vec3 w = o.transform().position();
-      failure(stepName,
-              "\"" + path + "\" (at " + Paths::show(Value::array({w.x, w.y, w.z})) +
-                  ") is behind the main camera",
-              s);
-      return std::nullopt;
-    }
-    if (!p) malformed("cannot find \"" + path + "\" on the screen: " + why);
-    if (outside(*p)) {
-      *touchable = false;
-      failure(stepName,
-              "\"" + path + "\" is at " + Paths::show(Value::array({p->x, p->y})) + ", outside the " +
-                  screen() + " screen",
-              s);
-    }
-    return p;
-  }
-  if (required) malformed("a pointer or touch goes down or moves \"at\" a point or \"over\" an object");
-  return std::nullopt;
-}
-
-void StepPlayer::pointer(const Value& s) {
-  Phase phase = phaseOf(text(s, "pointer"));
-  bool touchable = true;
-  auto at = pointFor(s, phase != Phase::Up, &touchable);
-  // A press or move no player could make does nothing; a release still lets go where the pointer is.
-  if (!touchable && phase != Phase::Up) return;
-  engine::Vec2 where = touchable ? at.value_or(fingerAt_[0]) : fingerAt_[0];
-  if (phase == Phase::Up) {
-    fingerHeld_[0] = false;
-    pointerOver_.reset();
-  } else {
-    if (phase == Phase::Down) fingerHeld_[0] = true;
-    if (s.contains("over"))
-      pointerOver_ = engine::Ref<engine::SceneObject>(&objectAt(s["over"].get<std::string>()));
-    else
-      pointerOver_.reset();
-  }
-  fingerAt_[0] = where;
-  host::feedPointer(app_, phase, where);
-}
-
-void StepPlayer::touch(const Value& s) {
-  Phase phase = phaseOf(text(s, "touch"));
-  int finger = 0;
-  if (s.contains("finger")) {
-    if (!s["finger"].is_number_integer() || s["finger"].get<int>() < 0 || s["finger"].get<int>() > 9)
-      malformed("\"finger\" is 0 to 9");
-    finger = s["finger"].get<int>();
-  }
-  bool touchable = true;
-  auto at = pointFor(s, phase != Phase::Up, &touchable);
-  if (!touchable && phase != Phase::Up) return;
-  engine::Vec2 where = touchable ? at.value_or(fingerAt_[finger]) : fingerAt_[finger];
-  fingerAt_[finger] = where;
-  fingerHeld_[finger] = phase != Phase::Up;
-  if (finger == 0) pointerOver_.reset();  // a touch of finger 0 takes the primary pointer over
-  host::feedTouch(app_, finger, phase, where);
-}
-
-void StepPlayer::play(const Value& s) {
-  if (!s.is_object() || s.empty()) malformed("a step is an object whose first key names it");
-  // The step is the one key that names a step, wherever it stands among the others.
-  std::string name;
-  for (auto& [k, v] : s.items())
-    for (const StepForm& f : kForms)
-      if (k == f.name) {
-        if (!name.empty()) malformed("one step an object: both \"" + name + "\" and \"" + k + "\"");
-        name = k;
-      }
-  if (name.empty()) {
-    // Name the key that is no step's companion: that is the misspelt step.
-    std::string unknown = s.begin().key();
-    for (auto& [k, v] : s.items()) {
-      bool companion = k == "note";
-      for (const StepForm& f : kForms) companion = companion || inList(f.keys, k);
-      if (!companion) {
-        unknown = k;
-        break;
-      }
-    }
-    malformed("unknown step \"" + unknown + "\"");
-  }
-  checkKeys(s, name);
-  if (name == "frames") {
-    if (!s["frames"].is_number_integer()) malformed("\"frames\" is a whole number");
-    Wait w;
-    w.kind = Wait::Frames;
-    w.framesLeft = static_cast<long>(number(s, "frames", 0, kMaxFrames));
-    wait_ = w;
-  } else if (name == "seconds" || name == "realSeconds") {
-    waitSeconds(s, name == "realSeconds");
-  } else if (name == "expect" || name == "until") {
-    expect(s, name == "until");
-  } else if (name == "print") {
-    std::string member = text(s, "print");
-    Read r = paths_.read(member);
-    if (r.badPath) malformed(member + ": " + r.why);
-    std::cout << label_ << ": step " << step_ << ": " << member << " = "
-              << (r.ok ? Paths::show(r.value) : "nothing: " + r.why) << "\n";
-  } else if (name == "call") {
-    call(s);
-  } else if (name == "set") {
-    std::string member = text(s, "set");
-    if (!s.contains("value")) malformed("set needs a \"value\"");
-    std::string err = paths_.write(member, substitute(s["value"]));
-    if (!err.empty()) malformed(member + ": " + err);
-  } else if (name == "spawn") {
-    spawn(s);
-  } else if (name == "create") {
-    create(s);
-  } else if (name == "destroy") {
-    destroy(s);
-  } else if (name == "pointer") {
-    pointer(s);
-  } else if (name == "touch") {
-    touch(s);
-  } else if (name == "key") {
-    keyQueue_.push_back(lower(text(s, "key")));
-  } else if (name == "keyDown" || name == "keyUp") {
-    // A key held over frames (a recorded session): down or up now, in the frame that comes next.
-    host::feedKey(app_, lower(text(s, name.c_str())), name == "keyDown");
-  } else if (name == "frameTimes") {
-    const Value& lengths = s["frameTimes"];
-    if (!lengths.is_array() || lengths.empty() || lengths.size() > std::size_t(kMaxFrames))
-      malformed("\"frameTimes\" lists the length of each frame in seconds");
-    for (const Value& v : lengths)
-      if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 60)
-        malformed("\"frameTimes\": each frame lasts more than 0 and at most 60 seconds");
-    Wait w;
-    w.kind = Wait::FrameTimes;
-    w.step = &s;
-    wait_ = w;
-  } else if (name == "screen") {
-    const Value& size = s["screen"];
-    if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() ||
-        !size[1].is_number_integer() || size[0].get<int>() < 64 || size[1].get<int>() < 64 ||
-        size[0].get<int>() > 16384 || size[1].get<int>() > 16384)
-      malformed("\"screen\" is [width, height] in pixels, 64 to 16384 each");
-    app_.setScreenSize(size[0].get<int>(), size[1].get<int>());
-  }
+// The game's screen from now on, as when a recorded session's window was made larger or smaller.
+void StepPlayer::screen(const Value& s) {
+  const Value& size = s["screen"];
+  if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer() ||
+      size[0].get<int>() < 64 || size[1].get<int>() < 64 || size[0].get<int>() > 16384 ||
+      size[1].get<int>() > 16384)
+    malformed("\"screen\" is [width, height] in pixels, 64 to 16384 each");
+  app_.setScreenSize(size[0].get<int>(), size[1].get<int>());
 }
 
 }  // namespace app::script

@@ -70,11 +70,21 @@ class StepPlayer {
     std::string member, op;
   };
 
+  // One form of step: its name (the key that names the step), the other keys it takes ("note" goes
+  // with every step) and what plays it. A new form is one more row of `forms()` and its handler.
+  struct Form {
+    const char* name;
+    const char* keys;  // space-separated
+    void (StepPlayer::*play)(const Value& s);
+  };
+  static const std::vector<Form>& forms();
+  static const Form* formNamed(const std::string& name);
+
   bool waitWantsFrame();
   void feedFrameInput();
   [[noreturn]] void malformed(const std::string& reason) const;
   void play(const Value& s);
-  void checkKeys(const Value& s, const std::string& name) const;
+  void checkKeys(const Value& s, const Form& form) const;
 
   // Reading the step.
   std::string text(const Value& s, const char* key) const;
@@ -88,9 +98,16 @@ class StepPlayer {
   void addIds(const IdMap& made);
 
   // Time.
+  void frames(const Value& s);
+  void gameSeconds(const Value& s);
+  void realSeconds(const Value& s);
   void waitSeconds(const Value& s, bool unscaled);
+  void frameTimes(const Value& s);
 
   // Expectations.
+  void expectNow(const Value& s);
+  void until(const Value& s);
+  void print(const Value& s);
   void expect(const Value& s, bool waitUntil);
   bool holds(const Value& s, const std::string& member, const std::string& op, std::string* seen);
   void failure(const std::string& member, const std::string& text, const Value& s);
@@ -99,11 +116,18 @@ class StepPlayer {
 
   // Acting.
   void call(const Value& s);
+  void set(const Value& s);
   void spawn(const Value& s);
   void create(const Value& s);
   void destroy(const Value& s);
+  void screen(const Value& s);
+
+  // Input (step_input.cpp).
   void pointer(const Value& s);
   void touch(const Value& s);
+  void key(const Value& s);
+  void keyDown(const Value& s);
+  void keyUp(const Value& s);
   std::optional<engine::Vec2> pointFor(const Value& s, bool required, bool* touchable);
   Phase phaseOf(const std::string& name) const;
 
