@@ -61,15 +61,10 @@ bool nextToken(std::string_view& chain, Token& out, std::string* why) {
   return true;
 }
 
-Read fail(std::string why) {
-  return Read{false, Value(), std::move(why), false};
-}
-Read bad(std::string why) {
-  return Read{false, Value(), std::move(why), true};
-}
-Read ok(Value v) {
-  return Read{true, std::move(v), {}, false};
-}
+// Short names for this file's many results.
+const auto fail = &Read::nothing;
+const auto bad = &Read::wrongPath;
+const auto ok = &Read::of;
 
 const TypeInfo& objectType() {
   return engine::typeOf<SceneObject>();
@@ -271,63 +266,6 @@ Read Paths::readCollection(std::string_view head, std::string_view member) const
   return ok(arr);
 }
 
-Read Paths::readGlobal(std::string_view full, bool* handled) const {
-  *handled = true;
-  engine::World& w = app_.world();
-  const engine::Time& t = w.time();
-  auto [head, member] = split(full);
-  auto noMember = [&](const char* what) { return bad("no member \"" + member + "\" on " + what); };
-  if (head == "Time") {
-    if (member == "time") return ok(t.time);
-    if (member == "unscaledTime") return ok(t.unscaledTime);
-    if (member == "timeScale") return ok(t.timeScale);
-    if (member == "frameCount") return ok(t.frameCount);
-    if (member == "realtimeSinceStartup") return ok(t.realtimeSinceStartup);
-    if (member == "timeSinceLevelLoad") return ok(t.timeSinceLevelLoad);
-    if (member == "deltaTime") return ok(t.deltaTime);
-    if (member == "fixedDeltaTime") return ok(t.fixedDeltaTime);
-    return noMember("Time");
-  }
-  if (head == "App") {
-    if (member == "quitRequested") return ok(app_.quitRequested);
-    if (member == "targetFrameRate") return ok(app_.targetFrameRate);
-    if (member == "vSyncCount") return ok(app_.vSyncCount);
-    if (member == "antiAliasing") return ok(app_.antiAliasing);
-    if (member == "sleepTimeout") return ok(app_.sleepTimeout);
-    if (member == "platform") return ok(app_.platform);
-    return noMember("App");
-  }
-  if (head == "Scene") {
-    if (member == "name") return ok(w.activeScene().name);
-    if (member == "buildIndex") return ok(w.activeScene().buildIndex);
-    return noMember("Scene");
-  }
-  if (head == "Save") {
-    if (member == "exists") return ok(host::saveExists(app_));
-    if (member != "slots" && !member.starts_with("slots.") && !member.starts_with("slots["))
-      return noMember("Save");
-    std::string why;
-    Value slots = host::readSave(app_, &why);
-    if (!why.empty()) return fail(why);
-    if (slots.is_null()) return fail("there is no save file");
-    return readValueChain(Value{{"slots", slots}}, member);
-  }
-  if (head == "Log") {
-    if (!member.empty()) return bad("Log has no members");
-    Value lines = Value::array();
-    for (auto& l : app_.logLines()) lines.push_back(l);
-    return ok(lines);
-  }
-  if (head == "Settings") {
-    if (member.empty() || member.find_first_of(".[") != std::string::npos)
-      return bad("Settings is read as Settings.KEY");
-    return ok(app_.settings().hasKey(member) ? Value(app_.settings().getInt(member)) : Value());
-  }
-  if (head.starts_with("Count(") || head.starts_with("All(")) return readCollection(head, member);
-  *handled = false;
-  return {};
-}
-
 Read Paths::read(std::string_view full) const {
   bool handled = false;
   Read g = readGlobal(full, &handled);
@@ -345,30 +283,6 @@ Read Paths::read(std::string_view full) const {
     return readChain(nullptr, t.statics, nullptr, member);
   }
   return readChain(t.object, &t.object->typeInfo(), t.object, member);
-}
-
-std::string Paths::writeGlobal(std::string_view full, const Value& v, bool* handled) const {
-  *handled = true;
-  auto [head, member] = split(full);
-  if (head == "Time" && member == "timeScale") {
-    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 100)
-      return "Time.timeScale takes a number from 0 to 100";
-    app_.world().time().timeScale = v.get<double>();
-    return {};
-  }
-  if (head == "Settings") {
-    if (member.empty() || member.find_first_of(".[") != std::string::npos)
-      return "Settings is written as Settings.KEY";
-    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
-      return "a setting is an integer";
-    app_.settings().setInt(member, v.get<int>());
-    return {};
-  }
-  if (head == "Time" || head == "App" || head == "Scene" || head == "Save" || head == "Log" ||
-      head.starts_with("Count(") || head.starts_with("All("))
-    return "\"" + std::string(full) + "\" is read-only";
-  *handled = false;
-  return {};
 }
 
 std::string Paths::write(std::string_view full, const Value& v) const {

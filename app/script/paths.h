@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/find_path.h"
 #include "engine/core/app.h"
@@ -28,6 +29,11 @@ struct Read {
   Value value;
   std::string why;
   bool badPath = false;  ///< the path or member itself is wrong, not the scene
+
+  static Read of(Value v) { return Read{true, std::move(v), {}, false}; }
+  /// Sound, but nothing there now.
+  static Read nothing(std::string why) { return Read{false, Value(), std::move(why), false}; }
+  static Read wrongPath(std::string why) { return Read{false, Value(), std::move(why), true}; }
 };
 
 class Paths {
@@ -56,8 +62,26 @@ class Paths {
   static std::string show(const Value& v);
 
  private:
+  // A global a path may start with (globals.cpp): a reflected part of the app (its clock, itself, the
+  // active scene), read and written through its members' descriptions, or a form of its own. A new
+  // global is one more row of `globals()`.
+  struct Global {
+    const char* name;  ///< "Time"; a name ending in "(" takes a path in brackets: "Count(tag:Player)"
+    const engine::TypeInfo* type = nullptr;
+    void* (*instance)(engine::App&) = nullptr;
+    Read (Paths::*read)(std::string_view head, std::string_view member) const = nullptr;
+    /// Null: read-only.
+    std::string (Paths::*write)(std::string_view member, const Value& v) const = nullptr;
+  };
+  static const std::vector<Global>& globals();
+  static const Global* globalNamed(std::string_view head);
+
   Read readGlobal(std::string_view full, bool* handled) const;
   std::string writeGlobal(std::string_view full, const Value& v, bool* handled) const;
+  Read readSave(std::string_view head, std::string_view member) const;
+  Read readLog(std::string_view head, std::string_view member) const;
+  Read readSetting(std::string_view head, std::string_view member) const;
+  std::string writeSetting(std::string_view member, const Value& v) const;
   Read readChain(engine::Object* obj, const engine::TypeInfo* type, void* ptr, std::string_view chain) const;
   Read readValueChain(Value v, std::string_view chain) const;
   Read readCollection(std::string_view head, std::string_view member) const;
