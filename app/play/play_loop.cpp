@@ -57,7 +57,7 @@ PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::r
                    engine::render::AudioOut& audio, script::StepPlayer* script)
     : app_(app), display_(display), renderer_(renderer), audio_(audio), script_(script), draw_(renderer) {
   if (auto* system = app.world().system<engine::AudioSystem>())
-    sound_ = std::make_unique<SoundOut>(app.world(), *system, audio);
+    sound_ = std::make_unique<engine::present::SoundOut>(app.world(), *system, audio);
   soundSetting_ = SoundSetting::read(app.settings());
   if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
 }

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/play/frame_pacer.h"
-#include "app/play/scene_draw.h"
 #include "app/play/sdl_input.h"
-#include "app/play/sound_out.h"
 #include "app/play/sound_setting.h"
+#include "engine/present/scene_draw.h"
+#include "engine/present/sound_out.h"
 #include "engine/render/audio_out.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
@@ -51,7 +51,7 @@ class PlayLoop {
   int run(const LoopSettings& settings);
   const PlayFigures& figures() const { return figures_; }
   /// What the voice budget did; null without sound.
-  const SoundFigures* soundFigures() const { return sound_ ? &sound_->figures() : nullptr; }
+  const engine::present::SoundFigures* soundFigures() const { return sound_ ? &sound_->figures() : nullptr; }
   /// Writes every frame's length to `recorder` (none: nothing recorded); frame lengths are then kept to
   /// the microsecond, so that a replay runs the very same frames.
   void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
@@ -71,8 +71,8 @@ class PlayLoop {
   script::StepPlayer* script_;
   SessionRecorder* recorder_ = nullptr;
   SdlInput input_;
-  SceneDraw draw_;
-  std::unique_ptr<SoundOut> sound_;
+  engine::present::SceneDraw draw_;
+  std::unique_ptr<engine::present::SoundOut> sound_;
   SoundSetting soundSetting_;
   engine::render::DrawList list_;
   FramePacer pacer_;

@@ -1,11 +1,11 @@
-#include "app/play/model_cache.h"
+#include "engine/present/model_cache.h"
 
 #include <utility>
 
 #include "engine/ui/ui_assets.h"
 #include "engine/visual/model.h"
 
-namespace app {
+namespace engine::present {
 
 namespace render = engine::render;
 
@@ -66,4 +66,4 @@ std::vector<std::string> ModelCache::takeWarnings() {
   return std::exchange(warnings_, {});
 }
 
-}  // namespace app
+}  // namespace engine::present

@@ -13,7 +13,7 @@ class Model;
 class Texture;
 }  // namespace engine
 
-namespace app {
+namespace engine::present {
 
 class ModelCache {
  public:
@@ -34,4 +34,4 @@ class ModelCache {
   std::vector<std::string> warnings_;
 };
 
-}  // namespace app
+}  // namespace engine::present

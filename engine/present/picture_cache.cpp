@@ -1,6 +1,6 @@
-#include "app/play/picture_cache.h"
+#include "engine/present/picture_cache.h"
 
-namespace app {
+namespace engine::present {
 
 engine::render::TextureId PictureCache::texture(const std::filesystem::path& file) {
   if (file.empty()) return 0;
@@ -10,4 +10,4 @@ engine::render::TextureId PictureCache::texture(const std::filesystem::path& fil
   return id;
 }
 
-}  // namespace app
+}  // namespace engine::present

@@ -8,7 +8,7 @@
 
 #include "engine/render/renderer.h"
 
-namespace app {
+namespace engine::present {
 
 class PictureCache {
  public:
@@ -24,4 +24,4 @@ class PictureCache {
   std::vector<std::string> warnings_;
 };
 
-}  // namespace app
+}  // namespace engine::present

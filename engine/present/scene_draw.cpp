@@ -1,12 +1,12 @@
-#include "app/play/scene_draw.h"
+#include "engine/present/scene_draw.h"
 
-#include "app/play/ui_draw.h"
-#include "app/play/world_draw.h"
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/camera.h"
+#include "engine/present/ui_draw.h"
+#include "engine/present/world_draw.h"
 
-namespace app {
+namespace engine::present {
 
 bool mainCameraView(engine::World& world, engine::render::CameraView& view) {
   engine::Camera* camera = engine::Camera::main(world);
@@ -32,4 +32,4 @@ void SceneDraw::build(engine::World& world, engine::render::DrawList& list) {
   addUiItems(world, pictures_, list);
 }
 
-}  // namespace app
+}  // namespace engine::present

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "app/play/model_cache.h"
-#include "app/play/picture_cache.h"
+#include "engine/present/model_cache.h"
+#include "engine/present/picture_cache.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
 class World;
 }
 
-namespace app {
+namespace engine::present {
 
 class SceneDraw {
  public:
@@ -33,4 +33,4 @@ class SceneDraw {
 /// The main camera's view, when there is a main camera.
 bool mainCameraView(engine::World& world, engine::render::CameraView& view);
 
-}  // namespace app
+}  // namespace engine::present

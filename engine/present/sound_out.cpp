@@ -1,4 +1,4 @@
-#include "app/play/sound_out.h"
+#include "engine/present/sound_out.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/camera.h"
 
-namespace app {
+namespace engine::present {
 
 std::string SoundFigures::text() const {
   char line[160];
@@ -155,4 +155,4 @@ std::vector<std::string> SoundOut::takeWarnings() {
   return std::exchange(warnings_, {});
 }
 
-}  // namespace app
+}  // namespace engine::present

@@ -19,7 +19,7 @@ class AudioSystem;
 class World;
 }  // namespace engine
 
-namespace app {
+namespace engine::present {
 
 /// What the budget did over a run, for the closing line.
 struct SoundFigures {
@@ -74,4 +74,4 @@ class SoundOut {
   std::set<std::string> warned_;
 };
 
-}  // namespace app
+}  // namespace engine::present

@@ -1,4 +1,4 @@
-#include "app/play/ui_draw.h"
+#include "engine/present/ui_draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/ui_system.h"
 
-namespace app {
+namespace engine::present {
 namespace {
 
 using engine::render::HAlign;
@@ -89,4 +89,4 @@ void addUiItems(const engine::World& world, PictureCache& pictures, engine::rend
   }
 }
 
-}  // namespace app
+}  // namespace engine::present

@@ -1,13 +1,13 @@
 #pragma once
 // The interface's widgets as the renderer's UI items, bottom first.
-#include "app/play/picture_cache.h"
+#include "engine/present/picture_cache.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
 class World;
 }
 
-namespace app {
+namespace engine::present {
 
 /// Appends every shown widget of `world` to `list.ui`. Without an interface module nothing is added.
 void addUiItems(const engine::World& world, PictureCache& pictures, engine::render::DrawList& list);
@@ -20,4 +20,4 @@ void addUiItems(const engine::World& world, PictureCache& pictures, engine::rend
 void addWorldImages(const engine::World& world, PictureCache& pictures, float pictureW, float pictureH,
                     engine::render::DrawList& list);
 
-}  // namespace app
+}  // namespace engine::present

@@ -1,4 +1,4 @@
-#include "app/play/world_draw.h"
+#include "engine/present/world_draw.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -10,7 +10,7 @@
 #include "engine/visual/mesh_renderer.h"
 #include "engine/visual/particle_system.h"
 
-namespace app {
+namespace engine::present {
 namespace {
 
 namespace render = engine::render;
@@ -117,4 +117,4 @@ void addWorldItems(engine::World& world, ModelCache& models, render::DrawList& l
   }
 }
 
-}  // namespace app
+}  // namespace engine::present

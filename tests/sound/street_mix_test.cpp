@@ -12,10 +12,10 @@
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
-#include "app/play/sound_out.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
+#include "engine/present/sound_out.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct Street {
   std::unique_ptr<engine::App> app;
   app::host::IdMap ids;
   engine::render::AudioOut out;
-  std::unique_ptr<app::SoundOut> sound;
+  std::unique_ptr<engine::present::SoundOut> sound;
   std::vector<std::int16_t> recording;              // interleaved stereo
   std::vector<std::pair<int, std::string>> starts;  // frame index of each sound heard starting, its clip
 
@@ -44,7 +44,8 @@ struct Street {
     app->settings().setInt("shoot_tutorial", 1);  // a player who has done the shooting tutorial
     if (!app::host::loadScene(*app, engine::Value("Level1"), ids, &error)) return false;
     if (!out.openOffline(error)) return false;
-    sound = std::make_unique<app::SoundOut>(app->world(), *app->world().system<engine::AudioSystem>(), out);
+    sound = std::make_unique<engine::present::SoundOut>(app->world(),
+                                                        *app->world().system<engine::AudioSystem>(), out);
     return true;
   }
   // One frame of the game, then its sound.
