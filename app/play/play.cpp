@@ -108,7 +108,7 @@ int play(const PlayOptions& options) {
     return 2;
   }
   if (!renderer->fontError().empty()) std::cerr << "warning: " << renderer->fontError() << "\n";
-  engine::render::AudioOut audio;
+  engine::audio::AudioOut audio;
   if (!options.mute) {
     std::string warning;
     audio.open(warning);

@@ -54,7 +54,7 @@ std::string PlayFigures::text() const {
 }
 
 PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
-                   engine::render::AudioOut& audio, script::StepPlayer* script)
+                   engine::audio::AudioOut& audio, script::StepPlayer* script)
     : app_(app), display_(display), renderer_(renderer), audio_(audio), script_(script), draw_(renderer) {
   if (auto* system = app.world().system<engine::AudioSystem>())
     sound_ = std::make_unique<engine::present::SoundOut>(app.world(), *system, audio);

@@ -8,9 +8,9 @@
 #include "app/play/frame_pacer.h"
 #include "app/play/sdl_input.h"
 #include "app/play/sound_setting.h"
+#include "engine/audio/out/audio_out.h"
 #include "engine/present/scene_draw.h"
 #include "engine/present/sound_out.h"
-#include "engine/render/audio_out.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
 
@@ -45,7 +45,7 @@ class PlayLoop {
  public:
   /// `script` (optional, begun): the steps of a scenario file, played before each frame.
   PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
-           engine::render::AudioOut& audio, script::StepPlayer* script);
+           engine::audio::AudioOut& audio, script::StepPlayer* script);
   ~PlayLoop();
   /// Runs until the game or the window asks to quit (or the frame count is reached). Exit status.
   int run(const LoopSettings& settings);
@@ -67,7 +67,7 @@ class PlayLoop {
   engine::App& app_;
   engine::render::Display& display_;
   engine::render::Renderer& renderer_;
-  engine::render::AudioOut& audio_;
+  engine::audio::AudioOut& audio_;
   script::StepPlayer* script_;
   SessionRecorder* recorder_ = nullptr;
   SdlInput input_;

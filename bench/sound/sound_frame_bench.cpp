@@ -15,7 +15,7 @@ namespace {
 
 struct Street {
   std::unique_ptr<engine::App> app;
-  engine::render::AudioOut out;
+  engine::audio::AudioOut out;
   std::unique_ptr<engine::present::SoundOut> sound;
   std::vector<std::int16_t> mix = std::vector<std::int16_t>(735 * 2);
 

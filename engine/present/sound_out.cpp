@@ -33,7 +33,7 @@ float crowdPitch(const engine::SoundVoice& v, std::uint64_t order) {
 
 }  // namespace
 
-SoundOut::SoundOut(engine::World& world, engine::AudioSystem& system, engine::render::AudioOut& out,
+SoundOut::SoundOut(engine::World& world, engine::AudioSystem& system, engine::audio::AudioOut& out,
                    engine::audio::VoiceBudget budget)
     : world_(world), system_(system), out_(out), budget_(budget) {}
 
@@ -46,11 +46,11 @@ void SoundOut::setPlayerVolume(float volume, bool muted) {
   muted_ = muted;
 }
 
-engine::render::BufferId SoundOut::bufferOf(const engine::AudioClip& clip) {
+engine::audio::BufferId SoundOut::bufferOf(const engine::AudioClip& clip) {
   if (!clip.pcm) return 0;  // made in code: silent
   std::string error;
   const std::string key = clip.file.empty() ? clip.name() : clip.file.string();
-  engine::render::BufferId id =
+  engine::audio::BufferId id =
       out_.load(key, clip.pcm->samples, clip.pcm->channels, clip.pcm->sampleRate, error);
   if (!id && !error.empty() && warned_.insert(error).second) warnings_.push_back(error);
   return id;
@@ -112,8 +112,8 @@ void SoundOut::afterFrame() {
     Tracked& t = tracked_[v.source.packed()];
     float gain = std::clamp(v.volume, 0.0f, 1.0f);
     if (v.priority > engine::audio::VoiceBudget::kBackgroundPriority) gain *= duck;
-    engine::render::VoiceParams p{gain,          v.loop,        v.spatial, v.position,
-                                  v.minDistance, v.maxDistance, v.rolloff, crowdPitch(v, t.order)};
+    engine::audio::VoiceParams p{gain,          v.loop,        v.spatial, v.position,
+                                 v.minDistance, v.maxDistance, v.rolloff, crowdPitch(v, t.order)};
     const bool fresh = std::exchange(t.fresh, false);
     if (!heard[i]) {
       if (!t.counted) ++figures_.heldBack;
@@ -122,7 +122,7 @@ void SoundOut::afterFrame() {
       t.voice = {};
       continue;
     }
-    if (t.voice != engine::render::Voice{}) {
+    if (t.voice != engine::audio::Voice{}) {
       if (out_.isPlaying(t.voice)) {
         out_.update(t.voice, p);
         continue;
@@ -132,12 +132,12 @@ void SoundOut::afterFrame() {
       if (!v.loop) t.finished = true;
     }
     if (t.finished || !v.clip || !out_.isOpen()) continue;
-    engine::render::BufferId buffer = bufferOf(*v.clip);
+    engine::audio::BufferId buffer = bufferOf(*v.clip);
     if (!buffer) continue;
     // A fresh start plays from where it began (so its attack is heard); one let in later, from where it has
     // got to.
     t.voice = out_.play(buffer, p, fresh ? v.startOffset : v.time);
-    if (t.voice != engine::render::Voice{} && !t.counted) {
+    if (t.voice != engine::audio::Voice{} && !t.counted) {
       ++figures_.started;
       t.counted = true;
     }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/out/audio_out.h"
 #include "engine/audio/voice_budget.h"
 #include "engine/core/object.h"
-#include "engine/render/audio_out.h"
 
 namespace engine {
 class AudioClip;
@@ -33,7 +33,7 @@ class SoundOut {
  public:
   /// Listens to `world`'s sound from now on; `out` may be closed (then nothing is heard). All must outlive
   /// this.
-  SoundOut(engine::World& world, engine::AudioSystem& system, engine::render::AudioOut& out,
+  SoundOut(engine::World& world, engine::AudioSystem& system, engine::audio::AudioOut& out,
            engine::audio::VoiceBudget budget = {});
   ~SoundOut();
   SoundOut(const SoundOut&) = delete;
@@ -51,18 +51,18 @@ class SoundOut {
 
  private:
   struct Tracked {
-    engine::render::Voice voice;
+    engine::audio::Voice voice;
     std::uint32_t starts = 0;
     std::uint64_t order = 0;
     bool fresh = false;     // begun in this frame: plays from its start offset
     bool counted = false;   // its start was counted as heard or as held back
     bool finished = false;  // its voice played to the end: not to be started again
   };
-  engine::render::BufferId bufferOf(const engine::AudioClip& clip);
+  engine::audio::BufferId bufferOf(const engine::AudioClip& clip);
 
   engine::World& world_;
   engine::AudioSystem& system_;
-  engine::render::AudioOut& out_;
+  engine::audio::AudioOut& out_;
   engine::audio::VoiceBudget budget_;
   std::map<std::uint64_t, Tracked> tracked_;  // by the source's packed id
   std::uint64_t nextOrder_ = 1;

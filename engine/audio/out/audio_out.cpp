@@ -1,4 +1,4 @@
-#include "engine/render/audio_out.h"
+#include "engine/audio/out/audio_out.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-namespace engine::render {
+namespace engine::audio {
 namespace {
 
 // The mixer's entry points beyond the core API (a device without hardware that we render from).
@@ -369,4 +369,4 @@ void AudioOut::render(std::span<std::int16_t> out) {
     std::fill(out.begin(), out.end(), std::int16_t{0});
 }
 
-}  // namespace engine::render
+}  // namespace engine::audio

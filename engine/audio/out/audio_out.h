@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/out/limiter.h"
 #include "engine/core/math.h"
-#include "engine/render/limiter.h"
 
-namespace engine::render {
+namespace engine::audio {
 
 /// A clip's samples as loaded by AudioOut; 0 is none.
 using BufferId = std::uint32_t;
@@ -111,4 +111,4 @@ class AudioOut {
   std::uint64_t nextSerial_ = 1;
 };
 
-}  // namespace engine::render
+}  // namespace engine::audio

@@ -1,9 +1,9 @@
-#include "engine/render/limiter.h"
+#include "engine/audio/out/limiter.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine::render {
+namespace engine::audio {
 
 Limiter::Limiter(float ceiling, int lookahead, float releaseSeconds, int rate)
     : ceiling_(std::clamp(ceiling, 1e-3f, 1.0f)),
@@ -48,4 +48,4 @@ void Limiter::process(std::span<const float> in, std::span<std::int16_t> out) {
   }
 }
 
-}  // namespace engine::render
+}  // namespace engine::audio

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace engine::render {
+namespace engine::audio {
 
 class Limiter {
  public:
@@ -32,4 +32,4 @@ class Limiter {
   float lastGain_ = 1;
 };
 
-}  // namespace engine::render
+}  // namespace engine::audio

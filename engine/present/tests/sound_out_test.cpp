@@ -65,7 +65,7 @@ class SoundOutTest : public ::testing::Test {
     return {std::sqrt(l / 735), std::sqrt(r / 735)};
   }
 
-  engine::render::AudioOut out;
+  engine::audio::AudioOut out;
   engine::App app{engine::AppConfig{}};
   engine::AudioSystem* system = nullptr;
 };

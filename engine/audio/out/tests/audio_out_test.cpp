@@ -1,4 +1,4 @@
-#include "engine/render/audio_out.h"
+#include "engine/audio/out/audio_out.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "engine/audio/voice_budget.h"
 
-namespace engine::render {
+namespace engine::audio {
 namespace {
 
 // A mono tone: `hz`, at `level` of full scale, `seconds` long (whole periods, so it loops cleanly).
@@ -183,4 +183,4 @@ TEST(AudioOut, ABrokenDeviceFallsBackToSilence) {
 }
 
 }  // namespace
-}  // namespace engine::render
+}  // namespace engine::audio

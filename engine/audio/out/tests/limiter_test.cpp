@@ -1,4 +1,4 @@
-#include "engine/render/limiter.h"
+#include "engine/audio/out/limiter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-namespace engine::render {
+namespace engine::audio {
 namespace {
 
 // Interleaved stereo: a 200 Hz sine at `level`, louder by `burst` between 0.1 s and 0.2 s.
@@ -52,4 +52,4 @@ TEST(Limiter, NoPeakPassesTheCeilingAndTheGainComesBack) {
 }
 
 }  // namespace
-}  // namespace engine::render
+}  // namespace engine::audio
