@@ -1,4 +1,4 @@
-#include "game/progress/game_data.h"
+#include "game/save/game_data.h"
 
 #include <algorithm>
 

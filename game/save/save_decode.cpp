@@ -1,10 +1,10 @@
-#include "game/progress/save_format.h"
+#include "game/save/save_format.h"
 
 #include <algorithm>
 #include <map>
 
 #include "engine/nrbf/reader.h"
-#include "game/progress/save_graph.h"
+#include "game/save/save_graph.h"
 
 namespace game {
 namespace {

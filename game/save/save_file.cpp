@@ -1,4 +1,4 @@
-#include "game/progress/save_file.h"
+#include "game/save/save_file.h"
 
 #include <fstream>
 #include <iterator>

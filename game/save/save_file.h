@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/progress/save_format.h"
+#include "game/save/save_format.h"
 
 namespace game {
 

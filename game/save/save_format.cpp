@@ -1,10 +1,10 @@
-#include "game/progress/save_format.h"
+#include "game/save/save_format.h"
 
 #include <cassert>
 #include <map>
 
 #include "engine/nrbf/writer.h"
-#include "game/progress/save_graph.h"
+#include "game/save/save_graph.h"
 
 namespace game {
 namespace {

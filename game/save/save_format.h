@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "game/progress/game_data.h"
+#include "game/save/game_data.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "game/progress/save_graph.h"
+#include "game/save/save_graph.h"
 
-#include "game/progress/save_format.h"
+#include "game/save/save_format.h"
 
 namespace game::save_graph {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/nrbf/document.h"
-#include "game/progress/game_data.h"
+#include "game/save/game_data.h"
 
 namespace game::save_graph {
 

@@ -1,4 +1,4 @@
-#include "game/progress/save_json.h"
+#include "game/save/save_json.h"
 
 #include <climits>
 

@@ -1,8 +1,8 @@
-#include "game/progress/save_load_game.h"
+#include "game/save/save_load_game.h"
 
 #include "engine/core/app.h"
 #include "engine/core/reflect.h"
-#include "game/progress/save_file.h"
+#include "game/save/save_file.h"
 
 namespace game {
 

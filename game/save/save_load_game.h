@@ -1,7 +1,7 @@
 #pragma once
 // The six save slots and the two operations that read and write the save file.
 #include "engine/core/reflected.h"
-#include "game/progress/save_format.h"
+#include "game/save/save_format.h"
 
 namespace game {
 

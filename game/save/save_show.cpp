@@ -1,8 +1,8 @@
-#include "game/progress/save_show.h"
+#include "game/save/save_show.h"
 
 #include "engine/core/settings.h"
-#include "game/progress/save_file.h"
-#include "game/progress/save_json.h"
+#include "game/save/save_file.h"
+#include "game/save/save_json.h"
 
 namespace game {
 

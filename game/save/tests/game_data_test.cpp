@@ -2,7 +2,7 @@
 // save file records the list's buffer and change counter.
 #include <gtest/gtest.h>
 
-#include "game/progress/game_data.h"
+#include "game/save/game_data.h"
 
 namespace game {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "game/progress/save_file.h"
+#include "game/save/save_file.h"
 #include "save_test_util.h"
 
 namespace game {

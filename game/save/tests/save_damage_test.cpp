@@ -6,8 +6,8 @@
 
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
-#include "game/progress/save_file.h"
-#include "game/progress/save_format.h"
+#include "game/save/save_file.h"
+#include "game/save/save_format.h"
 #include "save_test_util.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 
 #include "engine/core/durable_file.h"
 #include "engine/core/settings.h"
-#include "game/progress/save_file.h"
+#include "game/save/save_file.h"
 #include "save_test_util.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/record_writer.h"
 #include "engine/nrbf/writer.h"
-#include "game/progress/save_format.h"
+#include "game/save/save_format.h"
 #include "save_test_util.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 
 #include "engine/core/app.h"
 #include "engine/core/reflect.h"
-#include "game/progress/save_file.h"
-#include "game/progress/save_load_game.h"
+#include "game/save/save_file.h"
+#include "game/save/save_load_game.h"
 #include "save_test_util.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 // What `shamble save show` prints, and save files written from the same JSON.
 #include <gtest/gtest.h>
 
-#include "game/progress/save_file.h"
-#include "game/progress/save_show.h"
+#include "game/save/save_file.h"
+#include "game/save/save_show.h"
 #include "save_test_util.h"
 
 namespace game {

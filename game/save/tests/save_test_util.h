@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/progress/save_format.h"
+#include "game/save/save_format.h"
 
 namespace game::test {
 
