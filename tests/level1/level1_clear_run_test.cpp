@@ -22,8 +22,8 @@
 #include "game/enemies/enemy_spawn.h"
 #include "game/player/button_handler.h"
 #include "game/player/player_controll.h"
-#include "game/save/game_data.h"
 #include "game/progress/player_health.h"
+#include "game/save/game_data.h"
 #include "game/save/save_load_game.h"
 
 namespace {
