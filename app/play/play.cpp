@@ -7,8 +7,8 @@
 #include "app/host/host.h"
 #include "app/play/play_loop.h"
 #include "app/play/recorder.h"
-#include "app/run/scenario.h"
-#include "app/run/steps.h"
+#include "app/script/scenario.h"
+#include "app/script/steps.h"
 #include "engine/content/content.h"
 #include "engine/content/content_check.h"
 #include "engine/render/font_file.h"
@@ -38,15 +38,15 @@ int play(const PlayOptions& options) {
   }
   std::string error;
   // A scenario file's steps drive the input: the same interpreter as `shamble run`, frame by frame.
-  std::optional<run::ScenarioFile> script;
-  auto fileProblem = [&](const run::Malformed& m) {
+  std::optional<script::ScenarioFile> script;
+  auto fileProblem = [&](const script::Malformed& m) {
     std::cerr << options.script.string() << ": " << m.where << ": " << m.reason << "\n";
     return 2;
   };
   if (!options.script.empty()) {
     try {
-      script = run::ScenarioFile::read(options.script);
-    } catch (const run::Malformed& m) {
+      script = script::ScenarioFile::read(options.script);
+    } catch (const script::Malformed& m) {
       return fileProblem(m);
     }
   }
@@ -62,16 +62,16 @@ int play(const PlayOptions& options) {
     return 1;
   }
   app->setLogSink([](const std::string& line) { std::cout << line << "\n"; });
-  std::unique_ptr<run::StepPlayer> steps;
-  run::Tally tally;
+  std::unique_ptr<script::StepPlayer> steps;
+  script::Tally tally;
   host::IdMap noIds;
   if (script) {
     try {
       script->prepare(*app);
-    } catch (const run::Malformed& m) {
+    } catch (const script::Malformed& m) {
       return fileProblem(m);
     }
-    steps = std::make_unique<run::StepPlayer>(options.script.string(), *app, script->frameTime);
+    steps = std::make_unique<script::StepPlayer>(options.script.string(), *app, script->frameTime);
   }
   host::IdMap& ids = steps ? steps->ids() : noIds;
   engine::Value scene =
@@ -108,7 +108,7 @@ int play(const PlayOptions& options) {
     return 2;
   }
   if (!renderer->fontError().empty()) std::cerr << "warning: " << renderer->fontError() << "\n";
-  engine::render::AudioOut audio;
+  engine::audio::AudioOut audio;
   if (!options.mute) {
     std::string warning;
     audio.open(warning);
