@@ -181,6 +181,9 @@ LEVELS = {
 KINDS = ["Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5", "Monster6", "Monster7", "Monster8",
          "Monster9"]
 TEMPLATES = ROOT / "content" / "templates"
+# Kinds whose every tick sets their agent's speed (Monster9 walks at 1.5, and runs at 4 once hit): a
+# level's speed would have no effect on them.
+OWN_PACE = {"Monster9"}
 # Level1's street is laid out by hand; only its enemies' designer values come from here.
 LEVEL1 = {"enemy": {"scale": {"health": 0.3, "attackDamages": 4, "speed": 0.9}}}
 
@@ -285,14 +288,16 @@ def variant(name, level, kind):
     """The level's variant of a kind: the kind's template with the level's designer values.
 
     The level's `enemy` table gives a `scale` (health and speed as factors of the kind's own, the bite
-    `attackDamages` as a number) and, per kind, values that replace the scaled ones."""
+    `attackDamages` as a number) and, per kind, values that replace the scaled ones. A kind that sets
+    its own pace on every tick keeps its template's agent speed: a level tunes it by health and bite."""
     scale = level["enemy"].get("scale", {})
     own = level["enemy"].get(kind, {})
     health, speed = base_values(kind)
     values = {"health": round(own.get("health", health * scale.get("health", 1))),
               "attackDamages": own.get("attackDamages", scale.get("attackDamages", 100))}
-    override = {kind: values,
-                "NavMeshAgent": {"speed": round(own.get("speed", speed * scale.get("speed", 1)), 2)}}
+    override = {kind: values}
+    if kind not in OWN_PACE:
+        override["NavMeshAgent"] = {"speed": round(own.get("speed", speed * scale.get("speed", 1)), 2)}
     return {"template": kind, "name": name + kind, "override": override}
 
 
