@@ -12,7 +12,7 @@ fail() { echo "install test: $*" >&2; exit 1; }
 
 # The layout a desktop expects.
 for f in bin/shamble share/shamble/content/build.json share/applications/org.shamble.Shamble.desktop \
-         share/metainfo/org.shamble.Shamble.metainfo.xml share/doc/shamble/copyright share/man/man6/shamble.6 \
+         share/metainfo/org.shamble.Shamble.metainfo.xml share/doc/shamble/copyright share/man/man6/shamble.6.gz \
          share/icons/hicolor/48x48/apps/org.shamble.Shamble.png share/icons/hicolor/256x256/apps/org.shamble.Shamble.png; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
@@ -21,7 +21,8 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.shamble.Shamble.metai
   { cat "$work/as.log"; fail "metainfo does not validate"; }
 grep -q '^Exec=shamble' "$prefix/share/applications/org.shamble.Shamble.desktop" || fail "desktop entry does not run shamble"
 # The manual page sets without a warning, and its FILES name both files of the data folder and where it is.
-page="$prefix/share/man/man6/shamble.6"
+page="$work/shamble.6"
+gzip -dc "$prefix/share/man/man6/shamble.6.gz" >"$page" || fail "the manual page is not gzip"
 LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 "$page" 2>"$work/man.err" || fail "the manual page does not set"
 [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "the manual page sets with warnings"; }
 LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou -rLL=400n -rHY=0 "$page" 2>/dev/null | sed -n '/^FILES/,/^[A-Z]/p' >"$work/files.txt"
