@@ -8,17 +8,15 @@ ammunition gifts on the walking line, flickering street-light groups, burning wr
 at the far end. Everything is drawn from a fixed seed per level, so running it again writes the same
 files. Bake each street's navigation mesh afterwards: `shamble bake LevelN`.
 
-Run from anywhere: tools/make_levels.py [LevelN ...]   (no names: every level of the table)
+Run from anywhere: tools/make_levels.py [--out DIR] [LevelN ...]   (no names: every level of the table)
 """
 
 import json
 import math
 import random
 import sys
-from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
-SCENES = ROOT / "content" / "scenes"
+import common
 
 START_X = -29.5  # the wall behind the player's start, as in Level1
 STREET_Z = (-6.5, 2.5)  # where enemies stand across the street (the player walks at z 0)
@@ -181,7 +179,6 @@ LEVELS = {
 
 KINDS = ["Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5", "Monster6", "Monster7", "Monster8",
          "Monster9"]
-TEMPLATES = ROOT / "content" / "templates"
 # Kinds whose every tick sets their agent's speed (Monster9 walks at 1.5, and runs at 4 once hit): a
 # level's speed would have no effect on them.
 OWN_PACE = {"Monster9"}
@@ -280,7 +277,8 @@ def street(name, level, rng):
 
 def base_values(kind):
     """The kind's own health and agent speed, as its template gives them."""
-    template = json.loads((TEMPLATES / f"{kind}.json").read_text())
+    with open(f"{common.CONTENT}/templates/{kind}.json") as f:
+        template = json.load(f)
     comps = {c["type"]: c for c in template["components"]}
     return comps[kind]["health"], comps["NavMeshAgent"]["speed"]
 
@@ -390,7 +388,8 @@ def yaw_turn(yaw, x, z):
 
 def template_doc(name, cache={}):
     if name not in cache:
-        cache[name] = json.loads((TEMPLATES / f"{name}.json").read_text())
+        with open(f"{common.CONTENT}/templates/{name}.json") as f:
+            cache[name] = json.load(f)
     return cache[name]
 
 
@@ -522,12 +521,18 @@ def summary(name, scene):
 
 def write_variants(name, level, kinds):
     for kind in kinds:
-        path = TEMPLATES / f"{variant_name(name, kind)}.json"
-        path.write_text(json.dumps(variant(name, level, kind), indent=1) + "\n")
+        write_json(common.output("content", "templates", f"{variant_name(name, kind)}.json"),
+                   variant(name, level, kind))
 
 
-def main(argv):
-    names = argv or ["Level1", *sorted(LEVELS)]
+def write_json(path, value):
+    with open(path, "w") as f:
+        f.write(json.dumps(value, indent=1) + "\n")
+
+
+def main(argv=None):
+    names = common.command_line(__doc__, argv, names="levels to make (default: every one)").names
+    names = names or ["Level1", *sorted(LEVELS)]
     for name in names:
         if name == "Level1":
             write_variants(name, LEVEL1, KINDS)
@@ -538,9 +543,9 @@ def main(argv):
         level = LEVELS[name]
         write_variants(name, level, kinds_of(level))
         scene = build(name)
-        (SCENES / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
+        write_json(common.output("content", "scenes", f"{name}.json"), scene)
         print(summary(name, scene))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    main()

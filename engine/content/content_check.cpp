@@ -155,29 +155,40 @@ CheckResult checkContent(Content& content) {
   return r;
 }
 
-std::string bakeScene(Content& content, const std::string& name, ProblemList& problems) {
+std::optional<Baked> bakeScene(Content& content, const std::string& name, ProblemList& problems) {
   DeadWorld dead;
   ProblemList found;
   if (!content.buildScene(dead.world, name, found)) {
     problems.append(found);
-    return {};
+    return std::nullopt;
   }
   auto file = content.storedMeshFile(name);
   if (!file) {
     problems.add(
         {Content::sceneLabel(name), 0, 0, "", "", "", "the scene has no file to store a mesh beside"});
-    return {};
+    return std::nullopt;
   }
-  NavBakeResult baked = bakeSceneNavMesh(dead.world, content.navigationExcluded());
+  SceneNavInput input = sceneNavInput(dead.world, content.navigationExcluded());
+  if (input.geometry.empty()) {
+    Baked skipped{"", true};
+    std::error_code ec;
+    if (std::filesystem::remove(*file, ec)) skipped.file = file->string();
+    if (ec) {
+      problems.add({meshLabel(name), 0, 0, "", "", "", "cannot remove the stale mesh: " + ec.message()});
+      return std::nullopt;
+    }
+    return skipped;
+  }
+  NavBakeResult baked = bakeNavMesh(input.geometry, input.settings);
   if (!baked.mesh) {
     problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error});
-    return {};
+    return std::nullopt;
   }
   if (std::string why = saveNavMesh(*baked.mesh, *file); !why.empty()) {
     problems.add({meshLabel(name), 0, 0, "", "", "", why});
-    return {};
+    return std::nullopt;
   }
-  return file->string();
+  return Baked{file->string(), false};
 }
 
 }  // namespace engine::content
