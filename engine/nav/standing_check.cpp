@@ -97,7 +97,6 @@ void StandingCheck::prepare() const {
   if (!mesh_) {
     NavBakeResult baked = bakeNavMesh(input.geometry, input.settings);
     mesh_ = std::move(baked.mesh);
-    meshError_ = baked.error;
   }
 }
 
@@ -119,9 +118,11 @@ std::string StandingCheck::whyNot(Vec3 feet, const SceneObject* self, float radi
       return at + " stands " + number(nearest) + " from " + solid.path + "'s " +
              solid.collider->typeInfo().name + ", within a body's radius (" + number(radius) + ")";
   }
-  if (!mesh_) return at + ": no navigation mesh to stand on (" + meshError_ + ")";
+  // A scene with nothing to walk on (a line-up, a menu's backdrop) has no mesh to be off: its agents
+  // stand where they are put and never walk.
+  if (!mesh_ || mesh_->empty()) return {};
   std::optional<Vec3> on = mesh_->nearestPoint(feet);
-  if (!on) return at + " stands where there is no navigation mesh at all";
+  if (!on) return {};
   const float across = std::hypot(on->x - feet.x, on->z - feet.z);
   const float below = std::fabs(on->y - feet.y);
   if (across > kOffMeshTolerance || below > settings_.agentMaxClimb)

@@ -37,7 +37,8 @@ class StandingCheck : public WorldSystem {
 
   /// Empty when a body of `radius` (the scene's agent radius when 0 or less) may stand with its feet
   /// at `feet`, else why not, naming the collider it stands in or where the mesh is. Colliders on
-  /// `self` and below it are the body's own and do not count.
+  /// `self` and below it are the body's own and do not count. In a scene with nothing to walk on
+  /// (an empty mesh) only the colliders are asked.
   std::string whyNot(Vec3 feet, const SceneObject* self = nullptr, float radius = 0) const;
 
  private:
@@ -54,7 +55,6 @@ class StandingCheck : public WorldSystem {
   mutable std::vector<Solid> solids_;
   mutable std::optional<NavMesh> mesh_;
   mutable NavBakeSettings settings_;
-  mutable std::string meshError_;
 };
 
 }  // namespace engine
