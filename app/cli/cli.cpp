@@ -99,7 +99,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   play->add_option("--frames", frames, "Run this many frames, write --screenshot, and exit")
       ->check(CLI::PositiveNumber);
   play->add_option("--screenshot", screenshot, "PNG file of the last frame (with --frames)");
-  play->add_option("--script", script, "A scenario file whose steps drive the input (with --frames)")
+  play->add_option("--script", script,
+                   "A scenario file whose steps drive the input (with --frames), in a fresh temporary data "
+                   "folder unless --data-dir is given")
       ->check(CLI::ExistingFile);
   play->add_option("--record", record,
                    "Write the session down as a scenario file (its inputs, frame lengths and end state) that "
@@ -220,7 +222,10 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     PlayOptions o;
     o.scene = playScene;
     if (!resolveContent(playCommon, env, o.contentDir, err)) return 2;
-    if (!resolveDataDir(playCommon, env, o.dataDir, err)) return 2;
+    // A scripted run keeps its settings and save in a folder of its own unless told otherwise, as
+    // `run` does: its "settings" and "save" must never reach the player's.
+    if (script.empty() || !playCommon.dataDir.empty())
+      if (!resolveDataDir(playCommon, env, o.dataDir, err)) return 2;
     o.frames = frames;
     o.screenshot = screenshot;
     o.script = script;
