@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "app/cli/commands.h"
+#include "app/host/scratch_folder.h"
 
 #if defined(SHAMBLE_WITH_RUN) && __has_include("app/run/run.h")
 #include "app/run/run.h"
@@ -211,6 +213,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (!resolveContent(runCommon, env, o.contentDir, err)) return 2;
     o.dataDir = runCommon.dataDir;  // none given: each file gets a fresh folder, never the player's own
     o.trace = trace;
+    // Interrupted, or its reader gone (`run --trace F | head`), a run still takes its scratch data
+    // folders away with it.
+    host::removeScratchOnSignals({SIGINT, SIGTERM, SIGHUP, SIGPIPE});
     return runScenarios(o);
 #else
     err << "shamble run: the scenario runner is not part of this build\n";

@@ -9,26 +9,13 @@
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
+#include "app/host/scratch_folder.h"
 #include "app/run/steps.h"
 
 namespace app::run {
 namespace {
 
 using engine::Value;
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "shamble-run-XXXXXX").string();
-    if (char* made = mkdtemp(tmpl.data())) path = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
 
 [[noreturn]] void bad(const std::string& reason) {
   throw Malformed{"file", reason};
@@ -88,10 +75,10 @@ void readHeader(const Value& doc, ScenarioFile& h) {
 void play(const std::filesystem::path& file, const FileOptions& options, Tally& tally) {
   ScenarioFile h = ScenarioFile::read(file);
 
-  TempDir temp;
-  if (options.dataDir.empty() && temp.path.empty()) bad("cannot make a temporary data folder");
+  host::ScratchFolder temp;
+  if (options.dataDir.empty() && temp.path().empty()) bad("cannot make a temporary data folder");
   engine::AppConfig config;
-  config.dataDir = options.dataDir.empty() ? temp.path : options.dataDir;
+  config.dataDir = options.dataDir.empty() ? temp.path() : options.dataDir;
   config.seed = h.seed;
   if (h.screenWidth) {
     config.screenWidth = h.screenWidth;
@@ -102,7 +89,7 @@ void play(const std::filesystem::path& file, const FileOptions& options, Tally& 
   if (!app) bad(error);
   if (options.trace) {
     // The temporary folder's name changes from run to run; the trace must not.
-    std::string folder = options.dataDir.empty() ? temp.path.string() : std::string();
+    std::string folder = options.dataDir.empty() ? temp.path().string() : std::string();
     app->setTraceSink([folder](std::string line) {
       if (!folder.empty())
         for (size_t at; (at = line.find(folder)) != std::string::npos;)
