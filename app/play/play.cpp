@@ -1,10 +1,12 @@
 #include "app/play/play.h"
 
+#include <csignal>
 #include <iostream>
 #include <optional>
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
+#include "app/host/scratch_folder.h"
 #include "app/play/play_loop.h"
 #include "app/play/recorder.h"
 #include "app/script/scenario.h"
@@ -51,9 +53,21 @@ int play(const PlayOptions& options) {
     }
   }
 
+  // No data folder given: a scratch one of the run's own, so that a script's settings and save never
+  // reach the player's.
+  std::optional<host::ScratchFolder> scratch;
+  if (options.dataDir.empty()) {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      std::cerr << kWho << "cannot make a temporary data folder\n";
+      return 1;
+    }
+    host::removeScratchOnSignals({SIGHUP, SIGPIPE});  // SDL turns SIGINT and SIGTERM into a quit
+  }
+
   // Everything the game needs is loaded and checked before any window opens.
   engine::AppConfig config;
-  config.dataDir = options.dataDir;
+  config.dataDir = scratch ? scratch->path() : options.dataDir;
   config.seed = script ? script->seed : 1;
   config.screenWidth = options.width, config.screenHeight = options.height;
   std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);

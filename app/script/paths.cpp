@@ -138,16 +138,23 @@ Read Paths::find(std::string_view path) const {
 }
 
 Read Paths::readValueChain(Value v, std::string_view chain) const {
+  // What is not there does not exist: "exists" of a reference to something removed (or of none) is
+  // false, as the removed thing's own "exists" is; every other member of it reads as none.
+  auto existsOfNothing = [&] { return chain == "exists" ? ok(false) : ok(Value()); };
   while (!chain.empty()) {
     if (engine::value::isRef(v)) {
       Object* o = Object::lookup(engine::value::refId(v));
-      if (!o) return ok(Value());  // a reference to something removed reads as none
+      if (!o) return existsOfNothing();
       return readChain(o, &o->typeInfo(), o, chain);
     }
+    const std::string_view member = chain;
     Token tok;
     std::string why;
     if (!nextToken(chain, tok, &why)) return bad(why);
-    if (v.is_null()) return ok(Value());  // a record or reference that is none: none all the way
+    if (v.is_null()) {  // a record or reference that is none: none all the way
+      chain = member;
+      return existsOfNothing();
+    }
     if (v.is_array() && componentIndexPart(tok.name) >= 0 &&
         size_t(componentIndexPart(tok.name)) < v.size()) {
       Value e = v[size_t(componentIndexPart(tok.name))];
