@@ -4,10 +4,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/reflect.h"
@@ -23,48 +19,6 @@ std::filesystem::path freshDir(const char* name) {
   std::filesystem::remove_all(dir);
   return dir;
 }
-
-// A folder that nothing may change while this lives: by its mode for a user; for root, whom modes do not
-// stop, by the file system's immutable flag (where the file system and the rights allow it).
-class ReadOnlyFolder {
- public:
-  explicit ReadOnlyFolder(std::filesystem::path dir) : dir_(std::move(dir)) {
-    if (::geteuid() != 0) {
-      made_ = ::chmod(dir_.c_str(), 0555) == 0;
-    } else {
-      made_ = setImmutable(true);
-    }
-    // Only a folder that really refuses a new file counts.
-    if (made_ && std::ofstream(dir_ / "probe")) {
-      std::filesystem::remove(dir_ / "probe");
-      undo();
-    }
-  }
-  ~ReadOnlyFolder() { undo(); }
-  bool made() const { return made_; }
-  void undo() {
-    if (!made_) return;
-    made_ = false;
-    if (::geteuid() != 0)
-      ::chmod(dir_.c_str(), 0755);
-    else
-      setImmutable(false);
-  }
-
- private:
-  bool setImmutable(bool on) {
-    int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return done;
-  }
-  std::filesystem::path dir_;
-  bool made_ = false;
-};
 
 TEST(Random, SameSeedSameNumbersInHalfOpenRange) {
   Random a(7), b(7);
@@ -145,27 +99,28 @@ TEST(Settings, AStoreThatIsNotOneIsRefusedWithTheReason) {
   std::filesystem::remove_all(dir);
 }
 
-// A damaged store in a folder the game cannot change: it says it could not move it (not that it did), and
-// never writes the store over the damaged file.
+// A damaged store that cannot be moved aside (here its name leaves no room for the set-aside suffix, as
+// a read-only folder leaves no room for the new name): it says it could not move it, not that it did,
+// and never writes the store over the damaged file, though it could.
 TEST(Settings, ADamagedStoreThatCannotBeMovedIsLeftAsItIsAndNeverWrittenOver) {
-  auto dir = freshDir("settings-ro");
+  auto dir = freshDir("settings-stuck");
   std::filesystem::create_directories(dir);
-  std::ofstream(dir / "settings.json") << "{ broken";
-  std::ofstream(dir / FolderLock::kLockFileName);  // a game ran here once, before the folder was locked down
-  ReadOnlyFolder readOnly(dir);
-  if (!readOnly.made()) GTEST_SKIP() << "no way to make a folder read-only here";
-  {
-    App app(AppConfig{dir});
-    ASSERT_GE(app.logLines().size(), 1u);
-    const std::string& line = app.logLines()[0];
-    EXPECT_NE(line.find("could not move it to"), std::string::npos) << line;
-    EXPECT_EQ(line.find("; moved it to"), std::string::npos) << line;
-    app.settings().setInt("shoot_tutorial", 1);
-    EXPECT_EQ(app.settings().getInt("shoot_tutorial"), 1) << "kept in memory";
-  }
-  readOnly.undo();
-  std::ifstream in(dir / "settings.json");
+  // 236 characters: with ".tmp-PID-N" a temporary's name still fits the 255 a name may have, with
+  // ".damaged-YYYYMMDD-HHMMSS" the set-aside name does not.
+  std::filesystem::path file = dir / (std::string(231, 's') + ".json");
+  std::ofstream(file) << "{ broken";
+  std::vector<std::string> warnings;
+  Settings settings;
+  settings.open(file, [&](const std::string& w) { warnings.push_back(w); });
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("could not move it to"), std::string::npos) << warnings[0];
+  EXPECT_EQ(warnings[0].find("; moved it to"), std::string::npos) << warnings[0];
+  settings.setInt("shoot_tutorial", 1);
+  EXPECT_EQ(settings.getInt("shoot_tutorial"), 1) << "kept in memory";
+  EXPECT_EQ(warnings.size(), 1u) << "and not written";
+  std::ifstream in(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{ broken");
+  EXPECT_TRUE(writeFileAtomically(file, "{}", nullptr)) << "a write there would have gone through";
   std::filesystem::remove_all(dir);
 }
 
