@@ -18,8 +18,10 @@ std::filesystem::path setAsidePath(const std::filesystem::path& path) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   std::filesystem::path aside = path;
   aside += std::string(".damaged-") + stamp;
-  // Never overwrite an earlier damaged copy.
-  for (int n = 2; std::filesystem::exists(aside); ++n) {
+  // Never overwrite an earlier damaged copy. (A name the file system cannot hold is no copy: the
+  // rename then fails and says so.)
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
     aside = path;
     aside += std::string(".damaged-") + stamp + "-" + std::to_string(n);
   }
