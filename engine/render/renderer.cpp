@@ -124,6 +124,12 @@ std::string Renderer::fontError() const {
   return passes_->atlas.error();
 }
 
+bool Renderer::coversPicture(const UiItem& item, const Rect& picture) const {
+  return item.text.empty() && item.color.a >= 1 && item.rect.x <= 0 && item.rect.y <= 0 &&
+         item.rect.x + item.rect.w >= picture.w && item.rect.y + item.rect.h >= picture.h &&
+         (item.texture == 0 || passes_->textures.opaque(item.texture));
+}
+
 void Renderer::render(const DrawList& list, const Rect& picture, int drawableWidth, int drawableHeight) {
   Passes& p = *passes_;
   stats_ = RenderStats{};
@@ -139,10 +145,16 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
   glViewport(0, 0, drawableWidth, drawableHeight);
   // The bars around the picture are black. A camera that fills a picture that fills the drawable
   // clears (or, drawn smaller, covers) all of it itself, so there is nothing to clear here.
-  const bool covered = list.hasCamera && picture.x <= 0 && picture.y <= 0 &&
-                       picture.w >= static_cast<float>(drawableWidth) &&
-                       picture.h >= static_cast<float>(drawableHeight) &&
-                       list.camera.viewport == Rect{0, 0, 1, 1};
+  // A picture over the whole of it, opaque (a splash, a loading screen) hides the world and the
+  // interface under it: they are not drawn.
+  size_t firstSeen = 0;
+  bool hidden = false;
+  for (size_t i = list.ui.size(); i-- > 0 && !hidden;)
+    if (coversPicture(list.ui[i], picture)) firstSeen = i, hidden = true;
+  const bool worldSeen = list.hasCamera && !hidden;
+  const bool covered =
+      worldSeen && picture.x <= 0 && picture.y <= 0 && picture.w >= static_cast<float>(drawableWidth) &&
+      picture.h >= static_cast<float>(drawableHeight) && list.camera.viewport == Rect{0, 0, 1, 1};
   if (!covered) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -152,7 +164,7 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
   // GL counts rows from the bottom.
   const float pictureBottom = static_cast<float>(drawableHeight) - (picture.y + picture.h);
 
-  if (list.hasCamera) {
+  if (worldSeen) {
     const CameraView& cam = list.camera;
     Rect vp{clamp01(cam.viewport.x), clamp01(cam.viewport.y), 0, 0};
     vp.w = clamp(cam.viewport.w, 0.0f, 1.0f - vp.x), vp.h = clamp(cam.viewport.h, 0.0f, 1.0f - vp.y);
@@ -165,7 +177,7 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
 
   glViewport(static_cast<GLint>(picture.x), static_cast<GLint>(pictureBottom),
              static_cast<GLsizei>(picture.w), static_cast<GLsizei>(picture.h));
-  p.ui.draw(list.ui, picture.w, picture.h);
+  p.ui.draw(list.ui, firstSeen, picture.w, picture.h);
   stats_.drawCalls += p.ui.drawCalls();
   passDone(RenderPass::Interface);
 }

@@ -69,6 +69,8 @@ class Renderer {
   struct Passes;
   Renderer();
   void drawWorld(const DrawList& list, int x, int y, int w, int h);
+  /// Whether the interface item hides the whole picture (opaque, over all of it).
+  bool coversPicture(const UiItem& item, const Rect& picture) const;
   void passDone(RenderPass pass);
   std::unique_ptr<Passes> passes_;
   RenderStats stats_;

@@ -235,6 +235,43 @@ TEST_F(ScreenTest, ScreenshotsRoundTripThroughPng) {
   fs::remove(file);
 }
 
+// An opaque picture over the whole picture (a splash) hides the world and the interface under it,
+// which are then not drawn at all; one that lets anything through does not.
+TEST_F(ScreenTest, AnOpaquePictureOverEverythingHidesTheWorld) {
+  RgbaImage solid;
+  solid.width = solid.height = 2;
+  solid.pixels.assign(16, 255);
+  RgbaImage holed = solid;
+  holed.pixels[7] = 200;  // one pixel not quite opaque
+  const TextureId opaque = renderer->addTexture(solid), seeThrough = renderer->addTexture(holed);
+  struct Case {
+    const char* what;
+    TextureId texture;
+    Rect rect;
+    float alpha;
+    bool worldDrawn;
+  };
+  const Case cases[] = {
+      {"an opaque picture over all of it", opaque, {0, 0, 1280, 720}, 1, false},
+      {"a plain colour over all of it", 0, {-10, -10, 1300, 740}, 1, false},
+      {"a picture with a pixel to see through", seeThrough, {0, 0, 1280, 720}, 1, true},
+      {"an opaque picture faded a little", opaque, {0, 0, 1280, 720}, 0.95f, true},
+      {"an opaque picture short of an edge", opaque, {0, 0, 1280, 719}, 1, true},
+  };
+  for (const Case& c : cases) {
+    DrawList list = streetScene();
+    list.ui.push_back(panel({20, 20, 100, 50}, {1, 0, 1, 1}));  // under the cover
+    UiItem cover = panel(c.rect, {1, 1, 1, c.alpha});
+    cover.texture = c.texture;
+    list.ui.push_back(cover);
+    const RgbaImage image = draw(list, {0, 0, 1280, 720});
+    EXPECT_EQ(renderer->stats().meshesInView > 0, c.worldDrawn) << c.what;
+    if (!c.worldDrawn) {
+      EXPECT_GT(share(image, {0, 0, 1280, 720}, white), 0.999) << c.what;
+    }
+  }
+}
+
 // The largest difference of any channel between two pictures inside `area`.
 int largestDifference(const RgbaImage& a, const RgbaImage& b, Rect area) {
   int worst = 0;
