@@ -96,23 +96,18 @@ std::unique_ptr<MeshPass::Buffers> MeshPass::makeFace() {
 }
 
 bool MeshPass::init(std::string& error) {
-  for (int lights = 0; lights <= shaders::kLightsPerObject; ++lights)
-    for (int spots = 0; spots < 2; ++spots) {
-      if (spots && (lights == 0 || lights > shaders::kLightsPerObjectWithSpots)) continue;
-      for (int mode = 0; mode < kTextureModes; ++mode)
-        for (int fog = 0; fog < 2; ++fog) {
-          const std::string vs = shaders::litSource(shaders::kLitVertex, lights, spots, mode, fog),
-                            fs = shaders::litSource(shaders::kLitFragment, lights, spots, mode, fog);
-          Program& p = programs_[Variant{lights, spots != 0, mode, fog != 0}.index()];
-          p.name = buildProgram("mesh", vs.c_str(), fs.c_str(), error);
-          if (!p.name) return false;
-          glUniformBlockBinding(p.name, glGetUniformBlockIndex(p.name, "Frame"), 0);
-          p.base = glGetUniformLocation(p.name, "uBase");
-          p.twoSided = glGetUniformLocation(p.name, "uTwoSided");
-          glUseProgram(p.name);
-          glUniform1i(glGetUniformLocation(p.name, "uTexture"), 0);
-        }
-    }
+  for (const Variant& v : shaders::litVariants()) {
+    const std::string vs = shaders::litSource(shaders::kLitVertex, v),
+                      fs = shaders::litSource(shaders::kLitFragment, v);
+    Program& p = programs_[indexOf(v)];
+    p.name = buildProgram("mesh", vs.c_str(), fs.c_str(), error);
+    if (!p.name) return false;
+    glUniformBlockBinding(p.name, glGetUniformBlockIndex(p.name, "Frame"), 0);
+    p.base = glGetUniformLocation(p.name, "uBase");
+    p.twoSided = glGetUniformLocation(p.name, "uTwoSided");
+    glUseProgram(p.name);
+    glUniform1i(glGetUniformLocation(p.name, "uTexture"), 0);
+  }
   glUseProgram(0);
   glGenBuffers(1, &frameBlock_);
   glBindBuffer(GL_UNIFORM_BUFFER, frameBlock_);

@@ -8,9 +8,9 @@ namespace engine::render::shaders {
 // 4: the point and spot lights that reach the object), SPOTS (1 when any of them is a spot light),
 // TEXTURE (0 none, 1 the mesh's coordinates, 2 laid on in world space along each flat face's main axis,
 // 3 the same chosen per pixel, for curved shapes) and FOG_VERTEX (1: the fog is worked out per vertex,
-// for things small enough that it cannot tell; 0 per pixel). What is the same across a face is worked
-// out per vertex: the ambient and directional light, the texture's place; the point and spot lights
-// come per pixel, each object's own few handed over from the vertex stage, so that a pixel pays only
+// for things small enough that it cannot tell; 0 per pixel). What is the same across a
+// face is worked out per vertex: the ambient and directional light, the texture's place; the point and spot
+// lights come per pixel, each object's own few handed over from the vertex stage, so that a pixel pays only
 // for those, and a pixel that no such light reaches hands on nothing but its colour.
 const char* const kFrameBlock = R"(layout(std140) uniform Frame {
   mat4 uViewProjection;
@@ -187,14 +187,14 @@ void main() {
     float d2 = max(dot(d, d), 1e-8);
     float fall = max(1.0 - d2 * vLightPosition[k].w, 0.0);  // 1 - (distance / range)^2
     float attenuation = fall * fall;
-    vec3 toLight = d * inversesqrt(d2);
+    float inverse = inversesqrt(d2);
 #if SPOTS
     float cosHalf = vLightColour[k].w;
     if (cosHalf > -1.5)
-      attenuation *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-toLight, vLightDirection[k]));
+      attenuation *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-d * inverse, vLightDirection[k]));
 #endif
     // Half-Lambert: light wraps a little round the surfaces it reaches.
-    received += vLightColour[k].rgb * (max(dot(n, toLight) * 0.8 + 0.2, 0.0) * attenuation);
+    received += vLightColour[k].rgb * (max(dot(n, d) * inverse * 0.8 + 0.2, 0.0) * attenuation);
   }
 #endif
   vec3 colour = albedo.rgb * max(received, vec3(glow));
@@ -381,12 +381,23 @@ void main() {
 }
 )";
 
-std::string litSource(const char* source, int lights, bool spots, int textureMode, bool fogPerVertex) {
+std::vector<LitVariant> litVariants() {
+  std::vector<LitVariant> all;
+  for (int lights = 0; lights <= kLightsPerObject; ++lights)
+    for (bool spots : {false, true}) {
+      if (spots && (lights == 0 || lights > kLightsPerObjectWithSpots)) continue;
+      for (int texture = 0; texture < 4; ++texture)
+        for (bool fog : {false, true}) all.push_back({lights, spots, texture, fog});
+    }
+  return all;
+}
+
+std::string litSource(const char* source, const LitVariant& v) {
   std::string text = source;
   const size_t lineEnd = text.find('\n') + 1;
-  text.insert(lineEnd, "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " + (spots ? "1" : "0") +
-                           "\n#define TEXTURE " + std::to_string(textureMode) + "\n#define FOG_VERTEX " +
-                           (fogPerVertex ? "1" : "0") + "\n");
+  text.insert(lineEnd, "#define LIGHTS " + std::to_string(v.lights) + "\n#define SPOTS " +
+                           (v.spots ? "1" : "0") + "\n#define TEXTURE " + std::to_string(v.texture) +
+                           "\n#define FOG_VERTEX " + (v.fogPerVertex ? "1" : "0") + "\n");
   const std::string marker = "FRAME_BLOCK";
   text.replace(text.find(marker), marker.size(), kFrameBlock);
   return text;

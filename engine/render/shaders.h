@@ -2,6 +2,7 @@
 // GLSL 3.30 sources of the renderer's programs, written so that with their first line (the version)
 // changed for GLSL ES 3.00's and default precisions they are WebGL2's too.
 #include <string>
+#include <vector>
 
 namespace engine::render::shaders {
 
@@ -18,9 +19,18 @@ constexpr int kMaxDirectional = 4;
 extern const char* const kFrameBlock;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+/// One of the mesh programs (see shaders.cpp for what each number means).
+struct LitVariant {
+  int lights = 0;  ///< point and spot lights handed over, 0 to kLightsPerObject
+  bool spots = false;
+  int texture = 0;  ///< 0 none, 1 the mesh's coordinates, 2 world-mapped by flat face, 3 by pixel
+  bool fogPerVertex = true;
+};
+/// Every variant the renderer makes (spots only among 1 to kLightsPerObjectWithSpots lights).
+std::vector<LitVariant> litVariants();
 /// One of the mesh programs' two sources (kLitVertex or kLitFragment) for a variant: its defines
-/// after the source's first line (the version), the frame block in place (see shaders.cpp).
-std::string litSource(const char* source, int lights, bool spots, int textureMode, bool fogPerVertex);
+/// after the source's first line (the version), the frame block in place.
+std::string litSource(const char* source, const LitVariant& variant);
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kSkyCopyVertex;

@@ -62,15 +62,10 @@ class MeshPass {
     GLuint name = 0;
     GLint base = -1, twoSided = -1;
   };
-  struct Variant {
-    int lights = 0;
-    bool spots = false;
-    int texture = 0;
-    bool fogPerVertex = true;
-    int index() const {
-      return (((lights * 2 + (spots ? 1 : 0)) * kTextureModes + texture) * 2) + (fogPerVertex ? 1 : 0);
-    }
-  };
+  using Variant = shaders::LitVariant;
+  static int indexOf(const Variant& v) {
+    return (((v.lights * 2 + (v.spots ? 1 : 0)) * kTextureModes + v.texture) * 2) + (v.fogPerVertex ? 1 : 0);
+  }
   static constexpr int kTextureModes = 4;
   static constexpr int kPrograms = (shaders::kLightsPerObject + 1) * 2 * kTextureModes * 2;
   /// Things up to this bounding radius have their fog worked out per vertex (pieces of long boxes
@@ -110,7 +105,7 @@ class MeshPass {
   void drawRun(std::uint64_t key, const std::vector<float>& instances);
   Buffers* buffersOf(const MeshInstance& m);
   Buffers* buffersOf(std::uint32_t what);
-  const Program& program(const Variant& v) const { return programs_[v.index()]; }
+  const Program& program(const Variant& v) const { return programs_[indexOf(v)]; }
 
   const TextureStore& textures_;
   std::array<Program, kPrograms> programs_{};

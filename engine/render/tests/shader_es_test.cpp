@@ -38,16 +38,11 @@ TEST(Shaders, EveryProgramIsGlslEs300Too) {
       {"particle", shaders::kParticleVertex, shaders::kParticleFragment},
       {"ui", shaders::kUiVertex, shaders::kUiFragment},
   };
-  for (int lights = 0; lights <= shaders::kLightsPerObject; ++lights)
-    for (bool spots : {false, true}) {
-      if (spots && (lights == 0 || lights > shaders::kLightsPerObjectWithSpots)) continue;
-      for (int texture = 0; texture < 4; ++texture)
-        for (bool fog : {false, true})
-          programs.push_back({"mesh-" + std::to_string(lights) + (spots ? "s" : "") + "-t" +
-                                  std::to_string(texture) + (fog ? "-fv" : "-fp"),
-                              shaders::litSource(shaders::kLitVertex, lights, spots, texture, fog),
-                              shaders::litSource(shaders::kLitFragment, lights, spots, texture, fog)});
-    }
+  for (const shaders::LitVariant& v : shaders::litVariants())
+    programs.push_back({"mesh-" + std::to_string(v.lights) + (v.spots ? "s" : "") + "-t" +
+                            std::to_string(v.texture) + (v.fogPerVertex ? "-fv" : "-fp"),
+                        shaders::litSource(shaders::kLitVertex, v),
+                        shaders::litSource(shaders::kLitFragment, v)});
   const fs::path dir = fs::temp_directory_path() / ("shamble-shaders-" + std::to_string(getpid()));
   fs::create_directories(dir);
   for (const Program& p : programs) {
