@@ -56,12 +56,13 @@ FrameSummary FrameStats::summary() const {
   std::vector<double> lengths, busy;
   std::vector<float> scales;
   std::vector<int> drawCalls, meshes, lights;
-  double simulation = 0, drawing = 0, present = 0;
+  double simulation = 0, drawing = 0, present = 0, processor = 0;
   for (int i = s.firstCounted; i < s.frames; ++i) {
     const FrameRecord& f = frames_[i];
     lengths.push_back(f.seconds), busy.push_back(f.busy), scales.push_back(f.scale);
     drawCalls.push_back(f.drawCalls), meshes.push_back(f.meshesInView), lights.push_back(f.lightsInView);
-    simulation += f.simulation, drawing += f.busy - f.simulation, present += f.present;
+    simulation += f.simulation, drawing += f.busy - f.simulation, present += f.present,
+        processor += f.processor;
     for (int p = 0; p < engine::render::kRenderPassCount; ++p) s.passMs[p] += f.passes[p];
   }
   const double perFrameMs = 1000.0 / s.counted;
@@ -76,7 +77,7 @@ FrameSummary FrameStats::summary() const {
   s.fpsMedian = s.frameMsMedian > 0 ? 1000 / s.frameMsMedian : 0;
   s.fpsSlowest = s.frameMsSlowest > 0 ? 1000 / s.frameMsSlowest : 0;
   s.simulationMs = simulation * perFrameMs, s.drawingMs = drawing * perFrameMs;
-  s.presentMs = present * perFrameMs;
+  s.presentMs = present * perFrameMs, s.processorMs = processor * perFrameMs;
   for (double& ms : s.passMs) ms *= perFrameMs;
   s.scaleMin = *std::min_element(scales.begin(), scales.end());
   s.scaleMedian = medianOf(scales);
@@ -127,6 +128,7 @@ std::string FrameStats::json() const {
       {"median", ms(s.busyMsMedian)}, {"slowest60", ms(s.busyMsSlowest)}, {"max", ms(s.busyMsMax)}};
   j["simulationMs"] = ms(s.simulationMs);
   j["drawingMs"] = ms(s.drawingMs);
+  j["processorMs"] = ms(s.processorMs);
   j["scale"] = {{"min", rounded(s.scaleMin, 1000)},
                 {"median", rounded(s.scaleMedian, 1000)},
                 {"belowFull", rounded(s.belowFull, 10000)}};

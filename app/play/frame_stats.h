@@ -13,6 +13,7 @@ struct FrameRecord {
   float seconds = 0;     ///< from the end of the frame before to its own end: what the player waits
   float busy = 0;        ///< of that, the simulation and the drawing (the rest is pacing and events)
   float simulation = 0;  ///< the world's frame (and the script's steps)
+  float processor = 0;   ///< processor time on all cores (the GL driver's threads too) while busy
   float scale = 1;       ///< the share of the picture's resolution the world was drawn at
   std::array<float, engine::render::kRenderPassCount> passes{};  ///< seconds a render pass, when timed
   float present = 0;                                             ///< showing the frame, when timed
@@ -34,6 +35,7 @@ struct FrameSummary {
   double frameMsMedian = 0, frameMsSlowest = 0, frameMsMax = 0;  ///< frame lengths
   double busyMsMedian = 0, busyMsSlowest = 0, busyMsMax = 0;     ///< simulation and drawing
   double simulationMs = 0, drawingMs = 0;                        ///< means a frame
+  double processorMs = 0;  ///< mean processor time a frame, on all cores
   float scaleMin = 1, scaleMedian = 1;
   double belowFull = 0;  ///< share of frames whose world was drawn smaller than the picture
   bool passesTimed = false;

@@ -1,6 +1,7 @@
 #include "app/play/play_loop.h"
 
 #include <SDL2/SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,17 @@ using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// What the process has run on every core, its own threads and the GL driver's: a frame's cost that
+// a busy machine changes far less than its wall-clock time.
+double processorSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
 
 }  // namespace
@@ -100,6 +112,7 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   app_.setScreenSize(int(m.picture.w), int(m.picture.h));
 
   auto t0 = Clock::now();
+  const double processor0 = processorSeconds();
   if (script_ && !script_->finished()) {
     try {
       script_->beforeFrame();
@@ -138,6 +151,7 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   display_.present();
   if (settings.passTimes) frame_.present = static_cast<float>(since(t2));
   frame_.busy = static_cast<float>(since(t0));
+  frame_.processor = static_cast<float>(processorSeconds() - processor0);
   // Dynamic resolution, while playing: the world is drawn smaller only while frames keep running
   // past what 60 a second allows, and back at full size when they have room; the interface stays
   // sharp. Counted runs draw the full picture always, so that their pictures are the same every time.
