@@ -1,4 +1,9 @@
 # Every dependency is a Debian package installed by scripts/setup.
+if(EMSCRIPTEN)
+  # The web build: the same libraries, compiled for WebAssembly by scripts/web-deps.
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(CLI11 REQUIRED)

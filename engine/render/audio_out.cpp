@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if !defined(__EMSCRIPTEN__)
 #include <AL/alext.h>
+#endif
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 namespace engine::render {
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 // The mixer's entry points beyond the core API (a device without hardware that we render from).
 struct Loopback {
   LPALCLOOPBACKOPENDEVICESOFT open = nullptr;
@@ -36,6 +39,7 @@ Loopback loopback() {
   l.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   return l;
 }
+#endif
 
 ALCdevice* alDevice(void* p) {
   return static_cast<ALCdevice*>(p);
@@ -47,6 +51,7 @@ void toMixer(Vec3 v, ALfloat out[3]) {
   out[0] = v.x, out[1] = v.y, out[2] = -v.z;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // The sound libraries print their own complaints about missing devices; the reason comes back to us
 // anyway, so while a device opens their writes to the error stream go nowhere.
 class QuietErrors {
@@ -95,6 +100,7 @@ SDL_AudioDeviceID openDevice(SDL_AudioCallback fill, void* self, std::string& wh
   }
   return id;
 }
+#endif
 
 }  // namespace
 
@@ -113,6 +119,49 @@ void AudioOut::fill(void* self, std::uint8_t* stream, int bytes) {
   out->mix(samples);
 }
 
+#if defined(__EMSCRIPTEN__)
+// In a browser the mixer is the browser's own (Web Audio, through Emscripten's OpenAL): it plays every
+// voice itself, so there is nothing to render here and no master limiter on the sum.
+void AudioOut::mix(std::span<std::int16_t> out) {
+  std::fill(out.begin(), out.end(), std::int16_t{0});
+}
+
+bool AudioOut::makeMixer(std::string& error) {
+  if (offline_) {
+    error = "the browser's sound mixer cannot render offline";
+    return false;
+  }
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) {
+    error = "the browser has no Web Audio";
+    return false;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    error = "the browser refused a sound context";
+    return false;
+  }
+  startMixer(device, context);
+  return true;
+}
+
+bool AudioOut::open(std::string& warning) {
+  warning.clear();
+  if (isOpen()) return true;
+  std::string error;
+  if (!makeMixer(error)) {
+    warning = "no sound: " + error;
+    return false;
+  }
+  return true;
+}
+
+std::string AudioOut::driver() const {
+  return isOpen() ? "webaudio" : "";
+}
+#else
 void AudioOut::mix(std::span<std::int16_t> out) {
   static const Loopback l = loopback();
   if (!device_ || !l.ready()) {
@@ -163,6 +212,12 @@ bool AudioOut::makeMixer(std::string& error) {
     error = "the sound mixer refused its settings";
     return false;
   }
+  startMixer(device, context);
+  return true;
+}
+#endif
+
+void AudioOut::startMixer(void* device, void* context) {
   device_ = device;
   context_ = context;
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -170,7 +225,6 @@ bool AudioOut::makeMixer(std::string& error) {
   for (Slot& s : slots_) alGenSources(1, &s.source);
   alGetError();
   setListener({}, {0, 0, 1}, {0, 1, 0});
-  return true;
 }
 
 void AudioOut::closeMixer() {
@@ -197,6 +251,7 @@ bool AudioOut::openOffline(std::string& error) {
   return makeMixer(error);
 }
 
+#if !defined(__EMSCRIPTEN__)
 bool AudioOut::open(std::string& warning) {
   warning.clear();
   if (isOpen()) return true;
@@ -236,6 +291,8 @@ std::string AudioOut::driver() const {
   const char* name = SDL_GetCurrentAudioDriver();
   return name ? name : "";
 }
+
+#endif
 
 BufferId AudioOut::load(const std::string& key, std::span<const std::int16_t> samples, int channels, int rate,
                         std::string& error) {

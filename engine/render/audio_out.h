@@ -92,6 +92,7 @@ class AudioOut {
     unsigned source = 0;  // ALuint
   };
   bool makeMixer(std::string& error);
+  void startMixer(void* device, void* context);  // the voices and listener of a made mixer
   void closeMixer();
   void apply(const Slot& slot, const VoiceParams& params) const;
   const Slot* find(Voice voice) const;
