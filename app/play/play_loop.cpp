@@ -55,7 +55,7 @@ std::string PlayFigures::text() const {
 
 PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
                    engine::render::AudioOut& audio, run::StepPlayer* script)
-    : app_(app), display_(display), renderer_(renderer), audio_(audio), script_(script), draw_(renderer) {
+    : app_(app), display_(display), renderer_(renderer), script_(script), draw_(renderer) {
   if (auto* system = app.world().system<engine::AudioSystem>())
     sound_ = std::make_unique<SoundOut>(app.world(), *system, audio);
   soundSetting_ = SoundSetting::read(app.settings());
@@ -162,7 +162,7 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   figures_.drawingSeconds += since(t1);
   const double frameSeconds = since(t0);
   figures_.frameSeconds.push_back(static_cast<float>(frameSeconds));
-  adaptWorldScale(frameSeconds);
+  adaptWorldScale(frameSeconds, interval_);
   ++figures_.frames;
   warnOnce();
   return !app_.quitRequested;
@@ -170,10 +170,14 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
 
 // Dynamic resolution: the world is drawn smaller while frames run past what 60 a second allows, and
 // back up to full size when they have room. The interface stays sharp at full size.
-void PlayLoop::adaptWorldScale(double frameSeconds) {
-  constexpr double kBudget = 1.0 / 60, kRoom = 0.75 / 60;
-  slowFrames_ = frameSeconds > kBudget ? slowFrames_ + 1 : 0;
-  fastFrames_ = frameSeconds < kRoom ? fastFrames_ + 1 : 0;
+// Where the host measures the interval between frames (a browser, whose drawing goes on after the frame
+// returns), a frame that missed the screen's refresh is slow too, and room needs an on-time frame.
+void PlayLoop::adaptWorldScale(double frameSeconds, double interval) {
+  constexpr double kBudget = 1.0 / 60, kRoom = 0.75 / 60, kMissed = 1.5 / 60, kOnTime = 1.2 / 60;
+  const bool slow = frameSeconds > kBudget || interval > kMissed;
+  const bool room = frameSeconds < kRoom && (interval <= 0 || interval < kOnTime);
+  slowFrames_ = slow ? slowFrames_ + 1 : 0;
+  fastFrames_ = room ? fastFrames_ + 1 : 0;
   float scale = renderer_.worldScale();
   if (slowFrames_ >= 2) {
     renderer_.setWorldScale(std::max(kMinWorldScale, scale * 0.9f));
@@ -182,6 +186,18 @@ void PlayLoop::adaptWorldScale(double frameSeconds) {
     renderer_.setWorldScale(std::min(1.0f, scale * 1.05f));
     fastFrames_ = 0;
   }
+}
+
+bool PlayLoop::tick(double dt, double interval, const LoopSettings& settings, int& status) {
+  interval_ = interval;
+  if (!pumpEvents()) return false;
+  if (!frame(dt, false, settings, status)) return false;
+  return !(script_ && script_->finished());
+}
+
+void PlayLoop::leave() {
+  input_.releaseAll(app_);
+  input_.pause(app_);
 }
 
 int PlayLoop::run(const LoopSettings& settings) {

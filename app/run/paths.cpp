@@ -275,7 +275,9 @@ Read Paths::readGlobal(std::string_view full, bool* handled) const {
   *handled = true;
   engine::World& w = app_.world();
   const engine::Time& t = w.time();
-  auto [head, member] = split(full);
+  // Named, not bound: a lambda below uses them (clang before 16 cannot capture structured bindings).
+  const auto parts = split(full);
+  const std::string &head = parts.first, &member = parts.second;
   auto noMember = [&](const char* what) { return bad("no member \"" + member + "\" on " + what); };
   if (head == "Time") {
     if (member == "time") return ok(t.time);

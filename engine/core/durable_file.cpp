@@ -5,6 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -27,14 +31,28 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
+#if defined(__EMSCRIPTEN__)
+// In a browser the files live in memory, and the page keeps their durable copy in the browser's storage
+// (IndexedDB, in one transaction a flush): flushing to the disk is handing the folder to the page.
+// clang-format off
+EM_JS(void, flushToBrowserStorage, (const char* path), {
+  if (Module.flushFile) Module.flushFile(UTF8ToString(path));
+});
+// clang-format on
+#endif
+
 // Flushes a folder's entries (the rename) to the disk. Some file systems cannot sync a folder; that is
 // not a failure of the write.
 void syncFolder(const std::filesystem::path& folder) {
+#if defined(__EMSCRIPTEN__)
+  flushToBrowserStorage(folder.c_str());
+#else
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   while (::fsync(fd) != 0 && errno == EINTR) {
   }
   ::close(fd);
+#endif
 }
 
 }  // namespace

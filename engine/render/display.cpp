@@ -8,6 +8,10 @@
 
 #include <string>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/render/internal/gl.h"
 
 namespace engine::render {
@@ -75,7 +79,11 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#if defined(__EMSCRIPTEN__)
+  Uint32 flags = SDL_WINDOW_OPENGL;  // the page gives the canvas its pixels (drawableSize)
+#else
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<Display> d(new Display());
@@ -151,7 +159,12 @@ bool Display::setVSync(int interval) {
 }
 
 void Display::drawableSize(int& width, int& height) const {
+#if defined(__EMSCRIPTEN__)
+  // The page sizes the canvas itself (to the device's pixel ratio, capped); SDL's figure is its own.
+  emscripten_get_canvas_element_size("#canvas", &width, &height);
+#else
   SDL_GL_GetDrawableSize(window_, &width, &height);
+#endif
 }
 
 void Display::windowSize(int& width, int& height) const {
