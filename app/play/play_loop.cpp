@@ -148,6 +148,10 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   figures_.simulationSeconds += std::chrono::duration<double>(t1 - t0).count();
 
   if (sound_) sound_->afterFrame();
+  if (!drawThisFrame_) {
+    ++figures_.frames;
+    return !app_.quitRequested;
+  }
   draw_.build(app_.world(), list_);
   renderer_.render(list_, m.picture, int(m.drawableWidth), int(m.drawableHeight));
   if (last && !settings.screenshot.empty()) {
@@ -188,10 +192,13 @@ void PlayLoop::adaptWorldScale(double frameSeconds, double interval) {
   }
 }
 
-bool PlayLoop::tick(double dt, double interval, const LoopSettings& settings, int& status) {
+bool PlayLoop::tick(double dt, double interval, const LoopSettings& settings, int& status, bool draw) {
   interval_ = interval;
   if (!pumpEvents()) return false;
-  if (!frame(dt, false, settings, status)) return false;
+  drawThisFrame_ = draw;
+  const bool goOn = frame(dt, false, settings, status);
+  drawThisFrame_ = true;
+  if (!goOn) return false;
   return !(script_ && script_->finished());
 }
 

@@ -52,8 +52,9 @@ class PlayLoop {
   /// One frame of `dt` seconds, events first: for a host whose frames are driven from outside (the
   /// browser's animation frames). `interval` is the wall clock since the previous frame began, where the
   /// host's presenting does not wait for the screen: a frame that missed the screen's refresh counts as
-  /// slow for the world's resolution. False when the run must end; `status` then says how.
-  bool tick(double dt, double interval, const LoopSettings& settings, int& status);
+  /// slow for the world's resolution. `draw` false runs the frame without making its picture (a script
+  /// played faster than the screen shows). False when the run must end; `status` then says how.
+  bool tick(double dt, double interval, const LoopSettings& settings, int& status, bool draw = true);
   /// The player left (the window or page hidden): whatever was held is let go and a level opens its
   /// pause menu, as the pause button does. The game waits for the player there.
   void leave();
@@ -87,6 +88,7 @@ class PlayLoop {
   static constexpr float kMinWorldScale = 0.25f;
   int slowFrames_ = 0, fastFrames_ = 0;
   double interval_ = 0;  // the frame's wall-clock interval, where the host measures it
+  bool drawThisFrame_ = true;
   int vsync_ = -1;
   bool vsyncActive_ = false;
   bool controlsWarned_ = false;

@@ -3,7 +3,7 @@
 // into /data and sized the canvas before this runs; from then on the browser's animation frames drive
 // the loop, one frame of the game each.
 //
-//   shamble.wasm [--script SCENARIO.json] [SCENE]      (the page passes these from its address)
+//   shamble.wasm [--script SCENARIO.json [--paced]] [SCENE]      (the page passes these from its address)
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -40,6 +40,8 @@ constexpr const char* kFont = "/fonts/DejaVuSans.ttf";
 // A frame longer than this (the page was hidden, the phone busy) counts as this long: the game never
 // jumps ahead.
 constexpr double kLongestFrame = 1.0 / 15;
+// Of an animation frame, what a scenario's frames without a picture may take.
+constexpr double kScriptBudget = 0.012;
 
 struct Session {
   std::unique_ptr<engine::App> app;
@@ -56,6 +58,7 @@ struct Session {
   std::vector<float> intervals;    // wall clock between animation frames: what the player sees
   std::vector<float> worldScales;  // of each frame
   bool backHeld = false;
+  bool paced = false;  // a scenario's frames at the screen's pace, each drawn (for measuring)
   bool ended = false;
 };
 
@@ -65,6 +68,17 @@ std::string chooseScene(engine::App& app, const std::string& asked) {
   if (!asked.empty()) return asked;
   const std::vector<std::string>& list = app.world().buildList();
   return list.empty() ? std::string() : list.front();
+}
+
+// The ids the hooks' paths may use: a scenario's own, else those of the scene the game built last (a
+// level the menu loaded has its file's ids too).
+host::IdMap& hookIds(Session& s) {
+  if (s.steps) return s.steps->ids();
+  if (const engine::content::Content* content = engine::content::installed(s.app->world())) {
+    s.ids.clear();
+    for (auto& [id, object] : content->sceneIds()) s.ids[id] = object;
+  }
+  return s.ids;
 }
 
 void end(Session& s, int status) {
@@ -84,9 +98,19 @@ void frame(void*) {
   double dt = interval > 0 ? std::min(interval, kLongestFrame) : 1.0 / 60;
   s.lastFrame = now;
   if (interval > 0) s.intervals.push_back(float(interval));
-  if (s.script) dt = s.script->frameTime;  // a scenario's frames keep their own length
   int status = 0;
-  const bool goOn = s.loop->tick(dt, interval, s.settings, status);
+  if (s.script && !s.paced) {
+    // A scenario goes as fast as the page allows: frames without a picture for most of the animation
+    // frame, then one with it. Its frames keep their own lengths (the player's steps say them).
+    dt = s.script->frameTime;
+    while (emscripten_get_now() / 1000.0 - now < kScriptBudget)
+      if (!s.loop->tick(dt, 0, s.settings, status, false)) {
+        if (status == 0 && s.tally.failed > 0) status = 1;
+        end(s, status);
+        return;
+      }
+  }
+  const bool goOn = s.loop->tick(dt, s.script ? 0 : interval, s.settings, status);
   s.worldScales.push_back(s.renderer->worldScale());
   if (s.backHeld) {
     host::feedKey(*s.app, "Escape", false);
@@ -100,15 +124,19 @@ void frame(void*) {
 
 int start(int argc, char** argv) {
   std::string scene, scriptFile;
+  bool paced = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--script" && i + 1 < argc)
       scriptFile = argv[++i];
+    else if (a == "--paced")
+      paced = true;
     else
       scene = a;
   }
   auto* s = new Session();  // lives as long as the page
   session = s;
+  s->paced = paced;
   auto fail = [&](const std::string& text, int status) {
     std::cerr << text << std::endl;
     page::failed(text);
@@ -220,10 +248,23 @@ EMSCRIPTEN_KEEPALIVE const char* shamble_import_save(const unsigned char* bytes,
 EMSCRIPTEN_KEEPALIVE const char* shamble_read(const char* path) {
   static std::string text;
   if (!session || !session->app) return "{\"error\": \"the game has not started\"}";
-  run::Paths paths(*session->app, session->steps ? session->steps->ids() : session->ids);
+  run::Paths paths(*session->app, hookIds(*session));
   run::Read r = paths.read(path);
   engine::Value out = r.ok ? engine::Value{{"value", r.value}} : engine::Value{{"error", r.why}};
   text = out.dump();
+  return text.c_str();
+}
+
+/// Test hook: writes the save from slots as `shamble save show` prints them (a JSON array of six), through
+/// the game's writer and the durable write, as the game saves. {"ok": true} or {"error": why}.
+EMSCRIPTEN_KEEPALIVE const char* shamble_write_save(const char* slots) {
+  static std::string text;
+  if (!session || !session->app) return "{\"error\": \"the game has not started\"}";
+  std::string error;
+  engine::Value parsed = engine::Value::parse(slots, nullptr, false);
+  if (parsed.is_discarded()) return "{\"error\": \"the slots are not JSON\"}";
+  text = host::writeSave(*session->app, parsed, &error) ? engine::Value{{"ok", true}}.dump()
+                                                        : engine::Value{{"error", error}}.dump();
   return text.c_str();
 }
 
@@ -232,7 +273,7 @@ EMSCRIPTEN_KEEPALIVE const char* shamble_read(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* shamble_where(const char* path) {
   static std::string text;
   if (!session || !session->app) return "{\"error\": \"the game has not started\"}";
-  run::Paths paths(*session->app, session->steps ? session->steps->ids() : session->ids);
+  run::Paths paths(*session->app, hookIds(*session));
   run::Target target = paths.resolve(path);
   // A component stands for its object, as in a scenario's "over".
   engine::SceneObject* object = dynamic_cast<engine::SceneObject*>(target.object);

@@ -3,7 +3,8 @@
 // first touch (sound, full screen, landscape), the page's life cycle, the data folder kept in the
 // browser's storage, the save's import and export, messages to the player, and the test hooks.
 //
-// Address options: ?scene=NAME opens at a scene of the build list, as `shamble play NAME` does.
+// Address options: ?scene=NAME opens at a scene of the build list, as `shamble play NAME` does;
+// ?pace=screen plays a test page's scenario one drawn frame an animation frame (for measuring).
 // A test page may set window.shambleScenario = {name, text} before this runs: the game then plays that
 // scenario file's steps, as `shamble play --script` does, and tells the outcome in window.shambleRun.
 (function () {
@@ -322,6 +323,7 @@
   // ---- the game module --------------------------------------------------------------------------------
   const args = [];
   if (scenario) args.push('--script', '/scenario/' + scenario.name);
+  if (scenario && params.get('pace') === 'screen') args.push('--paced');
   else if (params.get('scene')) args.push(params.get('scene'));
 
   function showLoading(text) {
@@ -400,6 +402,13 @@
     read: (path) => call(Module._shamble_read, path),
     where: (path) => call(Module._shamble_where, path),
     figures: () => JSON.parse(UTF8ToString(Module._shamble_figures())),
+    writeSave: (slots) => call(Module._shamble_write_save, JSON.stringify(slots)),
+    // A point of the game's 16:9 picture, given as fractions of its width and height, on the page.
+    pagePoint: (fx, fy) => {
+      const r = canvas.getBoundingClientRect();
+      const w = Math.min(r.width, (r.height * 16) / 9), h = (w * 9) / 16;
+      return { x: r.left + (r.width - w) / 2 + fx * w, y: r.top + (r.height - h) / 2 + fy * h };
+    },
     storage: () => ({ writes: storage.writes, failed: storage.failed ? String(storage.failed.name || storage.failed) : null,
                       available: !!storage.db, busy: !!storage.inFlight }),
     stored: async () => { while (storage.inFlight) await storage.inFlight; return store(); },
