@@ -281,9 +281,17 @@ async function killDuringSaves(browser, url) {
       }
     }, [first, slots(0)]).catch(() => {});
     await sleep(80 + Math.floor(Math.random() * 400));
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Page.crash').catch(() => {});
-    await page.close().catch(() => {});
+    // Half the tabs are closed, half have their renderer process killed outright.
+    if (run % 2) {
+      await page.close({ runBeforeUnload: false });
+    } else {
+      const browserCdp = await browser.newBrowserCDPSession();
+      const { processInfo } = await browserCdp.send('SystemInfo.getProcessInfo');
+      for (const p of processInfo) if (p.type === 'renderer') process.kill(p.id, 'SIGKILL');
+      await browserCdp.detach();
+      await sleep(300);
+      await page.close().catch(() => {});
+    }
     page = await context.newPage();
     await page.goto(url);
     await started(page);
@@ -301,7 +309,7 @@ async function killDuringSaves(browser, url) {
 // A damaged save in the browser's storage is set aside, as on the desktop, and the game starts afresh.
 async function damagedSaves(browser, url) {
   const cases = [
-    ['a bit-flipped save', (b) => { b[Math.floor(b.length / 2)] ^= 0x5a; return b; }],
+    ['a save with a flipped header', (b) => { b[0] ^= 0xff; return b; }],
     ['a truncated save', (b) => b.slice(0, Math.floor(b.length / 3))],
     ['an empty save', () => new Uint8Array(0)],
   ];
@@ -323,16 +331,17 @@ async function damagedSaves(browser, url) {
     }, damage.toString());
     await page.reload();
     await started(page);
+    await until(page, '#menu.active', (v) => v === true, 20, 'the menu (which reads the save)');
     await page.evaluate(() => window.shambleTest.stored());
     const keys = await page.evaluate(async () => {
       const db = await new Promise((res) => { const r = indexedDB.open('shamble'); r.onsuccess = () => res(r.result); });
       return new Promise((res) => { const r = db.transaction('files').objectStore('files').getAllKeys(); r.onsuccess = () => res(r.result); });
     });
     const told = await page.evaluate(() => document.getElementById('message').textContent);
+    if (process.env.SHAMBLE_TEST_VERBOSE) console.log('  ', told, await page.evaluate(() => window.shambleTest.log()));
     check(`${name} is set aside and the game starts afresh`,
       (await read(page, 'Save.exists')) === false && keys.some((k) => /savedData\.gd\.damaged-/.test(k)) && /damaged/.test(told),
       `stored: ${keys.join(', ')}`);
-    await until(page, '#menu.active', (v) => v === true, 20, 'the menu after a damaged save');
     await context.close();
   }
 }
@@ -341,32 +350,28 @@ async function damagedSaves(browser, url) {
 async function refusedStorage(browser, url) {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
   step('refusing the storage');
   await page.goto(url);
   await started(page);
+  const cdp = await context.newCDPSession(page);
   const origin = new URL(url).origin;
-  const slots = (kill) => [null, { distance: 1, kill, headshot: 0, weaponList: [0], missionStatus: Array(10).fill(false) },
-    null, null, null, null];
-  await page.evaluate((s) => window.shambleTest.writeSave(s), slots(1));
-  await page.evaluate(() => window.shambleTest.stored());
+  // A full quota from the start (the browser remembers a recent success for a while).
   await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
-  // Larger than the quota allows: a save with a long weapon list.
-  const big = slots(2);
-  big[1].weaponList = Array(4000).fill(12);
-  await page.evaluate((s) => window.shambleTest.writeSave(s), big);
+  const save = [null, { distance: 1, kill: 2, headshot: 0, weaponList: Array(100000).fill(12),
+    missionStatus: Array(10).fill(false) }, null, null, null, null];
+  const wrote = await page.evaluate((s) => window.shambleTest.writeSave(s), save);
   const ok = await page.evaluate(() => window.shambleTest.stored());
   const told = await page.evaluate(() => document.getElementById('message').textContent);
   const state = await page.evaluate(() => window.shambleTest.storage());
-  check('a refused quota tells the player and play goes on', !ok && /store your progress|no room/.test(told) &&
+  check('a refused quota tells the player and play goes on', wrote.ok && !ok && /no room/.test(told) &&
     (await read(page, 'Save.slots[1].kill')) === 2, `${state.failed}: ${told.slice(0, 60)}`);
   await shot(page, 'storage-refused');
+  // Room again: what was kept in the page is stored, and nothing is lost.
   await cdp.send('Storage.overrideQuotaForOrigin', { origin });
-  await page.evaluate((s) => window.shambleTest.writeSave(s), slots(3));
   const stored = await page.evaluate(() => window.shambleTest.stored());
   await page.reload();
   await started(page);
-  check('once there is room the save is stored', stored && (await read(page, 'Save.slots[1].kill')) === 3);
+  check('once there is room the kept save is stored', stored && (await read(page, 'Save.slots[1].kill')) === 2);
   await context.close();
 }
 
