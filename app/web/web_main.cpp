@@ -19,18 +19,18 @@
 #include "app/host/bridge.h"
 #include "app/host/host.h"
 #include "app/play/play_loop.h"
-#include "app/run/paths.h"
-#include "app/run/scenario.h"
-#include "app/run/steps.h"
+#include "app/script/paths.h"
+#include "app/script/scenario.h"
+#include "app/script/steps.h"
 #include "app/web/page.h"
 #include "engine/content/content.h"
 #include "engine/core/component.h"
 #include "engine/core/durable_file.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/audio_out.h"
+#include "engine/audio/out/audio_out.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
-#include "game/progress/save_file.h"
+#include "game/save/save_file.h"
 
 namespace app::web {
 namespace {
@@ -45,13 +45,13 @@ constexpr double kScriptBudget = 0.012;
 
 struct Session {
   std::unique_ptr<engine::App> app;
-  std::optional<run::ScenarioFile> script;
-  std::unique_ptr<run::StepPlayer> steps;
-  run::Tally tally;
+  std::optional<script::ScenarioFile> script;
+  std::unique_ptr<script::StepPlayer> steps;
+  script::Tally tally;
   host::IdMap ids;
   std::unique_ptr<engine::render::Display> display;
   std::unique_ptr<engine::render::Renderer> renderer;
-  engine::render::AudioOut audio;
+  engine::audio::AudioOut audio;
   std::unique_ptr<PlayLoop> loop;
   LoopSettings settings;
   double lastFrame = 0;
@@ -144,8 +144,8 @@ int start(int argc, char** argv) {
   };
   if (!scriptFile.empty()) {
     try {
-      s->script = run::ScenarioFile::read(scriptFile);
-    } catch (const run::Malformed& m) {
+      s->script = script::ScenarioFile::read(scriptFile);
+    } catch (const script::Malformed& m) {
       return fail(scriptFile + ": " + m.where + ": " + m.reason, 2);
     }
   }
@@ -164,10 +164,10 @@ int start(int argc, char** argv) {
   if (s->script) {
     try {
       s->script->prepare(app);
-    } catch (const run::Malformed& m) {
+    } catch (const script::Malformed& m) {
       return fail(scriptFile + ": " + m.where + ": " + m.reason, 2);
     }
-    s->steps = std::make_unique<run::StepPlayer>(scriptFile, app, s->script->frameTime);
+    s->steps = std::make_unique<script::StepPlayer>(scriptFile, app, s->script->frameTime);
   }
   host::IdMap& ids = s->steps ? s->steps->ids() : s->ids;
   engine::Value sceneValue =
@@ -248,8 +248,8 @@ EMSCRIPTEN_KEEPALIVE const char* shamble_import_save(const unsigned char* bytes,
 EMSCRIPTEN_KEEPALIVE const char* shamble_read(const char* path) {
   static std::string text;
   if (!session || !session->app) return "{\"error\": \"the game has not started\"}";
-  run::Paths paths(*session->app, hookIds(*session));
-  run::Read r = paths.read(path);
+  script::Paths paths(*session->app, hookIds(*session));
+  script::Read r = paths.read(path);
   engine::Value out = r.ok ? engine::Value{{"value", r.value}} : engine::Value{{"error", r.why}};
   text = out.dump();
   return text.c_str();
@@ -273,8 +273,8 @@ EMSCRIPTEN_KEEPALIVE const char* shamble_write_save(const char* slots) {
 EMSCRIPTEN_KEEPALIVE const char* shamble_where(const char* path) {
   static std::string text;
   if (!session || !session->app) return "{\"error\": \"the game has not started\"}";
-  run::Paths paths(*session->app, hookIds(*session));
-  run::Target target = paths.resolve(path);
+  script::Paths paths(*session->app, hookIds(*session));
+  script::Target target = paths.resolve(path);
   // A component stands for its object, as in a scenario's "over".
   engine::SceneObject* object = dynamic_cast<engine::SceneObject*>(target.object);
   if (auto* component = dynamic_cast<engine::Component*>(target.object)) object = &component->object();
