@@ -13,7 +13,7 @@ namespace {
 
 // clang-format off
 EM_JS(int, jsTouchDevice, (), { return Module.page.isTouchDevice() ? 1 : 0; });
-EM_JS(void, jsFitCanvas, (), { Module.page.fitCanvas(); });
+EM_JS(void, jsFitCanvas, (int width, int height), { Module.page.fitCanvas(width, height); });
 EM_JS(double, jsCanvasLeft, (), { return Module.canvas.getBoundingClientRect().left; });
 EM_JS(double, jsCanvasTop, (), { return Module.canvas.getBoundingClientRect().top; });
 EM_JS(void, jsPersist, (), { Module.page.persist(); });
@@ -40,7 +40,11 @@ void canvasCssSize(int& width, int& height) {
 }
 
 void fitCanvas() {
-  jsFitCanvas();
+  jsFitCanvas(0, 0);
+}
+
+void fitCanvas(int width, int height) {
+  jsFitCanvas(width, height);
 }
 
 engine::Vec2 pictureToPage(engine::Vec2 at, const engine::render::Display& display) {

@@ -21,6 +21,8 @@ void canvasCssSize(int& width, int& height);
 /// Gives the canvas as many pixels as its place on the page has at the device's pixel ratio, capped
 /// (see page.js) so that a phone's dense screen does not cost more than its frames afford.
 void fitCanvas();
+/// Gives the canvas exactly `width` x `height` pixels, whatever its place (a scenario's screen).
+void fitCanvas(int width, int height);
 /// A point of the game's picture (pixels) as a point of the page (CSS pixels from its top left).
 engine::Vec2 pictureToPage(engine::Vec2 at, const engine::render::Display& display);
 /// The data folder goes to the browser's storage (queued behind any write still in flight).

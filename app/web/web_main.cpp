@@ -23,11 +23,11 @@
 #include "app/script/scenario.h"
 #include "app/script/steps.h"
 #include "app/web/page.h"
+#include "engine/audio/out/audio_out.h"
 #include "engine/content/content.h"
 #include "engine/core/component.h"
 #include "engine/core/durable_file.h"
 #include "engine/core/scene_object.h"
-#include "engine/audio/out/audio_out.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
 #include "game/save/save_file.h"
@@ -89,10 +89,21 @@ void end(Session& s, int status) {
   page::ended(status, s.steps ? s.tally.passed : 0, s.steps ? s.tally.failed : 0);
 }
 
+// Whether the run goes on after a frame whose tick said `ticked`. A scenario that makes the game quit
+// (its back key on the menu) still has its steps to finish, as `shamble run` would.
+bool goesOn(Session& s, bool ticked) {
+  return ticked || (s.steps && s.app->quitRequested && !s.steps->finished());
+}
+
 void frame(void*) {
   Session& s = *session;
   if (s.ended) return;
-  page::fitCanvas();
+  // A scenario's screen is the picture's size, as its positions and the layout expect.
+  if (s.script)
+    page::fitCanvas(s.script->screenWidth > 0 ? s.script->screenWidth : 1280,
+                    s.script->screenHeight > 0 ? s.script->screenHeight : 720);
+  else
+    page::fitCanvas();
   const double now = emscripten_get_now() / 1000.0;
   const double interval = s.lastFrame > 0 ? now - s.lastFrame : 0;
   double dt = interval > 0 ? std::min(interval, kLongestFrame) : 1.0 / 60;
@@ -104,13 +115,13 @@ void frame(void*) {
     // frame, then one with it. Its frames keep their own lengths (the player's steps say them).
     dt = s.script->frameTime;
     while (emscripten_get_now() / 1000.0 - now < kScriptBudget)
-      if (!s.loop->tick(dt, 0, s.settings, status, false)) {
+      if (!goesOn(s, s.loop->tick(dt, 0, s.settings, status, false))) {
         if (status == 0 && s.tally.failed > 0) status = 1;
         end(s, status);
         return;
       }
   }
-  const bool goOn = s.loop->tick(dt, s.script ? 0 : interval, s.settings, status);
+  const bool goOn = goesOn(s, s.loop->tick(dt, s.script ? 0 : interval, s.settings, status));
   s.worldScales.push_back(s.renderer->worldScale());
   if (s.backHeld) {
     host::feedKey(*s.app, "Escape", false);

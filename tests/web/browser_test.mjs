@@ -375,6 +375,41 @@ async function refusedStorage(browser, url) {
   await context.close();
 }
 
+// A save made by the desktop game imports through the menu's save panel, plays in the browser and
+// exports back byte for byte; a file that is no save changes nothing.
+async function importAndExport(browser, url) {
+  const context = await browser.newContext({ ...PHONE, acceptDownloads: true });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const fingers = new Fingers(page, cdp);
+  step('importing a desktop save');
+  await page.goto(url);
+  await started(page);
+  const desktop = fs.readFileSync(new URL('./desktop-save.gd', import.meta.url));
+  const openPanel = async () => {
+    await page.waitForSelector('#save-button:not(.hidden)', { timeout: 10000 });
+    const box = await page.locator('#save-button').boundingBox();
+    await fingers.tap({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+    await page.waitForSelector('#save-panel:not(.hidden)', { timeout: 5000 });
+  };
+  await openPanel();
+  await shot(page, 'save-panel');
+  await page.setInputFiles('#save-file', { name: 'junk.gd', mimeType: 'application/octet-stream', buffer: Buffer.from('not a save') });
+  await page.waitForFunction(() => /nothing was changed/.test(document.getElementById('save-status').textContent), null, { timeout: 5000 });
+  check('a file that is no save is refused and changes nothing', (await read(page, 'Save.exists')) === false);
+  await page.setInputFiles('#save-file', { name: 'savedData.gd', mimeType: 'application/octet-stream', buffer: desktop });
+  await page.waitForEvent('load', { timeout: 20000 });
+  await started(page);
+  await until(page, '#menu.active', (v) => v === true, 20, 'the menu after the import');
+  check('a desktop save imports and the menu shows its best values',
+    (await read(page, 'Save.slots[1].kill')) === 17 && (await read(page, 'SaveLoadGame.savedDataGames[1].kill')) === 17);
+  await openPanel();
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-export')]);
+  const exported = fs.readFileSync(await download.path());
+  check('and exports back byte for byte', Buffer.compare(exported, desktop) === 0, `${exported.length} of ${desktop.length} bytes`);
+  await context.close();
+}
+
 // A scenario file plays in the page through the same interpreter as `shamble run`.
 async function replayScenarios(browser, url) {
   for (const name of REPLAYED) {
@@ -397,7 +432,7 @@ async function replayScenarios(browser, url) {
   }
 }
 
-const tests = { playAsAPlayer, killDuringSaves, damagedSaves, refusedStorage, replayScenarios };
+const tests = { playAsAPlayer, killDuringSaves, damagedSaves, refusedStorage, importAndExport, replayScenarios };
 const server = await serveSite(site);
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',

@@ -21,6 +21,7 @@
   const loadingFill = document.getElementById('loading-fill');
   const loadingText = document.getElementById('loading-text');
   const messageBox = document.getElementById('message');
+  document.getElementById('again').addEventListener('click', () => location.reload());
   const params = new URLSearchParams(location.search);
   const scenario = window.shambleScenario || null;
   let started = false;
@@ -182,7 +183,16 @@
   }
 
   // ---- the canvas ------------------------------------------------------------------------------------
-  function fitCanvas() {
+  // `fixedWidth` x `fixedHeight`, when given, are the canvas's pixels whatever its place (a scenario's
+  // screen).
+  function fitCanvas(fixedWidth, fixedHeight) {
+    if (fixedWidth > 0 && fixedHeight > 0) {
+      if (canvas.width !== fixedWidth || canvas.height !== fixedHeight) {
+        canvas.width = fixedWidth;
+        canvas.height = fixedHeight;
+      }
+      return;
+    }
     const rect = canvas.getBoundingClientRect();
     let ratio = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
     const area = rect.width * rect.height * ratio * ratio;
@@ -383,11 +393,17 @@
       },
       ended: (status, passed, failed) => {
         window.shambleRun = { status, passed, failed, log: logLines };
+        if (scenario) return;
+        // The game quit (its QUIT button): a page cannot close itself, so it offers the game again.
+        store();
+        loadingText.textContent = 'Thanks for playing.';
+        document.getElementById('again').classList.remove('hidden');
+        loading.classList.remove('done');
       },
     },
   };
   fitCanvas();
-  window.addEventListener('resize', fitCanvas);
+  window.addEventListener('resize', () => { if (!scenario) fitCanvas(); });
 
   // ---- test hooks -------------------------------------------------------------------------------------
   // For the browser test: read the game's state by scenario paths, find widgets on the page, figures,
