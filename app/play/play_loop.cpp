@@ -55,7 +55,11 @@ std::string PlayFigures::text() const {
 
 PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
                    engine::audio::AudioOut& audio, script::StepPlayer* script)
-    : app_(app), display_(display), renderer_(renderer), script_(script), draw_(renderer) {
+    : app_(app),
+      display_(display),
+      renderer_(&renderer),
+      script_(script),
+      draw_(std::make_unique<engine::present::SceneDraw>(renderer)) {
   if (auto* system = app.world().system<engine::AudioSystem>())
     sound_ = std::make_unique<engine::present::SoundOut>(app.world(), *system, audio);
   soundSetting_ = SoundSetting::read(app.settings());
@@ -113,7 +117,7 @@ void PlayLoop::changeSound(HostAction action) {
 }
 
 void PlayLoop::warnOnce() {
-  std::vector<std::string> lines = draw_.takeWarnings();
+  std::vector<std::string> lines = draw_->takeWarnings();
   if (sound_)
     for (auto& line : sound_->takeWarnings()) lines.push_back(line);
   if (!controlsWarned_ && !input_.controls().problem().empty()) {
@@ -152,12 +156,12 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
     ++figures_.frames;
     return !app_.quitRequested;
   }
-  draw_.build(app_.world(), list_);
-  renderer_.render(list_, m.picture, int(m.drawableWidth), int(m.drawableHeight));
+  draw_->build(app_.world(), list_);
+  renderer_->render(list_, m.picture, int(m.drawableWidth), int(m.drawableHeight));
   if (last && !settings.screenshot.empty()) {
     std::string error;
     if (!engine::render::savePng(settings.screenshot,
-                                 renderer_.readPixels(int(m.drawableWidth), int(m.drawableHeight)), error)) {
+                                 renderer_->readPixels(int(m.drawableWidth), int(m.drawableHeight)), error)) {
       std::cerr << "cannot write the screenshot: " << error << "\n";
       status = 1;
     }
@@ -182,12 +186,12 @@ void PlayLoop::adaptWorldScale(double frameSeconds, double interval) {
   const bool room = frameSeconds < kRoom && (interval <= 0 || interval < kOnTime);
   slowFrames_ = slow ? slowFrames_ + 1 : 0;
   fastFrames_ = room ? fastFrames_ + 1 : 0;
-  float scale = renderer_.worldScale();
+  float scale = renderer_->worldScale();
   if (slowFrames_ >= 2) {
-    renderer_.setWorldScale(std::max(kMinWorldScale, scale * 0.9f));
+    renderer_->setWorldScale(std::max(kMinWorldScale, scale * 0.9f));
     slowFrames_ = 0;
   } else if (fastFrames_ >= 30) {
-    renderer_.setWorldScale(std::min(1.0f, scale * 1.05f));
+    renderer_->setWorldScale(std::min(1.0f, scale * 1.05f));
     fastFrames_ = 0;
   }
 }
@@ -200,6 +204,12 @@ bool PlayLoop::tick(double dt, double interval, const LoopSettings& settings, in
   drawThisFrame_ = true;
   if (!goOn) return false;
   return !(script_ && script_->finished());
+}
+
+void PlayLoop::replaceRenderer(engine::render::Renderer& renderer) {
+  renderer.setWorldScale(renderer_->worldScale());
+  renderer_ = &renderer;
+  draw_ = std::make_unique<engine::present::SceneDraw>(renderer);
 }
 
 void PlayLoop::leave() {

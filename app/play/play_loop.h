@@ -58,6 +58,9 @@ class PlayLoop {
   /// The player left (the window or page hidden): whatever was held is let go and a level opens its
   /// pause menu, as the pause button does. The game waits for the player there.
   void leave();
+  /// Draws with `renderer` from now on (the old one's GL context was lost and given back empty): the
+  /// models and pictures are made again in it as the frames need them. The caller keeps it alive.
+  void replaceRenderer(engine::render::Renderer& renderer);
   const PlayFigures& figures() const { return figures_; }
   /// What the voice budget did; null without sound.
   const engine::present::SoundFigures* soundFigures() const { return sound_ ? &sound_->figures() : nullptr; }
@@ -75,11 +78,11 @@ class PlayLoop {
 
   engine::App& app_;
   engine::render::Display& display_;
-  engine::render::Renderer& renderer_;
+  engine::render::Renderer* renderer_;
   script::StepPlayer* script_;
   SessionRecorder* recorder_ = nullptr;
   SdlInput input_;
-  engine::present::SceneDraw draw_;
+  std::unique_ptr<engine::present::SceneDraw> draw_;
   std::unique_ptr<engine::present::SoundOut> sound_;
   SoundSetting soundSetting_;
   engine::render::DrawList list_;

@@ -215,6 +215,28 @@ EMSCRIPTEN_KEEPALIVE void shamble_page_hidden() {
   page::persist();
 }
 
+/// The page's WebGL context was lost (the GPU reset, the phone short of memory): a level pauses, as when
+/// the page is hidden, until the browser gives the context back.
+EMSCRIPTEN_KEEPALIVE void shamble_context_lost() {
+  if (session && session->loop && !session->ended) session->loop->leave();
+}
+
+/// The browser gave the context back, empty: a new renderer, and the scene's models and pictures made
+/// again in it. False (the page then starts again) when it cannot be made.
+EMSCRIPTEN_KEEPALIVE int shamble_context_restored() {
+  if (!session || !session->loop) return 0;
+  std::string error;
+  std::unique_ptr<engine::render::Renderer> renderer = engine::render::Renderer::create(kFont, error);
+  if (!renderer) {
+    std::cerr << "cannot draw again: " << error << std::endl;
+    return 0;
+  }
+  session->loop->replaceRenderer(*renderer);
+  // The old renderer's names belong to the lost context; deleting them there does nothing.
+  session->renderer = std::move(renderer);
+  return 1;
+}
+
 /// The page is back: the next frame counts as a short one, whatever time passed.
 EMSCRIPTEN_KEEPALIVE void shamble_page_shown() {
   if (session) session->lastFrame = 0;

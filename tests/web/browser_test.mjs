@@ -375,6 +375,32 @@ async function refusedStorage(browser, url) {
   await context.close();
 }
 
+// A lost WebGL context (a GPU reset) is told, and the picture comes back when the browser gives the
+// context back, without starting the page again.
+async function lostPicture(browser, url) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  step('losing the WebGL context');
+  await page.goto(url);
+  await started(page);
+  await until(page, '#menu.active', (v) => v === true, 20, 'the menu');
+  const firstStart = await page.evaluate(() => window.shambleStarted);
+  await page.evaluate(() => {
+    window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  await sleep(800);
+  const told = await page.evaluate(() => document.getElementById('message').textContent);
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await sleep(1500);
+  const back = await shot(page, 'picture-restored');
+  check('a lost picture is told and comes back in the same run', /picture was lost/.test(told) && drawn(back) &&
+    (await page.evaluate(() => window.shambleStarted)) === firstStart &&
+    (await page.evaluate(() => document.getElementById('message').classList.contains('hidden'))),
+    `${back.colours} colours`);
+  await context.close();
+}
+
 // A save made by the desktop game imports through the menu's save panel, plays in the browser and
 // exports back byte for byte; a file that is no save changes nothing.
 async function importAndExport(browser, url) {
@@ -432,7 +458,7 @@ async function replayScenarios(browser, url) {
   }
 }
 
-const tests = { playAsAPlayer, killDuringSaves, damagedSaves, refusedStorage, importAndExport, replayScenarios };
+const tests = { playAsAPlayer, killDuringSaves, damagedSaves, refusedStorage, importAndExport, lostPicture, replayScenarios };
 const server = await serveSite(site);
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',

@@ -249,13 +249,20 @@
   });
 
   // ---- a lost picture ---------------------------------------------------------------------------------
+  // The game pauses while the picture is gone and makes its shaders, models and pictures again in the
+  // context the browser gives back; should that fail, the page starts again from the stored data.
   canvas.addEventListener('webglcontextlost', (e) => {
     e.preventDefault(); // asks the browser to give it back
+    if (started) Module._shamble_context_lost();
+    store();
     message('The picture was lost; waiting for the browser to give it back…');
   });
   canvas.addEventListener('webglcontextrestored', () => {
-    // The game's pictures, models and shaders lived in the lost context: the page starts again from the
-    // stored data folder, which holds everything the game keeps.
+    if (started && Module._shamble_context_restored()) {
+      message('');
+      fitCanvas();
+      return;
+    }
     store().then(() => location.reload());
   });
 
