@@ -135,8 +135,15 @@ async function playAsAPlayer(browser, url) {
 
   // Through the menu by touch at the widgets' places.
   step('going through the menu');
+  // A phone's browser holds sound back until a gesture; headless chromium does not, so the test holds it.
+  const soundBefore = await page.evaluate(async () => {
+    await AL.currentCtx.audioCtx.suspend();
+    return AL.currentCtx.audioCtx.state;
+  });
   await fingers.tap(await where(page, '#playButton'));
   await until(page, 'UIMenuController.menuIndex', (v) => v === 1, 5, 'chapter 1 after PLAY');
+  const soundAfter = await page.evaluate(() => AL.currentCtx.audioCtx.state);
+  check('the first touch turns the sound on', soundBefore === 'suspended' && soundAfter === 'running', `${soundBefore} -> ${soundAfter}`);
   await sleep(700);
   await shot(page, 'menu-chapters');
   await fingers.tap(await where(page, '#chapter1'));
@@ -202,6 +209,7 @@ async function playAsAPlayer(browser, url) {
   });
   await sleep(300);
   const before = await read(page, 'Time.time');
+  const soundHidden = await page.evaluate(() => AL.currentCtx.audioCtx.state);
   await sleep(1500);
   await page.bringToFront();
   await other.close();
@@ -212,8 +220,9 @@ async function playAsAPlayer(browser, url) {
   await sleep(600);
   const scale = await read(page, 'Time.timeScale');
   const after = await read(page, 'Time.time');
-  check('a hidden page pauses the level', scale === 0 && (await read(page, 'ButtonHandler.pauseMenu.active')) === true,
-    `time scale ${scale}${hiddenNow ? '' : ' (visibility emulated)'}`);
+  check('a hidden page pauses the level and its sound',
+    scale === 0 && (await read(page, 'ButtonHandler.pauseMenu.active')) === true && soundHidden === 'suspended',
+    `time scale ${scale}, sound ${soundHidden}${hiddenNow ? '' : ' (visibility emulated)'}`);
   check('and it waits on return, never ahead', after === before, `game time ${before.toFixed(2)} -> ${after.toFixed(2)}`);
   await shot(page, 'level1-paused');
   await fingers.tap(await where(page, 'name:Resume'));
