@@ -81,7 +81,8 @@
     });
   }
 
-  // The files of the data folder now (temporaries left out: they are never a file's contents).
+  // The files of the data folder now: a write's temporaries ("NAME.tmp-PID-N", never a file's contents)
+  // and the folder's lock file left out.
   function snapshot() {
     const files = new Map();
     const walk = (dir) => {
@@ -90,7 +91,7 @@
         const path = dir + '/' + name;
         const stat = FS.stat(path);
         if (FS.isDir(stat.mode)) walk(path);
-        else if (!name.endsWith('.tmp')) files.set(path, FS.readFile(path));
+        else if (!/\.tmp(-\d+-\d+)?$/.test(name) && name !== '.lock') files.set(path, FS.readFile(path));
       }
     };
     walk(DATA);
