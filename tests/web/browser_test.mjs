@@ -410,6 +410,30 @@ async function lostPicture(browser, url) {
   await context.close();
 }
 
+// Two tabs of the game: the first keeps the folder, the second plays without storing and says so.
+async function twoTabs(browser, url) {
+  const context = await browser.newContext(PHONE);
+  step('opening a second tab');
+  const first = await context.newPage();
+  await first.goto(url);
+  await started(first);
+  const second = await context.newPage();
+  await second.goto(url);
+  await started(second);
+  const slots = (kill) => [null, { distance: 1, kill, headshot: 0, weaponList: [0], missionStatus: Array(10).fill(false) },
+    null, null, null, null];
+  await first.evaluate((s) => window.shambleTest.writeSave(s), slots(5));
+  await first.evaluate(() => window.shambleTest.stored());
+  await second.evaluate((s) => window.shambleTest.writeSave(s), slots(1));
+  const told = await second.evaluate(() => document.getElementById('message').textContent);
+  await second.close();
+  await first.reload();
+  await started(first);
+  check('a second tab plays without storing over the first one\'s save', /another tab/.test(told) &&
+    (await read(first, 'Save.slots[1].kill')) === 5, told.slice(0, 50));
+  await context.close();
+}
+
 // A save made by the desktop game imports through the menu's save panel, plays in the browser and
 // exports back byte for byte; a file that is no save changes nothing.
 async function importAndExport(browser, url) {
@@ -467,7 +491,7 @@ async function replayScenarios(browser, url) {
   }
 }
 
-const tests = { playAsAPlayer, killDuringSaves, damagedSaves, refusedStorage, importAndExport, lostPicture, replayScenarios };
+const tests = { playAsAPlayer, killDuringSaves, damagedSaves, refusedStorage, importAndExport, lostPicture, twoTabs, replayScenarios };
 const server = await serveSite(site);
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',

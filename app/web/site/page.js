@@ -47,7 +47,20 @@
     failed: null, // the last refusal, until a transaction completes again
     writes: 0, // transactions completed
     retry: 0,
+    held: false, // this tab holds the folder (another tab of the game may)
   };
+
+  // One tab of the game at a time keeps the folder, as one game on the desktop holds its data folder: a
+  // second tab plays without storing, so that it never writes an older save over the first one's.
+  function holdFolder() {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request('shamble data folder', { ifAvailable: true }, (lock) => {
+        resolve(!!lock);
+        return lock ? new Promise(() => {}) : undefined; // held while the page lives
+      }).catch(() => resolve(true));
+    });
+  }
 
   function openDatabase() {
     return new Promise((resolve, reject) => {
@@ -114,7 +127,7 @@
   }
 
   function store() {
-    if (!storage.db) return Promise.resolve(false);
+    if (!storage.db || !storage.held) return Promise.resolve(false);
     if (storage.inFlight) {
       storage.again = true;
       return storage.inFlight;
@@ -163,6 +176,9 @@
   async function loadDataFolder() {
     FS.mkdir(DATA);
     try {
+      storage.held = await holdFolder();
+      if (!storage.held)
+        message('The game is open in another tab: this one plays without keeping its progress.');
       storage.db = await openDatabase();
       storage.db.onversionchange = () => storage.db.close();
       storage.stored = await readAll(storage.db);
@@ -433,7 +449,7 @@
       const w = Math.min(r.width, (r.height * 16) / 9), h = (w * 9) / 16;
       return { x: r.left + (r.width - w) / 2 + fx * w, y: r.top + (r.height - h) / 2 + fy * h };
     },
-    storage: () => ({ writes: storage.writes, failed: storage.failed ? String(storage.failed.name || storage.failed) : null,
+    storage: () => ({ writes: storage.writes, held: storage.held, failed: storage.failed ? String(storage.failed.name || storage.failed) : null,
                       available: !!storage.db, busy: !!storage.inFlight }),
     stored: async () => { while (storage.inFlight) await storage.inFlight; return store(); },
     log: () => logLines.slice(),
