@@ -127,7 +127,9 @@ ProblemList checkScene(Content& content, const std::string& name) {
         auto file = content.storedMeshFile(name);
         std::error_code ec;
         if (!file || !std::filesystem::exists(*file, ec)) return std::nullopt;
-        return loadNavMesh(*file, input.inputHash).mesh;
+        auto stored = loadNavMesh(*file, input.inputHash);
+        if (!stored) return std::nullopt;
+        return *std::move(stored);
       }));
   if (content.buildScene(dead.world, name, problems)) checkStoredMeshOf(content, name, dead.world, problems);
   return problems;
@@ -179,12 +181,12 @@ std::optional<Baked> bakeScene(Content& content, const std::string& name, Proble
     }
     return skipped;
   }
-  NavBakeResult baked = bakeNavMesh(input.geometry, input.settings);
-  if (!baked.mesh) {
-    problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error});
+  auto baked = bakeNavMesh(input.geometry, input.settings);
+  if (!baked) {
+    problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error()});
     return std::nullopt;
   }
-  if (std::string why = saveNavMesh(*baked.mesh, *file); !why.empty()) {
+  if (std::string why; !saveNavMesh(*baked, *file, &why)) {
     problems.add({meshLabel(name), 0, 0, "", "", "", why});
     return std::nullopt;
   }

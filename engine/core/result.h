@@ -45,8 +45,11 @@ class [[nodiscard]] Result {
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
 
-  /// Only when !ok().
-  const E& error() const { return std::get<1>(v_); }
+  /// Why there is no value; E{} (an empty message) when there is one.
+  const E& error() const {
+    static const E kNone{};
+    return ok() ? kNone : std::get<1>(v_);
+  }
 
  private:
   std::variant<T, E> v_;
