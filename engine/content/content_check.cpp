@@ -84,10 +84,7 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
       return error.empty() ? std::string("cannot be read") : error;
     };
   };
-  sweep("pictures", ".png", [](const std::filesystem::path& file) {
-    int w = 0, h = 0;
-    return readPngSize(file, w, h);
-  });
+  sweep("pictures", ".png", [](const std::filesystem::path& file) { return readPngSize(file).error(); });
   sweep("sounds", ".wav", byLoader(clipLoader(content.dir() / "sounds")));
   sweep("controllers", ".json", byLoader(controllerLoader(content.dir() / "controllers")));
 }

@@ -85,38 +85,41 @@ AssetStore::Loader pictureLoader(std::filesystem::path dir) {
     }
     auto p = std::make_shared<P>();
     p->file = dir / (name + ".png");
-    if (std::string why = readPngSize(p->file, p->width, p->height); !why.empty()) {
+    Result<PictureSize> size = readPngSize(p->file);
+    if (!size) {
       // Named as the content folder holds it, like every content file in problems.
+      std::string why = size.error();
       std::string shown = (dir.filename() / (name + ".png")).string();
       if (std::size_t at = why.find(p->file.string()); at != std::string::npos)
         why.replace(at, p->file.string().size(), shown);
       if (error) *error = why;
       return nullptr;
     }
+    p->width = size->width;
+    p->height = size->height;
     return p;
   };
 }
 
 }  // namespace
 
-std::string readPngSize(const std::filesystem::path& file, int& width, int& height) {
+Result<PictureSize> readPngSize(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return "no picture " + file.string();
+  if (!std::filesystem::is_regular_file(file, ec)) return fail("no picture " + file.string());
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (!f) return file.string() + ": cannot be opened";
+  if (!f) return fail(file.string() + ": cannot be opened");
   PngHeader h;
   if (!readPicture(f.get(), h)) {
     std::string why = h.error[0] ? h.error : "unreadable PNG";
     if (why == "Read Error") why = "the file ends before the picture does (truncated)";
-    return file.string() + ": " + why;
+    return fail(file.string() + ": " + why);
   }
   if (h.width == 0 || h.height == 0 || h.width > png_uint_32(kMaxPictureSide) ||
       h.height > png_uint_32(kMaxPictureSide))
-    return file.string() + ": picture size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
-           " is out of range (1 to " + std::to_string(kMaxPictureSide) + " a side)";
-  width = int(h.width);
-  height = int(h.height);
-  return {};
+    return fail(file.string() + ": picture size " + std::to_string(h.width) + " x " +
+                std::to_string(h.height) + " is out of range (1 to " + std::to_string(kMaxPictureSide) +
+                " a side)");
+  return PictureSize{int(h.width), int(h.height)};
 }
 
 AssetStore::Loader spriteLoader(std::filesystem::path picturesDir) {

@@ -4,6 +4,7 @@
 // reads); errors name the file.
 #include <filesystem>
 
+#include "engine/core/result.h"
 #include "engine/ui/ui_assets.h"
 
 namespace engine::content {
@@ -14,8 +15,12 @@ constexpr int kMaxPictureSide = 16384;
 AssetStore::Loader spriteLoader(std::filesystem::path picturesDir);
 AssetStore::Loader textureLoader(std::filesystem::path picturesDir);
 
-/// Reads the size of a PNG file, decoding it whole to be sure it is not damaged; "" on success, otherwise why
-/// it is not a usable picture.
-std::string readPngSize(const std::filesystem::path& file, int& width, int& height);
+struct PictureSize {
+  int width = 0, height = 0;
+};
+
+/// Reads the size of a PNG file, decoding it whole to be sure it is not damaged; or why it is not a
+/// usable picture.
+Result<PictureSize> readPngSize(const std::filesystem::path& file);
 
 }  // namespace engine::content
