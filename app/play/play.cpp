@@ -125,7 +125,7 @@ int play(const PlayOptions& options) {
   engine::audio::AudioOut audio;
   if (!options.mute) {
     std::string warning;
-    audio.open(warning);
+    audio.open(&warning);
     if (!warning.empty()) std::cerr << "warning: " << warning << "\n";
   }
 
