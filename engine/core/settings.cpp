@@ -36,18 +36,23 @@ void Settings::open(const std::filesystem::path& file, const std::function<void(
   std::stringstream text;
   text << in.rdbuf();
   std::string problem;
+  nlohmann::json j;
   try {
-    nlohmann::json j = nlohmann::json::parse(text.str());
-    if (!j.is_object()) throw std::runtime_error("not a JSON object");
-    std::map<std::string, int> read;
-    for (auto& [key, v] : j.items()) {
-      if (!v.is_number_integer()) throw std::runtime_error("\"" + key + "\" is not an integer");
-      read[key] = v.get<int>();
-    }
-    values_ = std::move(read);
-    return;
+    j = nlohmann::json::parse(text.str());
   } catch (const std::exception& e) {
     problem = e.what();
+  }
+  if (problem.empty() && !j.is_object()) problem = "not a JSON object";
+  std::map<std::string, int> read;
+  for (auto it = j.begin(); problem.empty() && it != j.end(); ++it) {
+    if (!it->is_number_integer())
+      problem = "\"" + it.key() + "\" is not an integer";
+    else
+      read[it.key()] = it->get<int>();
+  }
+  if (problem.empty()) {
+    values_ = std::move(read);
+    return;
   }
   std::filesystem::path aside = setAsidePath(file_);
   std::error_code ec;

@@ -49,6 +49,31 @@ TEST(Settings, KeptInTheDataFolderAndADamagedStoreIsSetAside) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Settings, ADamagedStoreIsNamedWithWhatIsWrongWithIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{ broken", "parse error"},
+      {"[1, 2]", "(not a JSON object)"},
+      {R"({"shoot_tutorial": 1, "volume": "loud"})", R"(("volume" is not an integer))"},
+      {R"({"shoot_tutorial": 0.5})", R"(("shoot_tutorial" is not an integer))"},
+  };
+  for (auto [text, reason] : cases) {
+    SCOPED_TRACE(text);
+    auto dir = freshDir("settings-damaged");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json") << text;
+    App app(AppConfig{dir});
+    EXPECT_FALSE(app.settings().hasKey("shoot_tutorial")) << "nothing of a damaged store is kept";
+    ASSERT_EQ(app.logLines().size(), 1u);
+    EXPECT_EQ(app.logLines()[0].rfind(
+                  "warning: settings file " + (dir / "settings.json").string() + " is damaged (", 0),
+              0u)
+        << app.logLines()[0];
+    EXPECT_NE(app.logLines()[0].find(reason), std::string::npos) << app.logLines()[0];
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
+    std::filesystem::remove_all(dir);
+  }
+}
+
 TEST(Reflection, FieldsAndOperationsByName) {
   AppFixture f;
   SceneObject* o = f.world.createObject("A");
