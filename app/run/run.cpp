@@ -40,6 +40,9 @@ void play(const std::filesystem::path& file, const FileOptions& options, script:
   std::string error;
   std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
   if (!app) throw script::Malformed{"file", error};
+  // What the app said as it opened its data folder (another game on it, a damaged settings store).
+  if (!options.dataDir.empty())
+    for (const std::string& line : app->logLines()) std::cerr << file.string() << ": " << line << "\n";
   if (options.trace) {
     // The temporary folder's name changes from run to run; the trace must not.
     std::string folder = options.dataDir.empty() ? temp.path().string() : std::string();

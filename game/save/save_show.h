@@ -20,8 +20,8 @@ engine::Result<std::string> saveShowJson(const std::filesystem::path& file);
 engine::Result<engine::Value> readSaveSlotsJson(const std::filesystem::path& file);
 
 /// Writes a save file at `file` from JSON slots (written as a save always is: to a temporary file
-/// renamed over the old one). False, with `error` set, when the slots are malformed or the file
-/// cannot be written.
+/// renamed over the old one). False, with `error` set, when the slots are malformed, would make a save
+/// larger than the game reads (kMaxSaveBytes), or the file cannot be written.
 bool writeSaveSlotsJson(const std::filesystem::path& file, const engine::Value& slots, std::string* error);
 
 }  // namespace game

@@ -305,6 +305,19 @@ TEST_F(PlayScreenTest, AScriptFromTheCommandLineLeavesThePlayersDataAlone) {
 }
 #endif
 
+// A stored navigation mesh that no longer reads costs a bake, not the level: the window opens, with the
+// same warning a headless run gives.
+TEST_F(PlayScreenTest, ADamagedStoredNavigationMeshIsBakedAgainWithAWarning) {
+  fs::path content = knownContent();
+  std::ofstream(content / "scenes" / "Known.navmesh") << "not a navigation mesh";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(play(content, "Known", 2), 0);
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("warning: navigation: "), std::string::npos) << printed;
+  EXPECT_NE(printed.find("baking the scene instead"), std::string::npos) << printed;
+  EXPECT_TRUE(fs::exists(dir / "shot.png"));
+}
+
 // No display is needed for these.
 TEST_F(PlayFolderTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
   fs::path content = knownContent(dir);
@@ -323,6 +336,14 @@ TEST_F(PlayFolderTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
   printed = testing::internal::GetCapturedStderr();
   EXPECT_NE(printed.find("bad.json"), std::string::npos) << printed;
   EXPECT_EQ(play(content, "NoSuchScene", 1), 1);
+
+  // A value nested 20,000 deep is refused as the file it is, never walked.
+  std::ofstream(dir / "deep.json") << R"({"scene": "Known", "steps": [{"set": "Time.timeScale", "value": )"
+                                   << std::string(20000, '[') << 1 << std::string(20000, ']') << "}]}";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(play(content, "Known", 1, dir / "deep.json"), 2);
+  printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("nesting deeper than 128 levels"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -116,19 +116,29 @@ class DurableFile : public ::testing::Test {
   fs::path dir;
 };
 
+// The temporary of one write: its name is the file's with this write's own marks (isWriteTemporary).
+bool isTemporaryOf(const std::string& path, const fs::path& file) {
+  std::string stem = file.string() + ".tmp-";
+  return path.rfind(stem, 0) == 0 && isWriteTemporary(fs::path(path).filename().string());
+}
+
 // The new bytes reach the disk under the temporary's name before the rename puts them in place, and the
 // folder is flushed after it, so that the new name is on the disk too. A new file and one replaced alike.
 TEST_F(DurableFile, FlushesTheTemporaryThenRenamesItThenFlushesTheFolder) {
   const fs::path file = dir / "slots" / "save.gd";
-  const std::vector<std::string> expected = {
-      "flush " + temporaryPathFor(file).string(),
-      "rename " + temporaryPathFor(file).string() + " -> " + file.string(),
-      "flush " + file.parent_path().string(),
-  };
-  EXPECT_EQ(write(file, "first"), expected) << "a new file in a new folder";
-  EXPECT_EQ(write(file, "second"), expected) << "the file replaced";
+  for (const char* bytes : {"first", "second"}) {
+    SCOPED_TRACE(bytes);
+    std::vector<std::string> calls = write(file, bytes);
+    ASSERT_EQ(calls.size(), 3u) << ::testing::PrintToString(calls);
+    ASSERT_EQ(calls[0].rfind("flush ", 0), 0u) << calls[0];
+    std::string tmp = calls[0].substr(6);
+    EXPECT_TRUE(isTemporaryOf(tmp, file)) << tmp;
+    EXPECT_EQ(calls[1], "rename " + tmp + " -> " + file.string());
+    EXPECT_EQ(calls[2], "flush " + file.parent_path().string());
+  }
   EXPECT_EQ(read(file), "second");
-  EXPECT_FALSE(fs::exists(temporaryPathFor(file)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
+      << "no temporary left";
 }
 
 // A temporary that cannot be flushed is never renamed into place: the previous bytes stay, whole.
@@ -138,12 +148,13 @@ TEST_F(DurableFile, ATemporaryThatCannotBeFlushedIsNeverRenamed) {
   watch.failFlushesWith = EIO;
   bool ok = true;
   std::string error;
-  EXPECT_EQ(write(file, "new", &ok, &error),
-            std::vector<std::string>{"flush " + temporaryPathFor(file).string()});
+  std::vector<std::string> calls = write(file, "new", &ok, &error);
+  ASSERT_EQ(calls.size(), 1u) << ::testing::PrintToString(calls);
+  EXPECT_TRUE(calls[0].rfind("flush ", 0) == 0 && isTemporaryOf(calls[0].substr(6), file)) << calls[0];
   EXPECT_FALSE(ok);
   EXPECT_NE(error.find("cannot flush"), std::string::npos) << error;
   EXPECT_EQ(read(file), "previous");
-  EXPECT_FALSE(fs::exists(temporaryPathFor(file)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
 }
 
 }  // namespace
