@@ -86,10 +86,9 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
   };
   std::uint64_t pictureBytes = 0;
   sweep("pictures", ".png", [&](const std::filesystem::path& file) {
-    int w = 0, h = 0;
-    std::string why = picture::checkPngFile(file, w, h);
-    if (why.empty()) pictureBytes += picture::decodedBytes(std::uint64_t(w), std::uint64_t(h));
-    return why;
+    Result<picture::Size> size = picture::checkPngFile(file);
+    if (size) pictureBytes += picture::decodedBytes(std::uint64_t(size->width), std::uint64_t(size->height));
+    return size.error();
   });
   // Each picture a phone takes, and all of them together too.
   if (pictureBytes > picture::kMaxBytes)

@@ -17,7 +17,7 @@ void append(std::vector<float>& out, const ParticleItem& p) {
 
 }  // namespace
 
-bool ParticlePass::init(std::string& error) {
+bool ParticlePass::init(std::string* error) {
   program_ = buildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, error);
   if (!program_) return false;
   viewProjection_ = glGetUniformLocation(program_, "uViewProjection");

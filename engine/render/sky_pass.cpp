@@ -5,7 +5,7 @@
 
 namespace engine::render {
 
-bool SkyPass::init(std::string& error) {
+bool SkyPass::init(std::string* error) {
   program_ = buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
   if (!program_) return false;
   inverse_ = glGetUniformLocation(program_, "uInverseViewProjection");
@@ -51,7 +51,7 @@ void SkyPass::draw(const Environment& env, const FrameView& view) {
   glDepthMask(GL_TRUE);
 }
 
-bool ShadowPass::init(std::string& error) {
+bool ShadowPass::init(std::string* error) {
   program_ = buildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
   if (!program_) return false;
   viewProjection_ = glGetUniformLocation(program_, "uViewProjection");

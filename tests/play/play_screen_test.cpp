@@ -48,7 +48,7 @@ fs::path knownContent(const fs::path& dir) {
   cyanPicture.width = cyanPicture.height = 4;
   for (int i = 0; i < 16; ++i) cyanPicture.pixels.insert(cyanPicture.pixels.end(), {0, 255, 255, 255});
   std::string error;
-  EXPECT_TRUE(engine::render::savePng(c / "pictures" / "swatch.png", cyanPicture, error)) << error;
+  EXPECT_TRUE(engine::render::savePng(c / "pictures" / "swatch.png", cyanPicture, &error)) << error;
   std::ofstream(c / "scenes" / "Known.json") << R"({"name": "Known", "objects": [
     {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
     {"name": "Sun", "rotation": [20, 10, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1}]},
@@ -308,7 +308,7 @@ TEST_F(PlayScreenTest, AScriptFromTheCommandLineLeavesThePlayersDataAlone) {
 // A stored navigation mesh that no longer reads costs a bake, not the level: the window opens, with the
 // same warning a headless run gives.
 TEST_F(PlayScreenTest, ADamagedStoredNavigationMeshIsBakedAgainWithAWarning) {
-  fs::path content = knownContent();
+  fs::path content = knownContent(dir);
   std::ofstream(content / "scenes" / "Known.navmesh") << "not a navigation mesh";
   testing::internal::CaptureStdout();
   EXPECT_EQ(play(content, "Known", 2), 0);

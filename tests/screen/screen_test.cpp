@@ -74,13 +74,12 @@ int FolderTest::play(const fs::path& content, const std::string& scene, int fram
 }
 
 RgbaImage FolderTest::shot(const std::string& keptAs) {
-  RgbaImage image;
-  std::string error;
-  EXPECT_TRUE(engine::render::loadPng(dir / "shot.png", image, error)) << error;
+  auto image = engine::render::loadPng(dir / "shot.png");
+  EXPECT_TRUE(image) << image.error();
   if (const char* keep = std::getenv("SHAMBLE_TEST_SHOTS"))
     fs::copy_file(dir / "shot.png", fs::path(keep) / ((keptAs.empty() ? testName() : keptAs) + ".png"),
                   fs::copy_options::overwrite_existing);
-  return image;
+  return image ? *std::move(image) : RgbaImage{};
 }
 
 void ScreenTest::SetUp() {

@@ -10,7 +10,7 @@ namespace engine::render {
 
 /// Links a program from vertex and fragment sources; 0 and `error` set on failure.
 GLuint buildProgram(const char* name, const char* vertexSource, const char* fragmentSource,
-                    std::string& error);
+                    std::string* error);
 
 /// A vertex array with one vertex buffer, an index buffer and an instance buffer, deleted with it.
 struct GlBuffers {
