@@ -82,6 +82,15 @@ void floatAttribute(GLuint index, int components, int strideFloats, int offsetFl
   glVertexAttribDivisor(index, perInstance ? 1 : 0);
 }
 
+void bindUnitQuad(const GlBuffers& gl) {
+  const float corners[2 * kUnitQuadVertices] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f,
+                                                -0.5f, -0.5f, 0.5f,  0.5f, 0.5f, -0.5f};
+  glBindVertexArray(gl.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  floatAttribute(0, 2, 2, 0);
+}
+
 void streamFloats(const GlBuffers& gl, const std::vector<float>& floats, bool perInstance) {
   glBindVertexArray(gl.vao);
   glBindBuffer(GL_ARRAY_BUFFER, perInstance ? gl.instances : gl.vbo);

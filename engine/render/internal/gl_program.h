@@ -25,6 +25,13 @@ struct GlBuffers {
 void floatAttribute(GLuint index, int components, int strideFloats, int offsetFloats,
                     bool perInstance = false);
 
+/// The quad an instanced pass draws each instance as: two triangles of (x, y) corners from -0.5 to 0.5.
+inline constexpr GLsizei kUnitQuadVertices = 6;
+
+/// Binds `gl`'s vertex array and fills its vertex buffer with the unit quad, as attribute 0 (two floats
+/// a vertex). The vertex array stays bound, for the pass to set up its instance attributes.
+void bindUnitQuad(const GlBuffers& gl);
+
 /// How a pass draws the floats it streams this frame, as triangles.
 struct StreamDraw {
   int floatsPerRecord = 0;   ///< floats of one vertex, or of one instance
