@@ -187,12 +187,12 @@ int start(int argc, char** argv) {
 
   int width = 0, height = 0;
   page::canvasCssSize(width, height);
-  s->display = engine::render::Display::open({"Shamble", width, height, false, true}, error);
+  s->display = engine::render::Display::open({"Shamble", width, height, false, true}, &error);
   if (!s->display) return fail(error, 2);
-  s->renderer = engine::render::Renderer::create(kFont, error);
+  s->renderer = engine::render::Renderer::create(kFont, &error);
   if (!s->renderer) return fail(error, 2);
   std::string warning;
-  s->audio.open(warning);  // the browser lets it sound after the first touch
+  s->audio.open(&warning);  // the browser lets it sound after the first touch
   if (!warning.empty()) std::cerr << "warning: " << warning << std::endl;
   if (s->steps) s->steps->begin(s->script->steps(), s->tally);
   s->loop = std::make_unique<PlayLoop>(app, *s->display, *s->renderer, s->audio, s->steps.get());
@@ -226,7 +226,7 @@ EMSCRIPTEN_KEEPALIVE void shamble_context_lost() {
 EMSCRIPTEN_KEEPALIVE int shamble_context_restored() {
   if (!session || !session->loop) return 0;
   std::string error;
-  std::unique_ptr<engine::render::Renderer> renderer = engine::render::Renderer::create(kFont, error);
+  std::unique_ptr<engine::render::Renderer> renderer = engine::render::Renderer::create(kFont, &error);
   if (!renderer) {
     std::cerr << "cannot draw again: " << error << std::endl;
     return 0;

@@ -12,15 +12,15 @@ std::shared_ptr<AudioClip> AudioClip::silent(std::string name, double lengthSeco
 AssetStore::Loader clipLoader(std::filesystem::path soundsDir) {
   return [dir = std::move(soundsDir)](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
     std::filesystem::path file = dir / (name + ".wav");
-    audio::WavRead read = audio::readWavFile(file);
+    Result<audio::PcmData> read = audio::readWavFile(file);
     if (!read) {
-      if (error) *error = read.error;
+      if (error) *error = read.error();
       return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
     clip->setName(name);
-    clip->length = read.pcm.length();
-    clip->pcm = std::make_shared<const audio::PcmData>(std::move(read.pcm));
+    clip->length = read->length();
+    clip->pcm = std::make_shared<const audio::PcmData>(*std::move(read));
     clip->file = file;
     return clip;
   };

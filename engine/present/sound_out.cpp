@@ -51,7 +51,7 @@ engine::audio::BufferId SoundOut::bufferOf(const engine::AudioClip& clip) {
   std::string error;
   const std::string key = clip.file.empty() ? clip.name() : clip.file.string();
   engine::audio::BufferId id =
-      out_.load(key, clip.pcm->samples, clip.pcm->channels, clip.pcm->sampleRate, error);
+      out_.load(key, clip.pcm->samples, clip.pcm->channels, clip.pcm->sampleRate, &error);
   if (!id && !error.empty() && warned_.insert(error).second) warnings_.push_back(error);
   return id;
 }
