@@ -258,7 +258,12 @@ EMSCRIPTEN_KEEPALIVE const char* shamble_import_save(const unsigned char* bytes,
   const std::filesystem::path candidate = "/tmp/import.gd", save = game::saveFilePath(data);
   std::string error, content(reinterpret_cast<const char*>(bytes), size_t(std::max(size, 0)));
   std::error_code ec;
-  if (!engine::writeFileAtomically(candidate, content, &error) || !game::loadSaveFile(candidate, &error)) {
+  bool reads = engine::writeFileAtomically(candidate, content, &error);
+  if (reads) {
+    auto slots = game::loadSaveFile(candidate);
+    if (!slots) error = slots.error(), reads = false;
+  }
+  if (!reads) {
     std::filesystem::remove(candidate, ec);
     text = engine::Value{{"error", error}}.dump();
     return text.c_str();

@@ -460,8 +460,10 @@ async function importAndExport(browser, url) {
   await page.waitForEvent('load', { timeout: 20000 });
   await started(page);
   await until(page, '#menu.active', (v) => v === true, 20, 'the menu after the import');
-  check('a desktop save imports and the menu shows its best values',
-    (await read(page, 'Save.slots[1].kill')) === 17 && (await read(page, 'SaveLoadGame.savedDataGames[1].kill')) === 17);
+  const menuKills = await until(page, 'SaveLoadGame.savedDataGames[1].kill', (v) => v === 17, 10, 'the menu reading the save')
+    .catch((e) => e.message);
+  check('a desktop save imports and the menu reads it', (await read(page, 'Save.slots[1].kill')) === 17 && menuKills === 17,
+    String(menuKills));
   await openPanel();
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-export')]);
   const exported = fs.readFileSync(await download.path());

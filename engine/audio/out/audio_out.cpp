@@ -51,6 +51,12 @@ void toMixer(Vec3 v, ALfloat out[3]) {
   out[0] = v.x, out[1] = v.y, out[2] = -v.z;
 }
 
+// False, with the reason in `error` when one is wanted.
+bool refuse(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return false;
+}
+
 #if !defined(__EMSCRIPTEN__)
 // The sound libraries print their own complaints about missing devices; the reason comes back to us
 // anyway, so while a device opens their writes to the error stream go nowhere.
@@ -77,12 +83,6 @@ class QuietErrors {
  private:
   int saved_ = -1;
 };
-
-// False, with the reason in `error` when one is wanted.
-bool refuse(std::string* error, std::string why) {
-  if (error) *error = std::move(why);
-  return false;
-}
 
 SDL_AudioDeviceID openDevice(SDL_AudioCallback fill, void* self, std::string* why) {
   QuietErrors quiet;
@@ -133,18 +133,14 @@ void AudioOut::mix(std::span<std::int16_t> out) {
 }
 
 bool AudioOut::makeMixer(std::string* error) {
-  auto fail = [error](const char* why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (offline_) return fail("the browser's sound mixer cannot render offline");
+  if (offline_) return refuse(error, "the browser's sound mixer cannot render offline");
   ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) return fail("the browser has no Web Audio");
+  if (!device) return refuse(error, "the browser has no Web Audio");
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
-    return fail("the browser refused a sound context");
+    return refuse(error, "the browser refused a sound context");
   }
   startMixer(device, context);
   return true;
