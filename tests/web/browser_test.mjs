@@ -341,6 +341,8 @@ async function damagedSaves(browser, url) {
     await page.reload();
     await started(page);
     await until(page, '#menu.active', (v) => v === true, 20, 'the menu (which reads the save)');
+    await page.waitForFunction(() => window.shambleTest.log().some((l) => /not a valid save/.test(l)), null,
+      { timeout: 15000 }).catch(() => {});
     await page.evaluate(() => window.shambleTest.stored());
     const keys = await page.evaluate(async () => {
       const db = await new Promise((res) => { const r = indexedDB.open('shamble'); r.onsuccess = () => res(r.result); });

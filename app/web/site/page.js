@@ -399,6 +399,7 @@
       logLine: (line) => {
         if (/savedData\.gd.*not a valid save/.test(line))
           message('Your saved progress was damaged and has been kept aside; the game starts afresh.', 8);
+        if (/moved it to/.test(line)) store(); // a damaged file set aside: the folder changed
       },
       started: () => {
         started = true;
