@@ -1,6 +1,16 @@
 #include "engine/audio/audio_clip.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace engine {
+namespace {
+
+std::string named(const std::filesystem::path& file, const std::string& why) {
+  return file.empty() ? why : file.string() + ": " + why;
+}
+
+}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::silent(std::string name, double lengthSeconds) {
   auto clip = std::make_shared<AudioClip>();
@@ -9,19 +19,68 @@ std::shared_ptr<AudioClip> AudioClip::silent(std::string name, double lengthSeco
   return clip;
 }
 
-AssetStore::Loader clipLoader(std::filesystem::path soundsDir) {
-  return [dir = std::move(soundsDir)](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
-    std::filesystem::path file = dir / (name + ".wav");
-    audio::WavRead read = audio::readWavFile(file);
+std::shared_ptr<const audio::PcmData> AudioClip::decode(std::string& error) const {
+  if (pcm) return pcm;
+  if (!encoded) {
+    error = named(file, "has no samples");
+    return nullptr;
+  }
+  audio::PcmRead read = audio::decodeVorbis(*encoded);
+  if (!read) {
+    error = named(file, read.error);
+    return nullptr;
+  }
+  return std::make_shared<const audio::PcmData>(std::move(read.pcm));
+}
+
+std::unique_ptr<audio::PcmStream> AudioClip::openStream(std::string& error) const {
+  if (pcm) return audio::memoryStream(pcm, 0, pcm->frames());
+  if (!encoded) {
+    error = named(file, "has no samples");
+    return nullptr;
+  }
+  std::string why;
+  auto stream = audio::openVorbisStream(encoded, why);
+  if (!stream) error = named(file, why);
+  return stream;
+}
+
+std::shared_ptr<AudioClip> readClipFile(const std::filesystem::path& file, std::string* error) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->setName(file.stem().string());
+  clip->file = file;
+  auto fail = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
+    if (error) *error = named(file, why);
+    return nullptr;
+  };
+  if (file.extension() == ".wav") {
+    audio::PcmRead read = audio::readWavFile(file);
     if (!read) {
       if (error) *error = read.error;
       return nullptr;
     }
-    auto clip = std::make_shared<AudioClip>();
-    clip->setName(name);
     clip->length = read.pcm.length();
     clip->pcm = std::make_shared<const audio::PcmData>(std::move(read.pcm));
-    clip->file = file;
+    return clip;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail("cannot be read");
+  auto bytes = std::make_shared<audio::Bytes>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  audio::VorbisInfo info = audio::readVorbisInfo(*bytes);
+  if (!info) return fail(info.error);
+  clip->takes = info.takes;
+  clip->length = static_cast<double>(info.takeFrames()) / info.sampleRate;
+  clip->encoded = std::move(bytes);
+  return clip;
+}
+
+AssetStore::Loader clipLoader(std::filesystem::path soundsDir) {
+  return [dir = std::move(soundsDir)](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+    std::filesystem::path ogg = dir / (name + ".ogg"), wav = dir / (name + ".wav");
+    std::error_code ec;
+    bool useWav = !std::filesystem::exists(ogg, ec) && std::filesystem::exists(wav, ec);
+    auto clip = readClipFile(useWav ? wav : ogg, error);
+    if (clip) clip->setName(name);
     return clip;
   };
 }

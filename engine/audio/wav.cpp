@@ -56,8 +56,8 @@ std::string checkFormat(const std::uint8_t* p, std::uint32_t size, Format& f) {
 
 }  // namespace
 
-WavRead readWav(std::span<const std::uint8_t> bytes) {
-  WavRead out;
+PcmRead readWav(std::span<const std::uint8_t> bytes) {
+  PcmRead out;
   auto refuse = [&](std::string why) {
     out.error = std::move(why);
     out.pcm = {};
@@ -107,15 +107,15 @@ WavRead readWav(std::span<const std::uint8_t> bytes) {
   return refuse(haveFormat ? "no 'data' chunk" : "no 'fmt ' chunk");
 }
 
-WavRead readWavFile(const std::filesystem::path& file) {
+PcmRead readWavFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    WavRead out;
+    PcmRead out;
     out.error = file.string() + ": cannot be read";
     return out;
   }
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  WavRead out = readWav(bytes);
+  PcmRead out = readWav(bytes);
   if (!out) out.error = file.string() + ": " + out.error;
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <utility>
 
 #include "engine/audio/audio_system.h"
@@ -46,14 +47,67 @@ void SoundOut::setPlayerVolume(float volume, bool muted) {
   muted_ = muted;
 }
 
-engine::audio::BufferId SoundOut::bufferOf(const engine::AudioClip& clip) {
-  if (!clip.pcm) return 0;  // made in code: silent
-  std::string error;
-  const std::string key = clip.file.empty() ? clip.name() : clip.file.string();
-  engine::audio::BufferId id =
-      out_.load(key, clip.pcm->samples, clip.pcm->channels, clip.pcm->sampleRate, error);
-  if (!id && !error.empty() && warned_.insert(error).second) warnings_.push_back(error);
-  return id;
+namespace {
+
+std::string keyOf(const engine::AudioClip& clip) {
+  return clip.file.empty() ? clip.name() : clip.file.string();
+}
+
+}  // namespace
+
+void SoundOut::warn(const std::string& line) {
+  if (!line.empty() && warned_.insert(line).second) warnings_.push_back(line);
+}
+
+// The first time a clip is heard, every take is decoded and handed to the mixer; the samples go then.
+engine::audio::BufferId SoundOut::bufferOf(const engine::AudioClip& clip, int take) {
+  const std::string key = keyOf(clip);
+  auto [it, fresh] = buffers_.try_emplace(key);
+  if (fresh) {
+    std::string error;
+    std::shared_ptr<const engine::audio::PcmData> pcm = clip.decode(error);
+    const int takes = std::max(1, clip.takes);
+    if (pcm && pcm->frames() % takes != 0) error = key + ": its samples do not split into its takes";
+    if (pcm && error.empty()) {
+      const std::size_t each = pcm->samples.size() / takes;
+      for (int k = 0; k < takes; ++k) {
+        engine::audio::BufferId id =
+            out_.load(key + "#" + std::to_string(k), std::span(pcm->samples).subspan(k * each, each),
+                      pcm->channels, pcm->sampleRate, error);
+        if (!id) break;
+        it->second.push_back(id);
+      }
+      if (static_cast<int>(it->second.size()) != takes) it->second.clear();
+    }
+    warn(error);
+  }
+  return take >= 0 && take < static_cast<int>(it->second.size()) ? it->second[take] : 0;
+}
+
+// Another take than the clip's last one, drawn from the order sounds began in (the same run sounds the
+// same).
+int SoundOut::nextTake(const engine::AudioClip& clip, std::uint64_t order) {
+  const int takes = std::max(1, clip.takes);
+  if (takes == 1) return 0;
+  std::uint64_t h = (order + 0x632BE59BD9B4E019ull) * 0xD1B54A32D192ED03ull;
+  h ^= h >> 31;
+  auto [it, fresh] = lastTake_.try_emplace(keyOf(clip), -1);
+  int take = static_cast<int>(h % static_cast<std::uint64_t>(takes));
+  if (!fresh && take == it->second) take = (take + 1 + static_cast<int>((h >> 17) % (takes - 1))) % takes;
+  it->second = take;
+  return take;
+}
+
+engine::audio::Voice SoundOut::start(const engine::AudioClip& clip, int take, const engine::audio::VoiceParams& p,
+                                     double offset) {
+  if (clip.streamed()) {
+    std::string error;
+    std::unique_ptr<engine::audio::PcmStream> stream = clip.openStream(error);
+    warn(error);
+    return stream ? out_.playStream(std::move(stream), p, offset) : engine::audio::Voice{};
+  }
+  engine::audio::BufferId buffer = bufferOf(clip, take);
+  return buffer ? out_.play(buffer, p, offset) : engine::audio::Voice{};
 }
 
 void SoundOut::afterFrame() {
@@ -82,6 +136,7 @@ void SoundOut::afterFrame() {
       t.starts = v.starts;
       t.order = nextOrder_++;
       t.fresh = true;
+      if (v.clip) t.take = nextTake(*v.clip, t.order);
     }
     float gain = v.volume;
     if (v.spatial)
@@ -131,17 +186,16 @@ void SoundOut::afterFrame() {
       t.voice = {};
       if (!v.loop) t.finished = true;
     }
-    if (t.finished || !v.clip || !out_.isOpen()) continue;
-    engine::audio::BufferId buffer = bufferOf(*v.clip);
-    if (!buffer) continue;
+    if (t.finished || !v.clip || !v.clip->audible() || !out_.isOpen()) continue;
     // A fresh start plays from where it began (so its attack is heard); one let in later, from where it has
     // got to.
-    t.voice = out_.play(buffer, p, fresh ? v.startOffset : v.time);
+    t.voice = start(*v.clip, t.take, p, fresh ? v.startOffset : v.time);
     if (t.voice != engine::audio::Voice{} && !t.counted) {
       ++figures_.started;
       t.counted = true;
     }
   }
+  for (const std::string& line : out_.pump()) warn(line);
   figures_.peakVoices = std::max(figures_.peakVoices, playingCount());
 }
 

@@ -4,7 +4,7 @@
 #include "engine/audio/wav.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  engine::audio::WavRead r = engine::audio::readWav({data, size});
+  engine::audio::PcmRead r = engine::audio::readWav({data, size});
   if (r) {
     const engine::audio::PcmData& p = r.pcm;
     bool consistent = (p.channels == 1 || p.channels == 2) && p.sampleRate > 0 &&

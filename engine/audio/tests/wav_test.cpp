@@ -18,7 +18,7 @@ TEST(Wav, ReadsSixteenBitStereo) {
   for (int v : {1000, -1000, 2, -2, 32767, -32768, 0, 5})
     test::put16(s.data, static_cast<unsigned>(v) & 0xffff);
   s.extraChunk = true;
-  WavRead r = readWav(test::makeWav(s));
+  PcmRead r = readWav(test::makeWav(s));
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(r.pcm.channels, 2);
   EXPECT_EQ(r.pcm.sampleRate, 4);
@@ -33,7 +33,7 @@ TEST(Wav, WidensEightBitMono) {
   s.bits = 8;
   s.rate = 2;
   s.data = {128, 255, 0};
-  WavRead r = readWav(test::makeWav(s));
+  PcmRead r = readWav(test::makeWav(s));
   ASSERT_TRUE(r) << r.error;
   EXPECT_DOUBLE_EQ(r.pcm.length(), 1.5);
   EXPECT_EQ(r.pcm.samples, (std::vector<std::int16_t>{0, 127 << 8, -128 << 8}));
@@ -74,7 +74,7 @@ TEST(Wav, RefusesDamagedOrUnsupportedFilesWithAReason) {
       {"no fmt chunk", noFmt, "no 'fmt ' chunk"},
   };
   for (const Case& c : cases) {
-    WavRead r = readWav(c.bytes);
+    PcmRead r = readWav(c.bytes);
     EXPECT_FALSE(r) << c.what;
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": got \"" << r.error << "\"";
     EXPECT_TRUE(r.pcm.samples.empty()) << c.what;
@@ -85,9 +85,9 @@ TEST(Wav, FileErrorsNameTheFile) {
   auto dir = std::filesystem::temp_directory_path() / ("wav_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "bad.wav") << "RIFF....WAVEjunk";
-  WavRead bad = readWavFile(dir / "bad.wav");
+  PcmRead bad = readWavFile(dir / "bad.wav");
   EXPECT_NE(bad.error.find("bad.wav: no 'fmt ' chunk"), std::string::npos) << bad.error;
-  WavRead missing = readWavFile(dir / "gone.wav");
+  PcmRead missing = readWavFile(dir / "gone.wav");
   EXPECT_NE(missing.error.find("gone.wav: cannot be read"), std::string::npos) << missing.error;
   std::filesystem::remove_all(dir);
 }
