@@ -88,7 +88,15 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
     int w = 0, h = 0;
     return readPngSize(file, w, h);
   });
-  sweep("sounds", ".wav", byLoader(clipLoader(content.dir() / "sounds")));
+  // A clip is loaded from its headers alone and decoded where it is played: here it is decoded whole.
+  auto decodeClip = [](const std::filesystem::path& file) {
+    std::string error;
+    std::shared_ptr<AudioClip> clip = readClipFile(file, &error);
+    if (clip && !clip->decode(error)) return error;
+    return error;
+  };
+  sweep("sounds", ".ogg", decodeClip);
+  sweep("sounds", ".wav", decodeClip);
   sweep("controllers", ".json", byLoader(controllerLoader(content.dir() / "controllers")));
 }
 

@@ -40,6 +40,21 @@ SoundOut::SoundOut(engine::World& world, engine::AudioSystem& system, engine::au
 
 SoundOut::~SoundOut() {
   for (auto& [source, t] : tracked_) out_.stop(t.voice);
+  for (const Fading& f : fading_) out_.stop(f.voice);
+}
+
+void SoundOut::fadeTails(double now) {
+  std::erase_if(fading_, [&](const Fading& f) {
+    const float left = 1.0f - static_cast<float>((now - f.since) / kTailFadeSeconds);
+    if (left <= 0 || !out_.isPlaying(f.voice)) {
+      out_.stop(f.voice);
+      return true;
+    }
+    engine::audio::VoiceParams p = f.params;
+    p.gain *= left * left;
+    out_.update(f.voice, p);
+    return false;
+  });
 }
 
 void SoundOut::setPlayerVolume(float volume, bool muted) {
@@ -130,8 +145,13 @@ void SoundOut::afterFrame() {
     auto [it, fresh] = tracked_.try_emplace(key);
     Tracked& t = it->second;
     if (fresh || t.starts != v.starts) {
-      // Begun (again) since the last frame: a new sound, whatever the old one was doing.
-      out_.stop(t.voice);
+      // Begun (again) since the last frame: a new sound, whatever the old one was doing. A one-shot cut
+      // short by its own restart (the next shot of a burst) fades out under it instead of stopping dead,
+      // so the shots' tails overlap as they do in a street.
+      if (!fresh && !t.looping && out_.isPlaying(t.voice))
+        fading_.push_back({t.voice, t.params, world_.time().unscaledTime});
+      else
+        out_.stop(t.voice);
       t = Tracked{};
       t.starts = v.starts;
       t.order = nextOrder_++;
@@ -177,6 +197,8 @@ void SoundOut::afterFrame() {
       t.voice = {};
       continue;
     }
+    t.params = p;
+    t.looping = v.loop;
     if (t.voice != engine::audio::Voice{}) {
       if (out_.isPlaying(t.voice)) {
         out_.update(t.voice, p);
@@ -195,6 +217,7 @@ void SoundOut::afterFrame() {
       t.counted = true;
     }
   }
+  fadeTails(now);
   for (const std::string& line : out_.pump()) warn(line);
   figures_.peakVoices = std::max(figures_.peakVoices, playingCount());
 }

@@ -62,7 +62,17 @@ class SoundOut {
     bool counted = false;   // its start was counted as heard or as held back
     bool finished = false;  // its voice played to the end: not to be started again
     int take = 0;           // which of the clip's takes it plays
+    bool looping = false;
+    engine::audio::VoiceParams params;  // as last heard
   };
+  // A one-shot's voice let go by a restart of its source, fading out.
+  struct Fading {
+    engine::audio::Voice voice;
+    engine::audio::VoiceParams params;
+    double since = 0;  // unscaled time
+  };
+  static constexpr double kTailFadeSeconds = 0.15;
+  void fadeTails(double now);
   engine::audio::BufferId bufferOf(const engine::AudioClip& clip, int take);
   int nextTake(const engine::AudioClip& clip, std::uint64_t order);
   engine::audio::Voice start(const engine::AudioClip& clip, int take, const engine::audio::VoiceParams& p,
@@ -77,6 +87,7 @@ class SoundOut {
   // Each clip's buffers, one a take, loaded the first time it is heard (empty: it cannot be played).
   std::map<std::string, std::vector<engine::audio::BufferId>> buffers_;  // by the clip's file (or name)
   std::map<std::string, int> lastTake_;
+  std::vector<Fading> fading_;
   std::uint64_t nextOrder_ = 1;
   double lastDuck_ = -1;  // unscaled time the last ducking sound began
   float playerVolume_ = 1;

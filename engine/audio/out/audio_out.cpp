@@ -149,9 +149,9 @@ bool AudioOut::makeMixer(std::string& error) {
                                ALC_FREQUENCY,
                                kRate,
                                ALC_MONO_SOURCES,
-                               kVoices - 4,
+                               kVoices - 16,
                                ALC_STEREO_SOURCES,
-                               4,
+                               16,  // the music, the player's shots (their tails are stereo), and more
                                ALC_HRTF_SOFT,
                                ALC_FALSE,  // plain stereo panning, the same on every machine
                                ALC_OUTPUT_LIMITER_SOFT,
