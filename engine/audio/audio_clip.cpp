@@ -10,6 +10,30 @@ std::string named(const std::filesystem::path& file, const std::string& why) {
   return file.empty() ? why : file.string() + ": " + why;
 }
 
+// A stream whose problems name the clip's file (they come out of the mixer later, far from the clip).
+class NamedStream : public audio::PcmStream {
+ public:
+  NamedStream(std::unique_ptr<audio::PcmStream> inner, std::filesystem::path file)
+      : inner_(std::move(inner)), file_(std::move(file)) {}
+  int channels() const override { return inner_->channels(); }
+  int sampleRate() const override { return inner_->sampleRate(); }
+  std::int64_t frames() const override { return inner_->frames(); }
+  long read(std::span<std::int16_t> out, std::string& error) override {
+    long n = inner_->read(out, error);
+    if (n < 0) error = named(file_, error);
+    return n;
+  }
+  bool seek(std::int64_t frame, std::string& error) override {
+    bool ok = inner_->seek(frame, error);
+    if (!ok) error = named(file_, error);
+    return ok;
+  }
+
+ private:
+  std::unique_ptr<audio::PcmStream> inner_;
+  std::filesystem::path file_;
+};
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::silent(std::string name, double lengthSeconds) {
@@ -41,8 +65,11 @@ std::unique_ptr<audio::PcmStream> AudioClip::openStream(std::string& error) cons
   }
   std::string why;
   auto stream = audio::openVorbisStream(encoded, why);
-  if (!stream) error = named(file, why);
-  return stream;
+  if (!stream) {
+    error = named(file, why);
+    return nullptr;
+  }
+  return std::make_unique<NamedStream>(std::move(stream), file);
 }
 
 std::shared_ptr<AudioClip> readClipFile(const std::filesystem::path& file, std::string* error) {

@@ -87,6 +87,7 @@ class Decoder {
     const ov_callbacks callbacks = {readBytes, seekBytes, nullptr, tellBytes};
     if (int code = ov_open_callbacks(&cursor_, &file_, nullptr, 0, callbacks); code != 0) {
       info.error = openError(code);
+      vague = code != OV_ENOTVORBIS;
       return info;
     }
     open_ = true;
@@ -108,6 +109,7 @@ class Decoder {
     info.frames = ov_pcm_total(&file_, -1);
     if (info.frames <= 0) {
       info.error = "holds no sound";
+      vague = true;
       return info;
     }
     if (vorbis_comment* vc = ov_comment(&file_, -1); vc && vorbis_comment_query_count(vc, "TAKES") > 0) {
@@ -156,6 +158,9 @@ class Decoder {
     return true;
   }
 
+  /// The headers did not open, or the length did not read: the pages may say why better.
+  bool vague = false;
+
   std::string damageAt(const std::string& what) {
     return "damaged at byte " + std::to_string(ov_raw_tell(&file_)) + ", " + seconds(ov_pcm_tell(&file_)) +
            " s in: " + what;
@@ -187,8 +192,9 @@ std::string checkPages(std::span<const std::uint8_t> bytes, int rate) {
   ogg_int64_t granule = 0;
   bool ended = false;
   auto when = [&] {
+    if (rate <= 0) return std::string("before the sound");
     char text[48];
-    std::snprintf(text, sizeof text, "%.2f s in", rate > 0 ? static_cast<double>(granule) / rate : 0.0);
+    std::snprintf(text, sizeof text, "%.2f s in", static_cast<double>(granule) / rate);
     return std::string(text);
   };
   while (problem.empty()) {
@@ -234,17 +240,25 @@ class VorbisStream : public PcmStream {
   VorbisInfo info_;
 };
 
+// The headers; when they do not read as a clip, what is wrong with the pages says more, if anything is.
+VorbisInfo openChecked(Decoder& decoder, std::span<const std::uint8_t> bytes) {
+  VorbisInfo info = decoder.open();
+  if (!info && decoder.vague)
+    if (std::string problem = checkPages(bytes, info.sampleRate); !problem.empty()) info.error = problem;
+  return info;
+}
+
 }  // namespace
 
 VorbisInfo readVorbisInfo(std::span<const std::uint8_t> bytes) {
   Decoder decoder(bytes);
-  return decoder.open();
+  return openChecked(decoder, bytes);
 }
 
 PcmRead decodeVorbis(std::span<const std::uint8_t> bytes) {
   PcmRead out;
   Decoder decoder(bytes);
-  VorbisInfo info = decoder.open();
+  VorbisInfo info = openChecked(decoder, bytes);
   if (!info) {
     out.error = info.error;
     return out;

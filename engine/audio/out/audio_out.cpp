@@ -360,6 +360,7 @@ Voice AudioOut::playStream(std::unique_ptr<PcmStream> stream, const VoiceParams&
   free->stream = std::move(stream);
   free->loop = params.loop;
   free->drained = false;
+  free->fadeIn = offset > 0;  // as the mixer does for a buffer begun part-way through: no click
   for (unsigned buffer : free->streamBuffers) {
     if (!fillStream(*free, buffer, streamProblems_)) break;
     alSourceQueueBuffers(free->source, 1, &buffer);
@@ -398,6 +399,11 @@ bool AudioOut::fillStream(Slot& slot, unsigned buffer, std::vector<std::string>&
     rewound = true;
   }
   if (got == 0) return false;
+  if (std::exchange(slot.fadeIn, false)) {
+    const std::size_t ramp = std::min<std::size_t>(got, 256);
+    for (std::size_t i = 0; i < ramp * channels; ++i)
+      streamPiece_[i] = static_cast<std::int16_t>(streamPiece_[i] * static_cast<float>(i / channels) / ramp);
+  }
   alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, streamPiece_.data(),
                static_cast<ALsizei>(got * channels * sizeof(std::int16_t)), stream.sampleRate());
   return true;

@@ -109,6 +109,7 @@ class AudioOut {
     std::vector<unsigned> streamBuffers;  // ALuint
     bool loop = false;
     bool drained = false;  // the stream gave its last frame (or failed)
+    bool fadeIn = false;   // begun part-way through: its first piece comes in over a few milliseconds
   };
   bool makeMixer(std::string& error);
   void closeMixer();
