@@ -217,11 +217,13 @@ def street_ir(rng, length, early, decay, tone, width=0.6):
     onset = np.clip((t - start) / 0.02, 0, 1)
     for ch in range(2):
         bright = band(noise(rng, n), 500, tone) * np.exp(-after / (decay * 0.45))
-        dark = band(noise(rng, n), 90, tone * 0.35) * np.exp(-after / decay)
+        dark = band(noise(rng, n), 180, tone * 0.35) * np.exp(-after / decay)  # open air: no boom
         out[ch] += 0.045 * (0.6 * bright + dark) * onset
     # One street (partly the same on both sides), many walls (partly not).
     mid = out.mean(axis=0)
-    return np.array([mid + width * (out[0] - mid), mid + width * (out[1] - mid)])
+    out = np.array([mid + width * (out[0] - mid), mid + width * (out[1] - mid)])
+    # The street answers at about a tenth of the shot's energy, whatever the draw of its noise.
+    return out * (0.32 / np.sqrt(np.sum(out ** 2) / 2))
 
 
 def shot(rng, length, crack, blast_ms, blast_hz, body_hz, body, body_decay, gas, gas_decay, tone, early,
@@ -269,7 +271,9 @@ def varied_takes(seed, count, make, **p):
             q["body"] = p["body"] * (1 + rng.uniform(-0.12, 0.12))
         q["action"] = [(at + rng.uniform(-0.003, 0.003), hz * (1 + rng.uniform(-0.03, 0.03)))
                        for at, hz in p.get("action", ())]
-        out.append(make(rng, **q))
+        take = make(rng, **q)
+        # Each as loud as the others, give or take a decibel (the draws of noise must not make one stand out).
+        out.append(take * (10 ** (rng.uniform(-1, 1) / 20) / np.max(np.abs(take))))
     return out
 
 
@@ -291,7 +295,7 @@ def launcher(rng, length, pitch=1.0, tone=5000, **p):
     t = times(length)
     n = len(t)
     sweep = pitch * (95 * np.exp(-t / 0.08) + 40)
-    foomp = np.sin(TAU * np.cumsum(sweep) / RATE) * env(t, 0.004, 0.09)
+    foomp = 1.6 * np.sin(TAU * np.cumsum(sweep) / RATE) * env(t, 0.004, 0.11)
     blast = band(np.convolve(friedlander(t, 0.001, 0.005 / pitch), scatter(rng, 0.004))[:n], 40, tone)
     pop = band(noise(rng, n), 200 * pitch, 1500 * pitch) * env(t, 0.001, 0.03) * 0.7
     hiss = band(noise(rng, n), 1500, 6000) * env(t, 0.05, 0.2, 0.03 + p.get("gas_delay", 0)) * 0.3
@@ -359,32 +363,32 @@ WIDE_STREET = [(0.024, 0.55), (0.062, 0.45), (0.125, 0.35)]
 # when their sounds have ended.
 RIFLE = dict(crack=0.9, blast_ms=1.2, gas=0.9, gas_decay=0.025, tone=8000, early=NEAR_STREET, tail_decay=0.22,
              tail=1.1)
-HEAVY = dict(crack=0.3, blast_ms=3.0, blast_hz=600, body_hz=62, body=1.3, body_decay=0.07, gas=1.1,
+HEAVY = dict(crack=0.3, blast_ms=3.0, blast_hz=600, body_hz=62, body=2.2, body_decay=0.09, gas=1.1,
              gas_decay=0.05, tone=6000, early=WIDE_STREET, tail_decay=0.35, tail=1.3)
 GUNS = {
-    "FirePistol1": (101, 3, shot, dict(length=0.45, crack=0.0, blast_ms=0.9, blast_hz=1500, body_hz=150, body=0.45,
-                                       body_decay=0.022, gas=0.8, gas_decay=0.016, tone=7500, early=NEAR_STREET,
+    "FirePistol1": (101, 3, shot, dict(length=0.45, crack=0.0, blast_ms=0.9, blast_hz=1500, body_hz=150, body=0.75,
+                                       body_decay=0.028, gas=1.0, gas_decay=0.018, tone=7500, early=NEAR_STREET,
                                        tail_decay=0.16, tail=0.9, action=[(0.03, 2600)])),
     "FireDeagle": (102, 3, shot, dict(length=0.6, crack=0.3, blast_ms=1.6, blast_hz=900, body_hz=95, body=1.0,
                                       body_decay=0.04, gas=1.0, gas_decay=0.03, tone=7000, early=NEAR_STREET,
                                       tail_decay=0.28, tail=1.2, action=[(0.04, 2000)])),
     "FireSkorpion": (103, 4, shot, dict(length=0.35, crack=0.0, blast_ms=0.7, blast_hz=1700, body_hz=170,
-                                        body=0.35, body_decay=0.018, gas=0.7, gas_decay=0.014, tone=8000,
+                                        body=0.55, body_decay=0.018, gas=0.7, gas_decay=0.014, tone=8000,
                                         early=NEAR_STREET, tail_decay=0.14, tail=0.8, action=[(0.025, 2900)])),
     "FireUmp45": (104, 4, shot, dict(length=0.4, crack=0.0, blast_ms=1.0, blast_hz=1200, body_hz=130, body=0.55,
                                      body_decay=0.026, gas=0.8, gas_decay=0.02, tone=6500, early=NEAR_STREET,
                                      tail_decay=0.18, tail=0.9, action=[(0.03, 2500)])),
     "FireM4A1": (105, 4, shot, dict(RIFLE, length=0.5, blast_hz=1100, body_hz=110, body=0.7, body_decay=0.035,
                                     action=[(0.035, 2100)])),
-    "FireAK47": (106, 4, shot, dict(RIFLE, length=0.55, blast_ms=1.6, blast_hz=850, body_hz=90, body=0.9,
+    "FireAK47": (106, 4, shot, dict(RIFLE, length=0.55, blast_ms=1.6, blast_hz=850, body_hz=90, body=0.75,
                                     body_decay=0.045, gas=1.0, gas_decay=0.03, tone=7000, tail_decay=0.25, tail=1.2,
                                     action=[(0.038, 1800)])),
     "FireSG553": (107, 4, shot, dict(RIFLE, length=0.5, blast_hz=1000, body_hz=105, body=0.75, body_decay=0.037,
                                      tone=7800, action=[(0.036, 2150)])),
     "FireG36C": (108, 4, shot, dict(RIFLE, length=0.45, blast_ms=1.1, blast_hz=1150, body_hz=115, body=0.65,
                                     body_decay=0.032, gas=1.0, tone=8200, action=[(0.033, 2300)])),
-    "FireAWP": (109, 3, shot, dict(length=0.7, crack=1.2, blast_ms=2.2, blast_hz=700, body_hz=70, body=1.2,
-                                   body_decay=0.06, gas=1.0, gas_decay=0.04, tone=8500, early=WIDE_STREET,
+    "FireAWP": (109, 3, shot, dict(length=0.7, crack=1.0, blast_ms=2.2, blast_hz=700, body_hz=70, body=2.0,
+                                   body_decay=0.08, gas=1.0, gas_decay=0.04, tone=8500, early=WIDE_STREET,
                                    tail_decay=0.4, tail=1.4, action=[(0.45, 1500), (0.55, 1900)],
                                    action_level=0.08)),
     "FireSG1": (110, 3, shotgun, dict(HEAVY, length=0.9, pump_at=0.5)),

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/host/bridge.h"
@@ -30,8 +31,22 @@ TEST(ContentClips, EverySoundTheGamePlaysIsShipped) {
       "TankHit",       "Explosion",      "Headshot",         "MusicMenu",        "MusicLevel1",
       "MusicLevel2",   "MusicLevel3",    "MusicLevel4",      "MusicLevel5"};
   for (const char* name : names)
-    EXPECT_TRUE(fs::exists(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (std::string(name) + ".wav")))
+    EXPECT_TRUE(fs::exists(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (std::string(name) + ".ogg")))
         << name;
+}
+
+TEST(ContentClips, TheContentIsCompressedAndSmallEnoughForAPhoneToDownload) {
+  std::uintmax_t total = 0, sounds = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(SHAMBLE_SOURCE_CONTENT)) {
+    if (!e.is_regular_file()) continue;
+    total += e.file_size();
+    if (e.path().parent_path().filename() == "sounds") {
+      sounds += e.file_size();
+      EXPECT_EQ(e.path().extension(), ".ogg") << e.path().filename() << ": clips ship compressed";
+    }
+  }
+  std::printf("content: %.2f MB, of it sounds %.2f MB\n", total / 1e6, sounds / 1e6);
+  EXPECT_LT(total, 5'000'000u);
 }
 
 TEST(ContentClips, TheCheckerNamesAMissingClipAndWhoAsksForIt) {
@@ -42,7 +57,7 @@ TEST(ContentClips, TheCheckerNamesAMissingClipAndWhoAsksForIt) {
     fs::path to = copy / fs::relative(e.path(), SHAMBLE_SOURCE_CONTENT);
     if (e.is_directory())
       fs::create_directories(to);
-    else if (e.path().filename() != "MusicLevel1.wav")
+    else if (e.path().filename() != "MusicLevel1.ogg")
       fs::create_symlink(e.path(), to);
   }
   std::string error;
@@ -51,7 +66,7 @@ TEST(ContentClips, TheCheckerNamesAMissingClipAndWhoAsksForIt) {
   engine::content::CheckResult r = engine::content::checkContent(*engine::content::installed(app->world()));
   std::string text = r.problems.text(copy);
   EXPECT_NE(
-      text.find("LevelRig.json: LevelRig/Music: AudioSource.clip: sounds/MusicLevel1.wav: cannot be read"),
+      text.find("LevelRig.json: LevelRig/Music: AudioSource.clip: sounds/MusicLevel1.ogg: cannot be read"),
       std::string::npos)
       << text;
   fs::remove_all(copy);
