@@ -1,14 +1,18 @@
-// Every sound the game plays is shipped, and the checker names a clip that content asks for and lacks.
+// Every sound the game plays is shipped and decodes to a sound that can be heard where it is meant, and the
+// checker names a clip that content asks for and lacks.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/wav.h"
 #include "engine/content/content.h"
 #include "engine/content/content_check.h"
 #include "engine/core/reflect.h"
@@ -30,9 +34,30 @@ TEST(ContentClips, EverySoundTheGamePlaysIsShipped) {
       "FootStep2",     "StreetAmbience", "UiClick",          "FleshHit",         "WallHit",
       "TankHit",       "Explosion",      "Headshot",         "MusicMenu",        "MusicLevel1",
       "MusicLevel2",   "MusicLevel3",    "MusicLevel4",      "MusicLevel5"};
-  for (const char* name : names)
-    EXPECT_TRUE(fs::exists(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (std::string(name) + ".ogg")))
-        << name;
+  for (const std::string name : names) {
+    SCOPED_TRACE(name);
+    std::string error;
+    auto clip = engine::readClipFile(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (name + ".ogg"), &error);
+    ASSERT_TRUE(clip) << error;
+    auto pcm = clip->decode(error);
+    ASSERT_TRUE(pcm) << error;
+    int peak = 0;
+    for (std::int16_t v : pcm->samples) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_GT(peak, 32768 / 8) << "barely audible";
+    EXPECT_GE(pcm->sampleRate, 22050);
+    if (name.starts_with("Music")) {
+      EXPECT_EQ(pcm->channels, 2) << "the music beds are stereo";
+      EXPECT_GT(clip->length, 10) << "a bed loops under a whole level: too short a loop is heard as one";
+    } else if (name.starts_with("Fire")) {
+      // The player's own shots are not placed: their street tails are wide, in stereo.
+      EXPECT_EQ(pcm->channels, 2);
+      EXPECT_GE(clip->takes, 3) << "no two shots in a row alike";
+    } else {
+      // The mixer places only mono sounds in the street; a stereo one would play everywhere at once.
+      EXPECT_EQ(pcm->channels, 1);
+      EXPECT_GT(clip->length, 0.05);
+    }
+  }
 }
 
 TEST(ContentClips, TheContentIsCompressedAndSmallEnoughForAPhoneToDownload) {
