@@ -92,7 +92,8 @@ std::shared_ptr<AudioClip> readClipFile(const std::filesystem::path& file, std::
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail("cannot be read");
-  auto bytes = std::make_shared<audio::Bytes>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto bytes =
+      std::make_shared<audio::Bytes>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   audio::VorbisInfo info = audio::readVorbisInfo(*bytes);
   if (!info) return fail(info.error);
   clip->takes = info.takes;

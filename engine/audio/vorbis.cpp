@@ -34,8 +34,9 @@ std::size_t readBytes(void* out, std::size_t size, std::size_t count, void* sour
 
 int seekBytes(void* source, ogg_int64_t offset, int whence) {
   auto* c = static_cast<Cursor*>(source);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(c->at)
-                                                                  : static_cast<ogg_int64_t>(c->size);
+  ogg_int64_t base = whence == SEEK_SET   ? 0
+                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(c->at)
+                                          : static_cast<ogg_int64_t>(c->size);
   if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
   ogg_int64_t to = base + offset;
   if (to < 0 || to > static_cast<ogg_int64_t>(c->size)) return -1;
@@ -134,7 +135,8 @@ class Decoder {
   // Up to out.size() / channels frames; 0 at the end, -1 with `error` at damage.
   long read(std::span<std::int16_t> out, std::string& error) {
     const int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
-    std::size_t bytes = (out.size() / static_cast<std::size_t>(channels_)) * static_cast<std::size_t>(channels_) * 2;
+    std::size_t bytes =
+        (out.size() / static_cast<std::size_t>(channels_)) * static_cast<std::size_t>(channels_) * 2;
     std::size_t got = 0;
     while (got < bytes) {
       int section = 0;

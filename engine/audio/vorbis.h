@@ -18,11 +18,11 @@ namespace engine::audio {
 using Bytes = std::vector<std::uint8_t>;
 
 struct VorbisInfo {
-  int channels = 0;          ///< 1 or 2
-  int sampleRate = 0;        ///< frames per second
-  std::int64_t frames = 0;   ///< of the whole file, every take
-  int takes = 1;             ///< >= 1; frames is a whole number of takes
-  std::string error;         ///< empty when the headers read as a clip we play
+  int channels = 0;         ///< 1 or 2
+  int sampleRate = 0;       ///< frames per second
+  std::int64_t frames = 0;  ///< of the whole file, every take
+  int takes = 1;            ///< >= 1; frames is a whole number of takes
+  std::string error;        ///< empty when the headers read as a clip we play
   explicit operator bool() const { return error.empty(); }
   std::int64_t takeFrames() const { return frames / takes; }
 };

@@ -113,8 +113,8 @@ int SoundOut::nextTake(const engine::AudioClip& clip, std::uint64_t order) {
   return take;
 }
 
-engine::audio::Voice SoundOut::start(const engine::AudioClip& clip, int take, const engine::audio::VoiceParams& p,
-                                     double offset) {
+engine::audio::Voice SoundOut::start(const engine::AudioClip& clip, int take,
+                                     const engine::audio::VoiceParams& p, double offset) {
   if (clip.streamed()) {
     std::string error;
     std::unique_ptr<engine::audio::PcmStream> stream = clip.openStream(error);

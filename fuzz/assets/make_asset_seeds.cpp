@@ -206,7 +206,8 @@ Bytes wav(unsigned format, unsigned channels, unsigned bits, bool list) {
   }
   if (list) tag("LIST"), u32(3), b.push_back('a'), b.push_back('b'), b.push_back('c'), b.push_back(0);
   tag("data"), u32(frames * align);
-  for (unsigned i = 0; i < frames * channels; ++i) bits == 8 ? b.push_back(std::uint8_t(128 + i)) : u16(i * 700);
+  for (unsigned i = 0; i < frames * channels; ++i)
+    bits == 8 ? b.push_back(std::uint8_t(128 + i)) : u16(i * 700);
   const std::uint32_t riff = std::uint32_t(b.size() - 8);
   for (int k = 0; k < 4; ++k) b[4 + k] = std::uint8_t(riff >> (8 * k));
   return b;
@@ -222,7 +223,8 @@ void clips(const std::string& dir) {
 
 int main(int argc, char** argv) {
   const char* kinds[] = {"png", "model", "wav"};
-  if (argc != 3 || std::none_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return !std::strcmp(argv[2], k); })) {
+  if (argc != 3 || std::none_of(std::begin(kinds), std::end(kinds),
+                                [&](const char* k) { return !std::strcmp(argv[2], k); })) {
     std::fprintf(stderr, "usage: make_asset_seeds FOLDER png|model|wav\n");
     return 2;
   }

@@ -20,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kGuns[] = {"FirePistol1", "FireM4A1",  "FireSG1", "FireAK47", "FireSkorpion",
-                             "FireUmp45",   "FireSG2",   "FireAWP", "FireSG553", "FireDeagle",
-                             "FireG36C",    "FireSG3",   "FireLauncher"};
+const char* const kGuns[] = {"FirePistol1", "FireM4A1", "FireSG1",     "FireAK47",  "FireSkorpion",
+                             "FireUmp45",   "FireSG2",  "FireAWP",     "FireSG553", "FireDeagle",
+                             "FireG36C",    "FireSG3",  "FireLauncher"};
 
 // The player's gun alone in an empty world, heard through an offline output.
 struct Range {
@@ -36,8 +36,8 @@ struct Range {
     config.dataDir = fs::temp_directory_path() / ("shamble-gunfire-" + std::to_string(getpid()));
     app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
     if (!app || !out.openOffline(error)) return;
-    sound = std::make_unique<engine::present::SoundOut>(app->world(), *app->world().system<engine::AudioSystem>(),
-                                                         out);
+    sound = std::make_unique<engine::present::SoundOut>(app->world(),
+                                                        *app->world().system<engine::AudioSystem>(), out);
     gun = app->world().createObject("Gun")->addComponent<engine::AudioSource>();
     gun->playOnAwake = false;
     gun->spatial = false;

@@ -212,7 +212,8 @@ TEST(StreetMix, ThePlayersOwnSoundsAreCentredAndSteadyWhereverTheCameraIs) {
   for (engine::Component* c : s.app->world().findComponents(engine::typeOf<engine::AudioSource>(), true))
     static_cast<engine::AudioSource*>(c)->volume = 0;
   std::vector<engine::AudioSource*> own = player->getComponentsInChildren<engine::AudioSource>(true);
-  ASSERT_GE(own.size(), 6u) << "the gun, the spent case, the change and reload, the voice, the bite, the steps";
+  ASSERT_GE(own.size(), 6u)
+      << "the gun, the spent case, the change and reload, the voice, the bite, the steps";
   // Each of them plays a mono cry (a stereo clip would be centred whatever the source) from three places
   // of the camera: where the level puts it, and well to either side and above.
   auto cry = s.app->assets().get<engine::AudioClip>("PlayerHurt", &error);
@@ -237,8 +238,9 @@ TEST(StreetMix, ThePlayersOwnSoundsAreCentredAndSteadyWhereverTheCameraIs) {
       EXPECT_LT(std::abs(db(left / right)), 1.35) << "left " << db(left) << ", right " << db(right);
       levels.push_back(db(std::hypot(left, right)));
     }
-    EXPECT_LT(*std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()),
-              1.0)
+    EXPECT_LT(
+        *std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()),
+        1.0)
         << "as loud wherever the camera is";
     source->stop();
     source->volume = 0;

@@ -180,7 +180,8 @@ void AudioOut::closeMixer() {
   for (Slot& s : slots_) {
     endStream(s);
     alDeleteSources(1, &s.source);
-    if (!s.streamBuffers.empty()) alDeleteBuffers(static_cast<ALsizei>(s.streamBuffers.size()), s.streamBuffers.data());
+    if (!s.streamBuffers.empty())
+      alDeleteBuffers(static_cast<ALsizei>(s.streamBuffers.size()), s.streamBuffers.data());
   }
   slots_.clear();
   if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());

@@ -47,9 +47,9 @@ struct VoiceParams {
 
 class AudioOut {
  public:
-  static constexpr int kRate = 44100;  ///< frames a second, stereo, 16-bit
-  static constexpr int kVoices = 64;   ///< voices the mixer has (the game's budget is smaller)
-  static constexpr int kStreamBuffers = 4;             ///< queued at once for a streamed voice
+  static constexpr int kRate = 44100;       ///< frames a second, stereo, 16-bit
+  static constexpr int kVoices = 64;        ///< voices the mixer has (the game's budget is smaller)
+  static constexpr int kStreamBuffers = 4;  ///< queued at once for a streamed voice
   static constexpr double kStreamBufferSeconds = 0.25;  ///< of sound in each of them
   /// The loudest a sample gets, in full scale: a decibel under it.
   static constexpr float kCeiling = 0.891f;

@@ -194,14 +194,16 @@ TEST(AudioClip, LoadsOggOrWavFilesByNameAndDecodesOnlyWhenAsked) {
   auto dir = std::filesystem::temp_directory_path() / ("clip_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   };
   audio::test::WavLayout layout;
   layout.rate = 1000;
   layout.data.assign(2 * 250, 0);  // 250 frames: a quarter of a second
   write("growl.wav", audio::test::makeWav(layout));
   // Two takes of a second and a half each; and a clip in both forms, of which the Ogg file is the one read.
-  const auto shots = audio::test::makeOgg(audio::test::toneSamples(66150, 1, 22050), 1, 22050, {{"TAKES", "2"}});
+  const auto shots =
+      audio::test::makeOgg(audio::test::toneSamples(66150, 1, 22050), 1, 22050, {{"TAKES", "2"}});
   write("shot.ogg", shots);
   write("both.ogg", shots);
   write("both.wav", audio::test::makeWav(layout));

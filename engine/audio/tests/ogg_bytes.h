@@ -19,14 +19,15 @@ inline std::vector<std::int16_t> toneSamples(int frames, int channels, int rate,
   for (int i = 0; i < frames; ++i) {
     seed = seed * 1664525u + 1013904223u;
     double v = 0.5 * std::sin(2 * std::numbers::pi * hz * i / rate) + 0.05 * ((seed >> 8) / 16777216.0 - 0.5);
-    for (int c = 0; c < channels; ++c) s[static_cast<std::size_t>(i) * channels + c] = std::int16_t(v * 32767);
+    for (int c = 0; c < channels; ++c)
+      s[static_cast<std::size_t>(i) * channels + c] = std::int16_t(v * 32767);
   }
   return s;
 }
 
-inline std::vector<std::uint8_t> makeOgg(const std::vector<std::int16_t>& samples, int channels, int rate,
-                                         const std::vector<std::pair<std::string, std::string>>& comments = {},
-                                         int serial = 1) {
+inline std::vector<std::uint8_t> makeOgg(
+    const std::vector<std::int16_t>& samples, int channels, int rate,
+    const std::vector<std::pair<std::string, std::string>>& comments = {}, int serial = 1) {
   std::vector<std::uint8_t> out;
   auto write = [&](const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
@@ -90,7 +91,8 @@ inline std::vector<std::uint8_t> makeOgg(const std::vector<std::int16_t>& sample
 inline std::vector<std::size_t> pageStarts(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::size_t> starts;
   for (std::size_t i = 0; i + 4 <= bytes.size(); ++i)
-    if (bytes[i] == 'O' && bytes[i + 1] == 'g' && bytes[i + 2] == 'g' && bytes[i + 3] == 'S') starts.push_back(i);
+    if (bytes[i] == 'O' && bytes[i + 1] == 'g' && bytes[i + 2] == 'g' && bytes[i + 3] == 'S')
+      starts.push_back(i);
   return starts;
 }
 

@@ -54,7 +54,8 @@ TEST(Vorbis, AStreamReadInPiecesMatchesTheWholeAndGoesBackSampleExactly) {
   EXPECT_EQ(stream->frames(), 30000);
   auto readAll = [&] {
     std::vector<std::int16_t> got, piece(777);
-    for (long n; (n = stream->read(piece, error)) > 0;) got.insert(got.end(), piece.begin(), piece.begin() + n);
+    for (long n; (n = stream->read(piece, error)) > 0;)
+      got.insert(got.end(), piece.begin(), piece.begin() + n);
     return got;
   };
   EXPECT_EQ(readAll(), whole.pcm.samples);
@@ -95,7 +96,8 @@ TEST(Vorbis, DamagedOrUnplayableClipsAreRefusedSayingWhereAndWhy) {
       {"more after its end", trailing, "more data after the end of the stream"},
       {"two streams one after the other", chained, "2 chained streams"},
       {"three channels", test::makeOgg(test::toneSamples(2000, 3, kRate), 3, kRate), "3 channels"},
-      {"takes that are not a count", clip(2000, 1, {{"TAKES", "zero"}}), "TAKES=zero is not a count of takes"},
+      {"takes that are not a count", clip(2000, 1, {{"TAKES", "zero"}}),
+       "TAKES=zero is not a count of takes"},
       {"takes of unequal length", clip(2000, 1, {{"TAKES", "3"}}), "2000 frames do not split into 3 takes"},
   };
   for (const Case& c : cases) {

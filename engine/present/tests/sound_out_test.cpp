@@ -165,7 +165,8 @@ std::shared_ptr<const engine::AudioClip> takesClip(int takes, double seconds) {
   const auto each = static_cast<std::size_t>(seconds * 22050);
   for (int k = 0; k < takes; ++k)
     for (std::size_t i = 0; i < each; ++i)
-      pcm->samples.push_back(static_cast<std::int16_t>(9000 * std::sin(2 * std::numbers::pi * 300 * (k + 1) * i / 22050)));
+      pcm->samples.push_back(
+          static_cast<std::int16_t>(9000 * std::sin(2 * std::numbers::pi * 300 * (k + 1) * i / 22050)));
   auto clip = std::make_shared<engine::AudioClip>();
   clip->setName("shots");
   clip->length = seconds;
@@ -191,8 +192,10 @@ TEST_F(SoundOutTest, EachStartOfAClipOfTakesPlaysAnotherTakeThanTheLast) {
     heard.push_back(take);
     for (int f = 0; f < 8; ++f) frameMix(sound);
   }
-  for (std::size_t i = 1; i < heard.size(); ++i) EXPECT_NE(heard[i], heard[i - 1]) << ::testing::PrintToString(heard);
-  for (int k = 0; k < 3; ++k) EXPECT_NE(std::count(heard.begin(), heard.end(), k), 0) << "take " << k << " is played";
+  for (std::size_t i = 1; i < heard.size(); ++i)
+    EXPECT_NE(heard[i], heard[i - 1]) << ::testing::PrintToString(heard);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NE(std::count(heard.begin(), heard.end(), k), 0) << "take " << k << " is played";
 }
 
 TEST_F(SoundOutTest, AOneShotCutShortByItsRestartFadesUnderTheNextInsteadOfStopping) {
@@ -233,7 +236,8 @@ std::shared_ptr<const engine::AudioClip> oggClip(const std::string& file, std::v
 
 TEST_F(SoundOutTest, ALongCompressedClipIsStreamedAsItPlaysAndDamageIsNamed) {
   SoundOut sound(app.world(), *system, out);
-  const auto bed = engine::audio::test::makeOgg(engine::audio::test::toneSamples(8 * 22050, 2, 22050, 330), 2, 22050);
+  const auto bed =
+      engine::audio::test::makeOgg(engine::audio::test::toneSamples(8 * 22050, 2, 22050, 330), 2, 22050);
   auto music = oggClip("bed.ogg", bed);
   ASSERT_TRUE(music->streamed());
   engine::AudioSource* radio = source("Music", music);

@@ -169,7 +169,8 @@ std::shared_ptr<const PcmData> pcmOf(std::vector<std::int16_t> samples, int chan
 }
 
 // Renders `seconds` a frame at a time (1/60 s), pumping the streams before each as the game's frame does.
-std::vector<std::int16_t> renderFrames(AudioOut& out, double seconds, std::vector<std::string>* problems = nullptr) {
+std::vector<std::int16_t> renderFrames(AudioOut& out, double seconds,
+                                       std::vector<std::string>* problems = nullptr) {
   std::vector<std::int16_t> mix;
   for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
     for (std::string& line : out.pump())
@@ -190,7 +191,8 @@ TEST_F(OfflineMix, AStreamedLoopSoundsSampleForSampleAsTheWholeClipLooping) {
   std::vector<std::int16_t> fromBuffer = renderFrames(out, 2.5);
   AudioOut other;
   ASSERT_TRUE(other.openOffline(error)) << error;
-  Voice v = other.playStream(memoryStream(pcmOf(t), 0, static_cast<std::int64_t>(t.size())), unplaced(true), 0.4);
+  Voice v =
+      other.playStream(memoryStream(pcmOf(t), 0, static_cast<std::int64_t>(t.size())), unplaced(true), 0.4);
   ASSERT_NE(v, Voice{});
   std::vector<std::int16_t> streamed = renderFrames(other, 2.5);
   ASSERT_EQ(streamed.size(), fromBuffer.size());
