@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Synthesises every sound the game plays and the music beds: content/sounds/NAME.wav.
+"""Synthesises every sound the game plays and the music beds: content/sounds/NAME.ogg (Ogg Vorbis).
 
-Each sound is modelled on what makes it: a gunshot is a supersonic crack, a muzzle blast, a body thump,
-the action's clicks and the street answering back; a growl is a rough vocal source pushed through the
-throat's resonances; footsteps are a heel on asphalt and grit; the helicopter is blade slap over a
-turbine whine. Every random draw comes from a fixed seed, so running this again writes the same bytes.
-Loops (music, ambience, the helicopter) are made periodic by construction: whatever rings past the end
-wraps round to the start, so they join without a seam.
+Each sound is modelled on what makes it: a gunshot is a transient (the crack, the muzzle's blast wave), a
+body (the gas, the boom) and the street answering back, in a few takes that differ a little; a growl is a
+rough vocal source pushed through the throat's resonances; footsteps are a heel on asphalt and grit; the
+helicopter is blade slap over a turbine whine; a music bed is a small score of chords, bass, arpeggio, drums
+and a tune. Every random draw comes from a fixed seed, and oggenc gives the same bytes from the same samples,
+so running this again writes the same files. Loops (music, ambience, the helicopter) are made periodic by
+construction: whatever rings past the end wraps round to the start, so they join without a seam.
 
-Needs numpy (Debian's python3-numpy). Run: python3 tools/make_assets.py (which calls make_all), or
+Needs numpy (Debian's python3-numpy) and oggenc (vorbis-tools). Run: python3 tools/make_assets.py (which calls make_all), or
 python3 tools/synth_sounds.py for the sounds alone.
 """
 import numpy as np
