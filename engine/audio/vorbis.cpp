@@ -233,13 +233,30 @@ class VorbisStream : public PcmStream {
   int channels() const override { return info_.channels; }
   int sampleRate() const override { return info_.sampleRate; }
   std::int64_t frames() const override { return info_.frames; }
-  long read(std::span<std::int16_t> out, std::string& error) override { return decoder_.read(out, error); }
-  bool seek(std::int64_t frame, std::string& error) override { return decoder_.seek(frame, error); }
+  // Never past the length its headers give (damaged pages can make the decoder run on): the mixer loops and
+  // splits takes by that length.
+  long read(std::span<std::int16_t> out, std::string& error) override {
+    const auto channels = static_cast<std::size_t>(info_.channels);
+    const auto left = static_cast<std::size_t>(std::max<std::int64_t>(0, info_.frames - at_));
+    long n = decoder_.read(out.first(std::min(out.size() / channels, left) * channels), error);
+    if (n > 0) at_ += n;
+    return n;
+  }
+  bool seek(std::int64_t frame, std::string& error) override {
+    if (frame < 0 || frame > info_.frames) {
+      error = "frame " + std::to_string(frame) + " is outside the sound";
+      return false;
+    }
+    if (!decoder_.seek(frame, error)) return false;
+    at_ = frame;
+    return true;
+  }
 
  private:
   std::shared_ptr<const Bytes> bytes_;
   Decoder decoder_;
   VorbisInfo info_;
+  std::int64_t at_ = 0;
 };
 
 // The headers; when they do not read as a clip, what is wrong with the pages says more, if anything is.
