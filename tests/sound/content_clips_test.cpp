@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
@@ -56,6 +58,54 @@ TEST(ContentClips, EverySoundTheGamePlaysIsShipped) {
       // The mixer places only mono sounds in the street; a stereo one would play everywhere at once.
       EXPECT_EQ(pcm->channels, 1);
       EXPECT_GT(clip->length, 0.05);
+    }
+  }
+}
+
+// The share of a sound's energy above about `hz`, in dB: through four one-pole high-passes in a row
+// (24 dB an octave), against the whole.
+double shareAbove(std::vector<double> x, int rate, double hz) {
+  double all = 0;
+  for (double v : x) all += v * v;
+  const double rc = 1 / (2 * 3.14159265 * hz), a = rc / (rc + 1.0 / rate);
+  for (int stage = 0; stage < 4; ++stage) {
+    double last = 0, y = 0;
+    for (double& v : x) {
+      y = a * (y + v - last);
+      last = v;
+      v = y;
+    }
+  }
+  double high = 0;
+  for (double v : x) high += v * v;
+  return 10 * std::log10(high / all);
+}
+
+TEST(ContentClips, TheMusicReachesAboveADroneAndEveryLoopJoinsWithoutASeam) {
+  for (std::string name : {"MusicMenu", "MusicLevel1", "MusicLevel2", "MusicLevel3", "MusicLevel4",
+                           "MusicLevel5", "StreetAmbience", "Helicopter"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    auto clip = engine::readClipFile(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (name + ".ogg"), &error);
+    ASSERT_TRUE(clip) << error;
+    auto pcm = clip->decode(error);
+    ASSERT_TRUE(pcm) << error;
+    const int c = pcm->channels;
+    const std::size_t frames = static_cast<std::size_t>(pcm->frames());
+    // Round the loop, from its last frame to its first, the sound moves no more than it does anywhere else.
+    int step = 0;
+    for (std::size_t i = 1; i < frames; ++i)
+      for (int k = 0; k < c; ++k)
+        step = std::max(step, std::abs(pcm->samples[i * c + k] - pcm->samples[(i - 1) * c + k]));
+    for (int k = 0; k < c; ++k)
+      EXPECT_LE(std::abs(pcm->samples[k] - pcm->samples[(frames - 1) * c + k]), step) << "channel " << k;
+    if (name.starts_with("Music")) {
+      // Drums, the arpeggio and the tune's harmonics: not a drone under 2.5 kHz.
+      std::vector<double> mono(frames);
+      for (std::size_t i = 0; i < frames; ++i) mono[i] = pcm->samples[i * c] + pcm->samples[i * c + c - 1];
+      const double above = shareAbove(mono, pcm->sampleRate, 2500);
+      std::printf("%-12s %.1f s, %.1f dB of it above 2.5 kHz\n", name.c_str(), clip->length, above);
+      EXPECT_GT(above, -38.0) << "the old drones had -44 dB and less";
     }
   }
 }
