@@ -6,10 +6,10 @@
 
 #include "engine/audio/vorbis.h"
 
-// libvorbisfile (1.3.7) itself loses a few bytes opening some malformed streams; our own leaks are still
-// found (nothing of ours allocates below it). The tests' suppressions (tests/lsan.supp) say the same.
+// libvorbisfile and libvorbis (1.3.7) lose some memory opening some malformed streams; our own leaks are
+// still found (nothing of ours allocates below it). The tests' suppressions (tests/lsan.supp) say the same.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libvorbisfile.so\n";
+  return "leak:libvorbis\n";  // libvorbisfile.so and libvorbis.so under it
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
