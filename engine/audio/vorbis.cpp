@@ -152,14 +152,6 @@ class Decoder {
     return static_cast<long>(got / (2 * static_cast<std::size_t>(channels_)));
   }
 
-  bool seek(std::int64_t frame, std::string& error) {
-    if (ov_pcm_seek(&file_, frame) != 0) {
-      error = "cannot go to " + seconds(frame) + " s in";
-      return false;
-    }
-    return true;
-  }
-
   /// The headers did not open, or the length did not read: the pages may say why better.
   bool vague = false;
 
@@ -225,10 +217,15 @@ std::string checkPages(std::span<const std::uint8_t> bytes, int rate) {
   return problem;
 }
 
+// Going somewhere in the sound starts the decoder again from the file's first byte and decodes up to
+// there, rather than asking libvorbisfile to seek: its seek can run off its buffers on damaged pages (the
+// fuzz target found one), while a fresh start and plain decoding are what every clip goes through anyway.
+// Streams go back to their start at each turn of a loop, and seldom anywhere else.
 class VorbisStream : public PcmStream {
  public:
-  explicit VorbisStream(std::shared_ptr<const Bytes> bytes) : bytes_(std::move(bytes)), decoder_(*bytes_) {}
-  VorbisInfo open() { return info_ = decoder_.open(); }
+  explicit VorbisStream(std::shared_ptr<const Bytes> bytes)
+      : bytes_(std::move(bytes)), decoder_(std::make_unique<Decoder>(*bytes_)) {}
+  VorbisInfo open() { return info_ = decoder_->open(); }
 
   int channels() const override { return info_.channels; }
   int sampleRate() const override { return info_.sampleRate; }
@@ -238,7 +235,7 @@ class VorbisStream : public PcmStream {
   long read(std::span<std::int16_t> out, std::string& error) override {
     const auto channels = static_cast<std::size_t>(info_.channels);
     const auto left = static_cast<std::size_t>(std::max<std::int64_t>(0, info_.frames - at_));
-    long n = decoder_.read(out.first(std::min(out.size() / channels, left) * channels), error);
+    long n = decoder_->read(out.first(std::min(out.size() / channels, left) * channels), error);
     if (n > 0) at_ += n;
     return n;
   }
@@ -247,14 +244,29 @@ class VorbisStream : public PcmStream {
       error = "frame " + std::to_string(frame) + " is outside the sound";
       return false;
     }
-    if (!decoder_.seek(frame, error)) return false;
-    at_ = frame;
+    if (frame < at_) {
+      decoder_ = std::make_unique<Decoder>(*bytes_);
+      at_ = 0;
+      if (VorbisInfo again = decoder_->open(); !again) {
+        error = again.error;
+        return false;
+      }
+    }
+    std::vector<std::int16_t> skipped(4096 * static_cast<std::size_t>(info_.channels));
+    while (at_ < frame) {
+      const auto want = static_cast<std::size_t>(std::min<std::int64_t>(4096, frame - at_));
+      long n = read(std::span(skipped).first(want * static_cast<std::size_t>(info_.channels)), error);
+      if (n <= 0) {
+        if (n == 0) error = "ends before " + std::to_string(frame) + " frames";
+        return false;
+      }
+    }
     return true;
   }
 
  private:
   std::shared_ptr<const Bytes> bytes_;
-  Decoder decoder_;
+  std::unique_ptr<Decoder> decoder_;
   VorbisInfo info_;
   std::int64_t at_ = 0;
 };
