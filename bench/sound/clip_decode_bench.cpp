@@ -22,7 +22,7 @@ BENCHMARK(BM_LoadClip);
 void BM_DecodeGunTakes(benchmark::State& state) {
   std::string error;
   auto clip = engine::readClipFile(sound("FireM4A1"), &error);
-  for (auto _ : state) benchmark::DoNotOptimize(clip->decode(error));
+  for (auto _ : state) benchmark::DoNotOptimize(clip->decode());
   state.counters["seconds of sound"] = clip->length * clip->takes;
 }
 BENCHMARK(BM_DecodeGunTakes)->Unit(benchmark::kMicrosecond);
@@ -30,10 +30,10 @@ BENCHMARK(BM_DecodeGunTakes)->Unit(benchmark::kMicrosecond);
 void BM_StreamMusicFrame(benchmark::State& state) {
   std::string error;
   auto clip = engine::readClipFile(sound("MusicLevel1"), &error);
-  auto stream = clip->openStream(error);
+  auto stream = *clip->openStream();
   std::vector<std::int16_t> frame(368 * 2);  // 1/60 s at 22,050 frames a second, stereo
   for (auto _ : state)
-    if (stream->read(frame, error) == 0) stream->seek(0, error);
+    if (stream->read(frame, &error) == 0) stream->seek(0, &error);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StreamMusicFrame)->Unit(benchmark::kMicrosecond);

@@ -18,14 +18,14 @@ class NamedStream : public audio::PcmStream {
   int channels() const override { return inner_->channels(); }
   int sampleRate() const override { return inner_->sampleRate(); }
   std::int64_t frames() const override { return inner_->frames(); }
-  long read(std::span<std::int16_t> out, std::string& error) override {
+  long read(std::span<std::int16_t> out, std::string* error) override {
     long n = inner_->read(out, error);
-    if (n < 0) error = named(file_, error);
+    if (n < 0 && error) *error = named(file_, *error);
     return n;
   }
-  bool seek(std::int64_t frame, std::string& error) override {
+  bool seek(std::int64_t frame, std::string* error) override {
     bool ok = inner_->seek(frame, error);
-    if (!ok) error = named(file_, error);
+    if (!ok && error) *error = named(file_, *error);
     return ok;
   }
 
@@ -43,61 +43,49 @@ std::shared_ptr<AudioClip> AudioClip::silent(std::string name, double lengthSeco
   return clip;
 }
 
-std::shared_ptr<const audio::PcmData> AudioClip::decode(std::string& error) const {
+Result<std::shared_ptr<const audio::PcmData>> AudioClip::decode() const {
   if (pcm) return pcm;
-  if (!encoded) {
-    error = named(file, "has no samples");
-    return nullptr;
-  }
-  audio::PcmRead read = audio::decodeVorbis(*encoded);
-  if (!read) {
-    error = named(file, read.error);
-    return nullptr;
-  }
-  return std::make_shared<const audio::PcmData>(std::move(read.pcm));
+  if (!encoded) return fail(named(file, "has no samples"));
+  Result<audio::PcmData> read = audio::decodeVorbis(*encoded);
+  if (!read) return fail(named(file, read.error()));
+  return std::make_shared<const audio::PcmData>(*std::move(read));
 }
 
-std::unique_ptr<audio::PcmStream> AudioClip::openStream(std::string& error) const {
+Result<std::unique_ptr<audio::PcmStream>> AudioClip::openStream() const {
   if (pcm) return audio::memoryStream(pcm, 0, pcm->frames());
-  if (!encoded) {
-    error = named(file, "has no samples");
-    return nullptr;
-  }
-  std::string why;
-  auto stream = audio::openVorbisStream(encoded, why);
-  if (!stream) {
-    error = named(file, why);
-    return nullptr;
-  }
-  return std::make_unique<NamedStream>(std::move(stream), file);
+  if (!encoded) return fail(named(file, "has no samples"));
+  Result<std::unique_ptr<audio::PcmStream>> stream = audio::openVorbisStream(encoded);
+  if (!stream) return fail(named(file, stream.error()));
+  std::unique_ptr<audio::PcmStream> named = std::make_unique<NamedStream>(*std::move(stream), file);
+  return named;
 }
 
 std::shared_ptr<AudioClip> readClipFile(const std::filesystem::path& file, std::string* error) {
   auto clip = std::make_shared<AudioClip>();
   clip->setName(file.stem().string());
   clip->file = file;
-  auto fail = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
+  auto refuse = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
     if (error) *error = named(file, why);
     return nullptr;
   };
   if (file.extension() == ".wav") {
-    audio::PcmRead read = audio::readWavFile(file);
+    Result<audio::PcmData> read = audio::readWavFile(file);
     if (!read) {
-      if (error) *error = read.error;
+      if (error) *error = read.error();
       return nullptr;
     }
-    clip->length = read.pcm.length();
-    clip->pcm = std::make_shared<const audio::PcmData>(std::move(read.pcm));
+    clip->length = read->length();
+    clip->pcm = std::make_shared<const audio::PcmData>(*std::move(read));
     return clip;
   }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot be read");
+  if (!in) return refuse("cannot be read");
   auto bytes =
       std::make_shared<audio::Bytes>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  audio::VorbisInfo info = audio::readVorbisInfo(*bytes);
-  if (!info) return fail(info.error);
-  clip->takes = info.takes;
-  clip->length = static_cast<double>(info.takeFrames()) / info.sampleRate;
+  Result<audio::VorbisInfo> info = audio::readVorbisInfo(*bytes);
+  if (!info) return refuse(info.error());
+  clip->takes = info->takes;
+  clip->length = static_cast<double>(info->takeFrames()) / info->sampleRate;
   clip->encoded = std::move(bytes);
   return clip;
 }

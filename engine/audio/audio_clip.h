@@ -13,6 +13,7 @@
 #include "engine/audio/vorbis.h"
 #include "engine/audio/wav.h"
 #include "engine/core/asset.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -38,12 +39,11 @@ class AudioClip : public Asset {
   bool audible() const { return pcm || encoded; }
   /// Whether a host streams it: compressed, long and of one take.
   bool streamed() const { return encoded && takes == 1 && length > kStreamSeconds; }
-  /// Every take's samples, decoded now if compressed (nothing is kept: the caller keeps what it needs).
-  /// Null with `error`, which names the file and the place, when the clip is damaged or has no samples.
-  std::shared_ptr<const audio::PcmData> decode(std::string& error) const;
-  /// A stream over the whole clip, decoded as it is read. Null with `error` (naming the file) when it
-  /// cannot be opened.
-  std::unique_ptr<audio::PcmStream> openStream(std::string& error) const;
+  /// Every take's samples, decoded now if compressed (nothing is kept: the caller keeps what it needs); the
+  /// reason, naming the file and the place, when the clip is damaged or has no samples.
+  Result<std::shared_ptr<const audio::PcmData>> decode() const;
+  /// A stream over the whole clip, decoded as it is read (its problems name the file too).
+  Result<std::unique_ptr<audio::PcmStream>> openStream() const;
 
   /// A silent clip of `lengthSeconds`, for tests and code-made content.
   static std::shared_ptr<AudioClip> silent(std::string name, double lengthSeconds);
@@ -53,7 +53,8 @@ class AudioClip : public Asset {
 /// file (the .ogg one when there is neither).
 AssetStore::Loader clipLoader(std::filesystem::path soundsDir);
 
-/// Reads a clip's file (.ogg or .wav) as clipLoader does: null with `error` naming the file.
+/// Reads a clip's file (.ogg or .wav) as clipLoader does: null, with the reason naming the file in `error`
+/// (when given), when it cannot.
 std::shared_ptr<AudioClip> readClipFile(const std::filesystem::path& file, std::string* error);
 
 }  // namespace engine

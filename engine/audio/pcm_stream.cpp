@@ -12,16 +12,16 @@ class MemoryStream : public PcmStream {
   int channels() const override { return pcm_->channels; }
   int sampleRate() const override { return pcm_->sampleRate; }
   std::int64_t frames() const override { return count_; }
-  long read(std::span<std::int16_t> out, std::string&) override {
+  long read(std::span<std::int16_t> out, std::string*) override {
     const auto c = static_cast<std::int64_t>(pcm_->channels);
     std::int64_t n = std::min(static_cast<std::int64_t>(out.size()) / c, count_ - at_);
     std::copy_n(pcm_->samples.begin() + (first_ + at_) * c, n * c, out.begin());
     at_ += n;
     return static_cast<long>(n);
   }
-  bool seek(std::int64_t frame, std::string& error) override {
+  bool seek(std::int64_t frame, std::string* error) override {
     if (frame < 0 || frame > count_) {
-      error = "frame " + std::to_string(frame) + " is outside the sound";
+      if (error) *error = "frame " + std::to_string(frame) + " is outside the sound";
       return false;
     }
     at_ = frame;

@@ -18,10 +18,10 @@ class PcmStream {
   /// Frames from the first to the last (> 0).
   virtual std::int64_t frames() const = 0;
   /// Decodes the next frames into `out` (interleaved, a whole number of frames of it): how many frames were
-  /// written, 0 at the end, -1 when the data is damaged there (then `error` says where).
-  virtual long read(std::span<std::int16_t> out, std::string& error) = 0;
-  /// Goes to `frame` ([0, frames()]); false with `error` when it cannot.
-  virtual bool seek(std::int64_t frame, std::string& error) = 0;
+  /// written, 0 at the end, -1 when the data is damaged there (then `error`, when given, says where).
+  virtual long read(std::span<std::int16_t> out, std::string* error) = 0;
+  /// Goes to `frame` ([0, frames()]); false, with the reason in `error` (when given), when it cannot.
+  virtual bool seek(std::int64_t frame, std::string* error) = 0;
 };
 
 /// A stream over samples already in memory (a WAV clip, one made in code): frames [first, first + count)

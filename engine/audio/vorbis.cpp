@@ -72,6 +72,12 @@ int parseTakes(const char* text) {
   return (*end == '\0' && n >= 1 && n <= kMaxTakes) ? static_cast<int>(n) : 0;
 }
 
+// What opening the headers gave: the clip's figures, or why they are not a clip we play.
+struct Opened : VorbisInfo {
+  std::string error;
+  explicit operator bool() const { return error.empty(); }
+};
+
 // One open decoder over bytes in memory; the cursor stays where the decoder was given it.
 class Decoder {
  public:
@@ -83,8 +89,8 @@ class Decoder {
   Decoder& operator=(const Decoder&) = delete;
 
   // Reads the headers; the info's error says why they are not a clip we play.
-  VorbisInfo open() {
-    VorbisInfo info;
+  Opened open() {
+    Opened info;
     const ov_callbacks callbacks = {readBytes, seekBytes, nullptr, tellBytes};
     if (int code = ov_open_callbacks(&cursor_, &file_, nullptr, 0, callbacks); code != 0) {
       info.error = openError(code);
@@ -133,7 +139,7 @@ class Decoder {
   }
 
   // Up to out.size() / channels frames; 0 at the end, -1 with `error` at damage.
-  long read(std::span<std::int16_t> out, std::string& error) {
+  long read(std::span<std::int16_t> out, std::string* error) {
     const int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
     std::size_t bytes =
         (out.size() / static_cast<std::size_t>(channels_)) * static_cast<std::size_t>(channels_) * 2;
@@ -144,7 +150,8 @@ class Decoder {
                        bigEndian, 2, 1, &section);
       if (n == 0) break;
       if (n < 0) {
-        error = damageAt(n == OV_HOLE ? "a page is missing or damaged" : "the stream does not link up");
+        if (error)
+          *error = damageAt(n == OV_HOLE ? "a page is missing or damaged" : "the stream does not link up");
         return -1;
       }
       got += static_cast<std::size_t>(n);
@@ -225,30 +232,34 @@ class VorbisStream : public PcmStream {
  public:
   explicit VorbisStream(std::shared_ptr<const Bytes> bytes)
       : bytes_(std::move(bytes)), decoder_(std::make_unique<Decoder>(*bytes_)) {}
-  VorbisInfo open() { return info_ = decoder_->open(); }
+  Opened open() {
+    Opened opened = decoder_->open();
+    info_ = opened;
+    return opened;
+  }
 
   int channels() const override { return info_.channels; }
   int sampleRate() const override { return info_.sampleRate; }
   std::int64_t frames() const override { return info_.frames; }
   // Never past the length its headers give (damaged pages can make the decoder run on): the mixer loops and
   // splits takes by that length.
-  long read(std::span<std::int16_t> out, std::string& error) override {
+  long read(std::span<std::int16_t> out, std::string* error) override {
     const auto channels = static_cast<std::size_t>(info_.channels);
     const auto left = static_cast<std::size_t>(std::max<std::int64_t>(0, info_.frames - at_));
     long n = decoder_->read(out.first(std::min(out.size() / channels, left) * channels), error);
     if (n > 0) at_ += n;
     return n;
   }
-  bool seek(std::int64_t frame, std::string& error) override {
+  bool seek(std::int64_t frame, std::string* error) override {
     if (frame < 0 || frame > info_.frames) {
-      error = "frame " + std::to_string(frame) + " is outside the sound";
+      if (error) *error = "frame " + std::to_string(frame) + " is outside the sound";
       return false;
     }
     if (frame < at_) {
       decoder_ = std::make_unique<Decoder>(*bytes_);
       at_ = 0;
-      if (VorbisInfo again = decoder_->open(); !again) {
-        error = again.error;
+      if (Opened again = decoder_->open(); !again) {
+        if (error) *error = again.error;
         return false;
       }
     }
@@ -257,7 +268,7 @@ class VorbisStream : public PcmStream {
       const auto want = static_cast<std::size_t>(std::min<std::int64_t>(4096, frame - at_));
       long n = read(std::span(skipped).first(want * static_cast<std::size_t>(info_.channels)), error);
       if (n <= 0) {
-        if (n == 0) error = "ends before " + std::to_string(frame) + " frames";
+        if (n == 0 && error) *error = "ends before " + std::to_string(frame) + " frames";
         return false;
       }
     }
@@ -272,8 +283,8 @@ class VorbisStream : public PcmStream {
 };
 
 // The headers; when they do not read as a clip, what is wrong with the pages says more, if anything is.
-VorbisInfo openChecked(Decoder& decoder, std::span<const std::uint8_t> bytes) {
-  VorbisInfo info = decoder.open();
+Opened openChecked(Decoder& decoder, std::span<const std::uint8_t> bytes) {
+  Opened info = decoder.open();
   if (!info && decoder.vague)
     if (std::string problem = checkPages(bytes, info.sampleRate); !problem.empty()) info.error = problem;
   return info;
@@ -281,57 +292,43 @@ VorbisInfo openChecked(Decoder& decoder, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-VorbisInfo readVorbisInfo(std::span<const std::uint8_t> bytes) {
+Result<VorbisInfo> readVorbisInfo(std::span<const std::uint8_t> bytes) {
   Decoder decoder(bytes);
-  return openChecked(decoder, bytes);
+  Opened opened = openChecked(decoder, bytes);
+  if (!opened) return fail(opened.error);
+  return static_cast<const VorbisInfo&>(opened);
 }
 
-PcmRead decodeVorbis(std::span<const std::uint8_t> bytes) {
-  PcmRead out;
+Result<PcmData> decodeVorbis(std::span<const std::uint8_t> bytes) {
   Decoder decoder(bytes);
-  VorbisInfo info = openChecked(decoder, bytes);
-  if (!info) {
-    out.error = info.error;
-    return out;
-  }
-  if (std::string problem = checkPages(bytes, info.sampleRate); !problem.empty()) {
-    out.error = problem;
-    return out;
-  }
-  PcmData& pcm = out.pcm;
+  Opened info = openChecked(decoder, bytes);
+  if (!info) return fail(info.error);
+  if (std::string problem = checkPages(bytes, info.sampleRate); !problem.empty()) return fail(problem);
+  PcmData pcm;
   pcm.sampleRate = info.sampleRate;
   pcm.channels = info.channels;
   pcm.bitsPerSample = 16;
   pcm.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
   std::size_t got = 0;
+  std::string error;
   while (got < pcm.samples.size()) {
-    long n = decoder.read(std::span(pcm.samples).subspan(got), out.error);
-    if (n < 0) {
-      pcm = {};
-      return out;
-    }
+    long n = decoder.read(std::span(pcm.samples).subspan(got), &error);
+    if (n < 0) return fail(error);
     if (n == 0) break;
     got += static_cast<std::size_t>(n) * static_cast<std::size_t>(info.channels);
   }
-  if (got != pcm.samples.size()) {
-    out.error = decoder.damageAt("it ends " + std::to_string((pcm.samples.size() - got) / info.channels) +
-                                 " frames before its length");
-    pcm = {};
-  }
-  return out;
+  if (got != pcm.samples.size())
+    return fail(decoder.damageAt("it ends " + std::to_string((pcm.samples.size() - got) / info.channels) +
+                                 " frames before its length"));
+  return pcm;
 }
 
-std::unique_ptr<PcmStream> openVorbisStream(std::shared_ptr<const Bytes> bytes, std::string& error) {
-  if (!bytes) {
-    error = "no bytes";
-    return nullptr;
-  }
+Result<std::unique_ptr<PcmStream>> openVorbisStream(std::shared_ptr<const Bytes> bytes) {
+  if (!bytes) return fail("no bytes");
   auto stream = std::make_unique<VorbisStream>(std::move(bytes));
-  if (VorbisInfo info = stream->open(); !info) {
-    error = info.error;
-    return nullptr;
-  }
-  return stream;
+  if (Opened info = stream->open(); !info) return fail(info.error);
+  std::unique_ptr<PcmStream> out = std::move(stream);
+  return out;
 }
 
 }  // namespace engine::audio

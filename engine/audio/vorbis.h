@@ -12,6 +12,7 @@
 
 #include "engine/audio/pcm_stream.h"
 #include "engine/audio/wav.h"
+#include "engine/core/result.h"
 
 namespace engine::audio {
 
@@ -22,19 +23,17 @@ struct VorbisInfo {
   int sampleRate = 0;       ///< frames per second
   std::int64_t frames = 0;  ///< of the whole file, every take
   int takes = 1;            ///< >= 1; frames is a whole number of takes
-  std::string error;        ///< empty when the headers read as a clip we play
-  explicit operator bool() const { return error.empty(); }
   std::int64_t takeFrames() const { return frames / takes; }
 };
 
 /// Reads the headers only (cheap: nothing is decoded). Errors read like "not an Ogg Vorbis stream".
-VorbisInfo readVorbisInfo(std::span<const std::uint8_t> bytes);
+Result<VorbisInfo> readVorbisInfo(std::span<const std::uint8_t> bytes);
 
 /// Decodes the whole clip, every take, checking each page on the way: damage is reported with its place
 /// ("damaged at byte 5120, 0.42 s in: ..."), and so is a file cut short.
-PcmRead decodeVorbis(std::span<const std::uint8_t> bytes);
+Result<PcmData> decodeVorbis(std::span<const std::uint8_t> bytes);
 
-/// A stream over the clip's bytes, which it shares; null with `error` when the headers do not read.
-std::unique_ptr<PcmStream> openVorbisStream(std::shared_ptr<const Bytes> bytes, std::string& error);
+/// A stream over the clip's bytes, which it shares; the reason when the headers do not read.
+Result<std::unique_ptr<PcmStream>> openVorbisStream(std::shared_ptr<const Bytes> bytes);
 
 }  // namespace engine::audio

@@ -79,8 +79,9 @@ engine::audio::BufferId SoundOut::bufferOf(const engine::AudioClip& clip, int ta
   const std::string key = keyOf(clip);
   auto [it, fresh] = buffers_.try_emplace(key);
   if (fresh) {
-    std::string error;
-    std::shared_ptr<const engine::audio::PcmData> pcm = clip.decode(error);
+    Result<std::shared_ptr<const engine::audio::PcmData>> decoded = clip.decode();
+    std::string error = decoded.error();
+    const std::shared_ptr<const engine::audio::PcmData> pcm = decoded ? *decoded : nullptr;
     const int takes = std::max(1, clip.takes);
     if (pcm && pcm->frames() % takes != 0) error = key + ": its samples do not split into its takes";
     if (pcm && error.empty()) {
@@ -88,7 +89,7 @@ engine::audio::BufferId SoundOut::bufferOf(const engine::AudioClip& clip, int ta
       for (int k = 0; k < takes; ++k) {
         engine::audio::BufferId id =
             out_.load(key + "#" + std::to_string(k), std::span(pcm->samples).subspan(k * each, each),
-                      pcm->channels, pcm->sampleRate, error);
+                      pcm->channels, pcm->sampleRate, &error);
         if (!id) break;
         it->second.push_back(id);
       }
@@ -116,10 +117,12 @@ int SoundOut::nextTake(const engine::AudioClip& clip, std::uint64_t order) {
 engine::audio::Voice SoundOut::start(const engine::AudioClip& clip, int take,
                                      const engine::audio::VoiceParams& p, double offset) {
   if (clip.streamed()) {
-    std::string error;
-    std::unique_ptr<engine::audio::PcmStream> stream = clip.openStream(error);
-    warn(error);
-    return stream ? out_.playStream(std::move(stream), p, offset) : engine::audio::Voice{};
+    Result<std::unique_ptr<engine::audio::PcmStream>> stream = clip.openStream();
+    if (!stream) {
+      warn(stream.error());
+      return {};
+    }
+    return out_.playStream(*std::move(stream), p, offset);
   }
   engine::audio::BufferId buffer = bufferOf(clip, take);
   return buffer ? out_.play(buffer, p, offset) : engine::audio::Voice{};

@@ -41,8 +41,9 @@ TEST(ContentClips, EverySoundTheGamePlaysIsShipped) {
     std::string error;
     auto clip = engine::readClipFile(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (name + ".ogg"), &error);
     ASSERT_TRUE(clip) << error;
-    auto pcm = clip->decode(error);
-    ASSERT_TRUE(pcm) << error;
+    auto decoded = clip->decode();
+    ASSERT_TRUE(decoded) << decoded.error();
+    const std::shared_ptr<const engine::audio::PcmData> pcm = *decoded;
     int peak = 0;
     for (std::int16_t v : pcm->samples) peak = std::max(peak, std::abs(int(v)));
     EXPECT_GT(peak, 32768 / 8) << "barely audible";
@@ -88,8 +89,9 @@ TEST(ContentClips, TheMusicReachesAboveADroneAndEveryLoopJoinsWithoutASeam) {
     std::string error;
     auto clip = engine::readClipFile(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (name + ".ogg"), &error);
     ASSERT_TRUE(clip) << error;
-    auto pcm = clip->decode(error);
-    ASSERT_TRUE(pcm) << error;
+    auto decoded = clip->decode();
+    ASSERT_TRUE(decoded) << decoded.error();
+    const std::shared_ptr<const engine::audio::PcmData> pcm = *decoded;
     const int c = pcm->channels;
     const std::size_t frames = static_cast<std::size_t>(pcm->frames());
     // Round the loop, from its last frame to its first, the sound moves no more than it does anywhere else.

@@ -35,7 +35,7 @@ struct Range {
     engine::AppConfig config;
     config.dataDir = fs::temp_directory_path() / ("shamble-gunfire-" + std::to_string(getpid()));
     app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
-    if (!app || !out.openOffline(error)) return;
+    if (!app || !out.openOffline(&error)) return;
     sound = std::make_unique<engine::present::SoundOut>(app->world(),
                                                         *app->world().system<engine::AudioSystem>(), out);
     gun = app->world().createObject("Gun")->addComponent<engine::AudioSource>();

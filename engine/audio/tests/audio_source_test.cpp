@@ -230,16 +230,17 @@ TEST(AudioClip, LoadsOggOrWavFilesByNameAndDecodesOnlyWhenAsked) {
   EXPECT_DOUBLE_EQ(shot->length, 1.5) << "a take's length";
   EXPECT_FALSE(shot->pcm) << "nothing decoded at load";
   EXPECT_TRUE(shot->encoded && shot->audible() && !shot->streamed());
-  auto decoded = shot->decode(error);
-  ASSERT_TRUE(decoded) << error;
-  EXPECT_EQ(decoded->frames(), 66150) << "every take";
+  auto decoded = shot->decode();
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ((*decoded)->frames(), 66150) << "every take";
   EXPECT_EQ(store.get<AudioClip>("both", &error)->file, dir / "both.ogg");
 
   // Damage in the sound is found where the clip is decoded, and named with its file.
   auto broken = store.get<AudioClip>("damaged", &error);
   ASSERT_TRUE(broken) << error;
-  EXPECT_FALSE(broken->decode(error));
-  EXPECT_NE(error.find("damaged.ogg: damaged at byte"), std::string::npos) << error;
+  auto refused = broken->decode();
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.error().find("damaged.ogg: damaged at byte"), std::string::npos) << refused.error();
   EXPECT_FALSE(store.get<AudioClip>("nothing", &error));
   EXPECT_NE(error.find("nothing.ogg: cannot be read"), std::string::npos) << error;
   std::filesystem::remove_all(dir);

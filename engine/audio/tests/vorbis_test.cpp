@@ -23,22 +23,22 @@ std::vector<std::uint8_t> clip(int frames = kRate, int channels = 2,
 TEST(Vorbis, AClipDecodesWholeToWhatWasEncodedAndItsHeadersTellItsTakes) {
   const std::vector<std::int16_t> made = test::toneSamples(kRate, 2, kRate);
   const auto bytes = test::makeOgg(made, 2, kRate, {{"TAKES", "3"}});
-  VorbisInfo info = readVorbisInfo(bytes);
-  ASSERT_TRUE(info) << info.error;
-  EXPECT_EQ(info.channels, 2);
-  EXPECT_EQ(info.sampleRate, kRate);
-  EXPECT_EQ(info.frames, kRate);
-  EXPECT_EQ(info.takes, 3);
-  EXPECT_EQ(info.takeFrames(), kRate / 3);
+  Result<VorbisInfo> info = readVorbisInfo(bytes);
+  ASSERT_TRUE(info) << info.error();
+  EXPECT_EQ(info->channels, 2);
+  EXPECT_EQ(info->sampleRate, kRate);
+  EXPECT_EQ(info->frames, kRate);
+  EXPECT_EQ(info->takes, 3);
+  EXPECT_EQ(info->takeFrames(), kRate / 3);
 
-  PcmRead whole = decodeVorbis(bytes);
-  ASSERT_TRUE(whole) << whole.error;
-  ASSERT_EQ(whole.pcm.samples.size(), made.size()) << "sample-exact length";
-  EXPECT_EQ(whole.pcm.bitsPerSample, 16);
+  Result<PcmData> whole = decodeVorbis(bytes);
+  ASSERT_TRUE(whole) << whole.error();
+  ASSERT_EQ(whole->samples.size(), made.size()) << "sample-exact length";
+  EXPECT_EQ(whole->bitsPerSample, 16);
   // Lossy, but close: the difference is far below the tone.
   double error = 0, signal = 0;
   for (std::size_t i = 0; i < made.size(); ++i) {
-    error += double(whole.pcm.samples[i] - made[i]) * (whole.pcm.samples[i] - made[i]);
+    error += double(whole->samples[i] - made[i]) * (whole->samples[i] - made[i]);
     signal += double(made[i]) * made[i];
   }
   EXPECT_LT(error, signal * 0.01) << "better than 20 dB";
@@ -46,25 +46,26 @@ TEST(Vorbis, AClipDecodesWholeToWhatWasEncodedAndItsHeadersTellItsTakes) {
 
 TEST(Vorbis, AStreamReadInPiecesMatchesTheWholeAndGoesBackSampleExactly) {
   const auto bytes = std::make_shared<const Bytes>(clip(30000, 1));
-  PcmRead whole = decodeVorbis(*bytes);
-  ASSERT_TRUE(whole) << whole.error;
+  Result<PcmData> whole = decodeVorbis(*bytes);
+  ASSERT_TRUE(whole) << whole.error();
+  Result<std::unique_ptr<PcmStream>> opened = openVorbisStream(bytes);
+  ASSERT_TRUE(opened) << opened.error();
+  std::unique_ptr<PcmStream> stream = *std::move(opened);
   std::string error;
-  std::unique_ptr<PcmStream> stream = openVorbisStream(bytes, error);
-  ASSERT_TRUE(stream) << error;
   EXPECT_EQ(stream->frames(), 30000);
   auto readAll = [&] {
     std::vector<std::int16_t> got, piece(777);
-    for (long n; (n = stream->read(piece, error)) > 0;)
+    for (long n; (n = stream->read(piece, &error)) > 0;)
       got.insert(got.end(), piece.begin(), piece.begin() + n);
     return got;
   };
-  EXPECT_EQ(readAll(), whole.pcm.samples);
+  EXPECT_EQ(readAll(), whole->samples);
   // Back to the start, as a loop does, and into the middle: the very same samples from there.
-  ASSERT_TRUE(stream->seek(0, error)) << error;
-  EXPECT_EQ(readAll(), whole.pcm.samples);
-  ASSERT_TRUE(stream->seek(12345, error)) << error;
+  ASSERT_TRUE(stream->seek(0, &error)) << error;
+  EXPECT_EQ(readAll(), whole->samples);
+  ASSERT_TRUE(stream->seek(12345, &error)) << error;
   std::vector<std::int16_t> rest = readAll();
-  EXPECT_TRUE(std::equal(rest.begin(), rest.end(), whole.pcm.samples.begin() + 12345));
+  EXPECT_TRUE(std::equal(rest.begin(), rest.end(), whole->samples.begin() + 12345));
   EXPECT_EQ(rest.size(), 30000u - 12345);
 }
 
@@ -101,21 +102,20 @@ TEST(Vorbis, DamagedOrUnplayableClipsAreRefusedSayingWhereAndWhy) {
       {"takes of unequal length", clip(2000, 1, {{"TAKES", "3"}}), "2000 frames do not split into 3 takes"},
   };
   for (const Case& c : cases) {
-    PcmRead r = decodeVorbis(c.bytes);
+    Result<PcmData> r = decodeVorbis(c.bytes);
     EXPECT_FALSE(r) << c.what;
-    EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": got \"" << r.error << "\"";
-    EXPECT_TRUE(r.pcm.samples.empty()) << c.what;
+    EXPECT_NE(r.error().find(c.reason), std::string::npos) << c.what << ": got \"" << r.error() << "\"";
   }
   // The place: the byte where the damaged page begins, and how far into the sound that is.
-  PcmRead damaged = decodeVorbis(flipped);
-  EXPECT_NE(damaged.error.find("damaged at byte " + std::to_string(pages[3]) + ", "), std::string::npos)
-      << damaged.error;
-  EXPECT_NE(damaged.error.find(" s in"), std::string::npos) << damaged.error;
-  PcmRead shortened = decodeVorbis(cut);
-  EXPECT_NE(shortened.error.find("cut short at byte " + std::to_string(pages[3])), std::string::npos)
-      << shortened.error;
+  Result<PcmData> damaged = decodeVorbis(flipped);
+  EXPECT_NE(damaged.error().find("damaged at byte " + std::to_string(pages[3]) + ", "), std::string::npos)
+      << damaged.error();
+  EXPECT_NE(damaged.error().find(" s in"), std::string::npos) << damaged.error();
+  Result<PcmData> shortened = decodeVorbis(cut);
+  EXPECT_NE(shortened.error().find("cut short at byte " + std::to_string(pages[3])), std::string::npos)
+      << shortened.error();
   // A damaged page past the headers still reads as a clip: its length is known without decoding.
-  EXPECT_TRUE(readVorbisInfo(flipped)) << readVorbisInfo(flipped).error;
+  EXPECT_TRUE(readVorbisInfo(flipped)) << readVorbisInfo(flipped).error();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class SoundOutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(out.openOffline(error)) << error;
+    ASSERT_TRUE(out.openOffline(&error)) << error;
     engine::registerAudioTypes();
     engine::registerType<engine::Camera>();
     system = &engine::installAudio(app.world());
@@ -224,12 +224,13 @@ TEST_F(SoundOutTest, AOneShotCutShortByItsRestartFadesUnderTheNextInsteadOfStopp
 // A clip as the loader makes it from an Ogg Vorbis file: its bytes, its length, nothing decoded.
 std::shared_ptr<const engine::AudioClip> oggClip(const std::string& file, std::vector<std::uint8_t> bytes) {
   auto clip = std::make_shared<engine::AudioClip>();
-  engine::audio::VorbisInfo info = engine::audio::readVorbisInfo(bytes);
-  EXPECT_TRUE(info) << info.error;
+  engine::Result<engine::audio::VorbisInfo> info = engine::audio::readVorbisInfo(bytes);
+  EXPECT_TRUE(info) << info.error();
+  if (!info) return clip;
   clip->setName(file);
   clip->file = file;
-  clip->length = double(info.takeFrames()) / info.sampleRate;
-  clip->takes = info.takes;
+  clip->length = double(info->takeFrames()) / info->sampleRate;
+  clip->takes = info->takes;
   clip->encoded = std::make_shared<const engine::audio::Bytes>(std::move(bytes));
   return clip;
 }

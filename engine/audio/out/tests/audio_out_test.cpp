@@ -55,10 +55,10 @@ class OfflineMix : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(out.openOffline(error)) << error;
+    ASSERT_TRUE(out.openOffline(&error)) << error;
     EXPECT_EQ(out.driver(), "offline");
     std::vector<std::int16_t> t = tone(440, 0.5, 1.0);
-    buzz = out.load("buzz", t, 1, 22050, error);
+    buzz = out.load("buzz", t, 1, 22050, &error);
     ASSERT_NE(buzz, 0u) << error;
     out.setListener({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
   }
@@ -86,7 +86,7 @@ class OfflineMix : public ::testing::Test {
 TEST_F(OfflineMix, ASumOfLoudVoicesNeverClips) {
   std::string error;
   std::vector<std::int16_t> loud = tone(110, 1.0, 1.0);
-  BufferId id = out.load("loud", loud, 1, 22050, error);
+  BufferId id = out.load("loud", loud, 1, 22050, &error);
   for (int i = 0; i < 40; ++i) out.play(id, unplaced(true), i * 0.001);
   std::vector<std::int16_t> mix = render(1.0);
   Levels l = measure(mix);
@@ -146,7 +146,7 @@ TEST_F(OfflineMix, VoicesEndStopAndRefuseWhatCannotPlay) {
   EXPECT_EQ(out.play(buzz, unplaced(), 1.5), Voice{}) << "starts past its end";
   EXPECT_EQ(out.play(999, {}), Voice{});
   std::string error;
-  EXPECT_EQ(out.load("empty", {}, 1, 22050, error), 0u);
+  EXPECT_EQ(out.load("empty", {}, 1, 22050, &error), 0u);
   EXPECT_NE(error.find("empty"), std::string::npos);
   EXPECT_NEAR(out.length(buzz), 1.0, 1e-3);
 }
@@ -186,11 +186,11 @@ TEST_F(OfflineMix, AStreamedLoopSoundsSampleForSampleAsTheWholeClipLooping) {
   // Not a whole number of periods, and not of pieces: the join and every piece's edge would show.
   std::vector<std::int16_t> t = tone(523, 0.5, 0.93);
   std::string error;
-  BufferId whole = out.load("whole", t, 1, 22050, error);
+  BufferId whole = out.load("whole", t, 1, 22050, &error);
   out.play(whole, unplaced(true), 0.4);
   std::vector<std::int16_t> fromBuffer = renderFrames(out, 2.5);
   AudioOut other;
-  ASSERT_TRUE(other.openOffline(error)) << error;
+  ASSERT_TRUE(other.openOffline(&error)) << error;
   Voice v =
       other.playStream(memoryStream(pcmOf(t), 0, static_cast<std::int64_t>(t.size())), unplaced(true), 0.4);
   ASSERT_NE(v, Voice{});
@@ -226,9 +226,9 @@ class DamagedStream : public PcmStream {
   int channels() const override { return 1; }
   int sampleRate() const override { return 22050; }
   std::int64_t frames() const override { return 22050 * 4; }
-  long read(std::span<std::int16_t> out, std::string& error) override {
+  long read(std::span<std::int16_t> out, std::string* error) override {
     if (at_ >= 30000) {
-      error = "damaged at byte 4096, 1.36 s in";
+      if (error) *error = "damaged at byte 4096, 1.36 s in";
       return -1;
     }
     long n = static_cast<long>(std::min<std::size_t>(out.size(), 30000 - at_));
@@ -236,7 +236,7 @@ class DamagedStream : public PcmStream {
     at_ += n;
     return n;
   }
-  bool seek(std::int64_t frame, std::string&) override {
+  bool seek(std::int64_t frame, std::string*) override {
     at_ = static_cast<std::size_t>(frame);
     return true;
   }
@@ -258,7 +258,7 @@ TEST_F(OfflineMix, ManyStereoVoicesSoundAtOnce) {
   // The player's shots are stereo (their street tails are wide), and a burst overlaps them.
   std::vector<std::int16_t> both(2 * 22050, 3000);
   std::string error;
-  BufferId wide = out.load("wide", both, 2, 22050, error);
+  BufferId wide = out.load("wide", both, 2, 22050, &error);
   ASSERT_NE(wide, 0u) << error;
   for (int i = 0; i < 12; ++i) EXPECT_NE(out.play(wide, unplaced()), Voice{}) << i;
   EXPECT_EQ(out.playingCount(), 12);
@@ -268,12 +268,12 @@ TEST(AudioOut, OpensTheDeviceThroughSdlsDrivers) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   AudioOut out;
   std::string warning;
-  ASSERT_TRUE(out.open(warning)) << warning;
+  ASSERT_TRUE(out.open(&warning)) << warning;
   EXPECT_EQ(warning, "");
   EXPECT_EQ(out.driver(), "dummy");
   std::string error;
   std::vector<std::int16_t> t = tone(440, 0.5, 0.2);
-  BufferId id = out.load("t", t, 1, 22050, error);
+  BufferId id = out.load("t", t, 1, 22050, &error);
   EXPECT_TRUE(out.isPlaying(out.play(id, {})));
 }
 
@@ -281,7 +281,7 @@ TEST(AudioOut, ABrokenDeviceFallsBackToSilence) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   AudioOut audio;
   std::string warning;
-  ASSERT_TRUE(audio.open(warning));
+  ASSERT_TRUE(audio.open(&warning));
   EXPECT_EQ(audio.driver(), "dummy");
   EXPECT_NE(warning.find("runs silent"), std::string::npos) << warning;
   EXPECT_EQ(warning.find('\n'), std::string::npos);
