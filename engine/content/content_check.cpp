@@ -96,7 +96,15 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
                   "the pictures decode to " + std::to_string(pictureBytes >> 20) +
                       " MiB together, more than the " + std::to_string(picture::kMaxBytes >> 20) +
                       " MiB a phone gives them"});
-  sweep("sounds", ".wav", byLoader(clipLoader(content.dir() / "sounds")));
+  // A clip is loaded from its headers alone and decoded where it is played: here it is decoded whole.
+  auto decodeClip = [](const std::filesystem::path& file) {
+    std::string error;
+    std::shared_ptr<AudioClip> clip = readClipFile(file, &error);
+    if (!clip) return error;
+    return clip->decode().error();
+  };
+  sweep("sounds", ".ogg", decodeClip);
+  sweep("sounds", ".wav", decodeClip);
   sweep("controllers", ".json", byLoader(controllerLoader(content.dir() / "controllers")));
 }
 
