@@ -37,7 +37,11 @@ double processorSeconds() {
 
 PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
                    engine::audio::AudioOut& audio, script::StepPlayer* script)
-    : app_(app), display_(display), renderer_(renderer), audio_(audio), script_(script), draw_(renderer) {
+    : app_(app),
+      display_(display),
+      renderer_(&renderer),
+      script_(script),
+      draw_(std::make_unique<engine::present::SceneDraw>(renderer)) {
   if (auto* system = app.world().system<engine::AudioSystem>())
     sound_ = std::make_unique<engine::present::SoundOut>(app.world(), *system, audio);
   soundSetting_ = SoundSetting::read(app.settings());
@@ -95,7 +99,7 @@ void PlayLoop::changeSound(HostAction action) {
 }
 
 void PlayLoop::warnOnce() {
-  std::vector<std::string> lines = draw_.takeWarnings();
+  std::vector<std::string> lines = draw_->takeWarnings();
   if (sound_)
     for (auto& line : sound_->takeWarnings()) lines.push_back(line);
   if (!controlsWarned_ && !input_.controls().problem().empty()) {
@@ -132,17 +136,19 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   frame_.simulation = static_cast<float>(std::chrono::duration<double>(t1 - t0).count());
 
   if (sound_) sound_->afterFrame();
-  draw_.build(app_.world(), list_);
-  renderer_.render(list_, m.picture, int(m.drawableWidth), int(m.drawableHeight));
+  if (!drawThisFrame_) return !app_.quitRequested;  // not a frame the player sees: not counted
+  draw_->build(app_.world(), list_);
+  renderer_->render(list_, m.picture, int(m.drawableWidth), int(m.drawableHeight));
   if (last && !settings.screenshot.empty()) {
     std::string error;
     if (!engine::render::savePng(settings.screenshot,
-                                 renderer_.readPixels(int(m.drawableWidth), int(m.drawableHeight)), error)) {
+                                 renderer_->readPixels(int(m.drawableWidth), int(m.drawableHeight)),
+                                 &error)) {
       std::cerr << "cannot write the screenshot: " << error << "\n";
       status = 1;
     }
   }
-  const engine::render::RenderStats& drawn = renderer_.stats();
+  const engine::render::RenderStats& drawn = renderer_->stats();
   frame_.scale = drawn.worldScale;
   frame_.passes = drawn.passSeconds;
   frame_.drawCalls = drawn.drawCalls, frame_.meshesInView = drawn.meshesInView;
@@ -156,18 +162,47 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   // past what 60 a second allows, and back at full size when they have room; the interface stays
   // sharp. Counted runs draw the full picture always, so that their pictures are the same every time.
   if (!counted_) {
-    worldScale_.frameTook(frame_.busy);
-    renderer_.setWorldScale(worldScale_.scale());
+    worldScale_.frameTook(frame_.busy, interval_);
+    renderer_->setWorldScale(worldScale_.scale());
   }
   warnOnce();
   return !app_.quitRequested;
 }
 
+void PlayLoop::record(double seconds) {
+  frame_.seconds = static_cast<float>(seconds);
+  stats_.add(frame_);
+}
+
+bool PlayLoop::tick(double dt, double interval, const LoopSettings& settings, int& status, bool draw) {
+  interval_ = interval;
+  if (!pumpEvents()) return false;
+  drawThisFrame_ = draw;
+  const auto start = Clock::now();
+  const bool goOn = frame(dt, false, settings, status);
+  // As the player waited for it: from the previous frame's start where the host measures that.
+  if (draw) record(interval > 0 ? interval : since(start));
+  drawThisFrame_ = true;
+  if (!goOn) return false;
+  return !(script_ && script_->finished());
+}
+
+void PlayLoop::replaceRenderer(engine::render::Renderer& renderer) {
+  renderer.setWorldScale(renderer_->worldScale());
+  renderer_ = &renderer;
+  draw_ = std::make_unique<engine::present::SceneDraw>(renderer);
+}
+
+void PlayLoop::leave() {
+  input_.releaseAll(app_);
+  input_.pause(app_);
+}
+
 int PlayLoop::run(const LoopSettings& settings) {
   const bool counted = settings.frames > 0;
   counted_ = counted;
-  renderer_.setWorldScale(1);
-  renderer_.setPassTiming(settings.passTimes);
+  renderer_->setWorldScale(1);
+  renderer_->setPassTiming(settings.passTimes);
   stats_.setPassesTimed(settings.passTimes);
   int status = 0;
   auto start = Clock::now(), lastEnd = start;
@@ -186,10 +221,10 @@ int PlayLoop::run(const LoopSettings& settings) {
     const bool goOn = frame(dt, last, settings, status) && !(script_ && script_->finished() && !counted);
     if (goOn && !counted)
       dt = vsyncActive_ ? pacer_.finishFrameUnpaced() : pacer_.finishFrame(app_.targetFrameRate);
+    // The frame as the player waited for it: from the end of the one before, pacing included.
     const auto end = Clock::now();
-    frame_.seconds = static_cast<float>(std::chrono::duration<double>(end - lastEnd).count());
+    record(std::chrono::duration<double>(end - lastEnd).count());
     lastEnd = end;
-    stats_.add(frame_);
     if (!goOn) break;
   }
   stats_.setRunSeconds(since(start));

@@ -16,8 +16,14 @@ void WorldScaleGovernor::change(float to) {
   sinceChange_.clear();
 }
 
-void WorldScaleGovernor::frameTook(double busySeconds) {
-  sinceChange_.push_back(busySeconds);
+void WorldScaleGovernor::frameTook(double busySeconds, double interval) {
+  double cost = busySeconds;
+  if (interval > 1.5 * budget_)
+    cost = std::max(cost, interval);
+  else if (interval > 1.2 * budget_)
+    cost = std::max(cost, 0.8 * budget_);
+  sinceChange_.push_back(cost);
+  if (holdFrames_ > 0 && --holdFrames_ == 0) ceiling_ = 1;
   const int n = static_cast<int>(sinceChange_.size());
   // The first look after a drop: frames that are no shorter for it get their pixels back.
   if (n == kSlowFrames && medianBeforeDrop_ > 0) {
@@ -35,6 +41,7 @@ void WorldScaleGovernor::frameTook(double busySeconds) {
       // Fill costs by the pixel, so aim the area at a frame with some room.
       const double factor = std::clamp(std::sqrt(0.85 * budget_ / slow), 0.7, 0.95);
       scaleBeforeDrop_ = scale_, medianBeforeDrop_ = slow, uselessAt_ = 0;
+      ceiling_ = holdFrames_ > 0 ? std::min(ceiling_, scale_) : scale_, holdFrames_ = kHoldFrames;
       change(std::max(kMinScale, static_cast<float>(scale_ * factor)));
       return;
     }
@@ -42,10 +49,11 @@ void WorldScaleGovernor::frameTook(double busySeconds) {
   if (n >= kFastFrames) {
     const double typical = medianOfLast(kFastFrames);
     if (typical < 0.8 * budget_) uselessAt_ = 0;  // whatever was slow has gone
-    const float up = std::min(1.0f, scale_ * 1.1f);
+    float up = std::min(1.0f, scale_ * 1.1f);
+    if (holdFrames_ > 0) up = std::min(up, ceiling_ * 0.98f);
     // As if the whole frame grew with the area: an estimate on the safe side.
     const double ratio = static_cast<double>(up) / scale_;
-    if (scale_ < 1 && typical * ratio * ratio < 0.8 * budget_) {
+    if (up > scale_ && typical * ratio * ratio < 0.8 * budget_) {
       change(up);
       return;
     }

@@ -95,7 +95,7 @@ std::unique_ptr<MeshPass::Buffers> MeshPass::makeFace() {
   return buffers;
 }
 
-bool MeshPass::init(std::string& error) {
+bool MeshPass::init(std::string* error) {
   for (const Variant& v : shaders::litVariants()) {
     const std::string vs = shaders::litSource(shaders::kLitVertex, v),
                       fs = shaders::litSource(shaders::kLitFragment, v);

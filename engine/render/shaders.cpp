@@ -4,6 +4,14 @@
 
 namespace engine::render::shaders {
 
+// The sources below are written once, in the part of GLSL that 3.30 core and ES 3.00 share; the prelude
+// names the dialect. ES wants a precision for floats in fragment shaders: high, as the desktop's.
+#if defined(__EMSCRIPTEN__)
+const char* const kPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+const char* const kPrelude = "#version 330 core\n";
+#endif
+
 // Meshes. Every program is made from these two sources with four numbers defined first: LIGHTS (0 to
 // 4: the point and spot lights that reach the object), SPOTS (1 when any of them is a spot light),
 // TEXTURE (0 none, 1 the mesh's coordinates, 2 laid on in world space along each flat face's main axis,
@@ -12,7 +20,31 @@ namespace engine::render::shaders {
 // face is worked out per vertex: the ambient and directional light, the texture's place; the point and spot
 // lights come per pixel, each object's own few handed over from the vertex stage, so that a pixel pays only
 // for those, and a pixel that no such light reaches hands on nothing but its colour.
-const char* const kFrameBlock = R"(layout(std140) uniform Frame {
+
+const char* const kLitVertex = R"(#ifndef LIGHTS
+#define LIGHTS 0
+#endif
+#ifndef SPOTS
+#define SPOTS 0
+#endif
+#ifndef TEXTURE
+#define TEXTURE 0
+#endif
+#ifndef FOG_VERTEX
+#define FOG_VERTEX 1
+#endif
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColour;
+layout(location = 7) in vec2 aUv;
+layout(location = 8) in vec4 aExtra;   // x: world units per texture repeat
+layout(location = 9) in vec4 aLights;  // indices into the frame's lights, -1 for none
+// The frame's camera, air and lights, the same block in both sources.
+layout(std140) uniform Frame {
   mat4 uViewProjection;
   vec4 uCamera;                  // xyz
   vec4 uAmbient;                 // rgb
@@ -24,20 +56,6 @@ const char* const kFrameBlock = R"(layout(std140) uniform Frame {
   vec4 uLightColour[32];         // rgb: colour times intensity; w: cosine of half the cone, -2 for a point light
   vec4 uLightDirection[32];      // xyz: direction of travel (spot lights)
 };
-)";
-
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColour;
-layout(location = 7) in vec2 aUv;
-layout(location = 8) in vec4 aExtra;   // x: world units per texture repeat
-layout(location = 9) in vec4 aLights;  // indices into the frame's lights, -1 for none
-FRAME_BLOCK
 uniform vec4 uBase;
 uniform int uTwoSided;
 #define PRELIT (LIGHTS == 0 && TEXTURE < 2)
@@ -121,7 +139,18 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+const char* const kLitFragment = R"(#ifndef LIGHTS
+#define LIGHTS 0
+#endif
+#ifndef SPOTS
+#define SPOTS 0
+#endif
+#ifndef TEXTURE
+#define TEXTURE 0
+#endif
+#ifndef FOG_VERTEX
+#define FOG_VERTEX 1
+#endif
 #define PRELIT (LIGHTS == 0 && TEXTURE < 2)
 #if PRELIT
 in vec4 vColour;
@@ -153,7 +182,19 @@ flat in vec4 vLightColour[LIGHTS];
 flat in vec3 vLightDirection[LIGHTS];
 #endif
 #endif
-FRAME_BLOCK
+// The frame's camera, air and lights, the same block in both sources.
+layout(std140) uniform Frame {
+  mat4 uViewProjection;
+  vec4 uCamera;                  // xyz
+  vec4 uAmbient;                 // rgb
+  vec4 uFogColour;               // rgb; w: 1 with fog, else 0
+  vec4 uFogRange;                // x: where it starts; y: 1 / its length
+  vec4 uDirectional[4];          // xyz: direction of travel
+  vec4 uDirectionalColour[4];    // rgb: colour times intensity (zero for none)
+  vec4 uLightPosition[32];       // xyz; w: 1 / range squared
+  vec4 uLightColour[32];         // rgb: colour times intensity; w: cosine of half the cone, -2 for a point light
+  vec4 uLightDirection[32];      // xyz: direction of travel (spot lights)
+};
 out vec4 fragColour;
 void main() {
 #if PRELIT
@@ -212,8 +253,7 @@ void main() {
 // The sky, graded by the height of the view ray, with a soft moon and a few stars. It depends on
 // where the camera looks, not where it stands, so it is drawn into a picture of its own only when
 // the view turns (kSky*), and that picture is laid in each frame where nothing else was drawn (kSkyCopy*).
-const char* const kSkyVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const kSkyVertex = R"(layout(location = 0) in vec2 aCorner;
 uniform mat4 uInverseRotationProjection;  // of the camera's view at the origin
 out vec4 vRay;
 void main() {
@@ -222,8 +262,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec4 vRay;
+const char* const kSkyFragment = R"(in vec4 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -249,21 +288,18 @@ void main() {
 }
 )";
 
-const char* const kSkyCopyVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const kSkyCopyVertex = R"(layout(location = 0) in vec2 aCorner;
 void main() { gl_Position = vec4(aCorner, 1.0, 1.0); }
 )";
 
-const char* const kSkyCopyFragment = R"(#version 330 core
-uniform sampler2D uSky;
+const char* const kSkyCopyFragment = R"(uniform sampler2D uSky;
 uniform ivec2 uOrigin;  // the view's lower left corner in the target
 out vec4 fragColour;
 void main() { fragColour = texelFetch(uSky, ivec2(gl_FragCoord.xy) - uOrigin, 0); }
 )";
 
 // The world drawn smaller, stretched over its part of the picture.
-const char* const kStretchVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const kStretchVertex = R"(layout(location = 0) in vec2 aCorner;
 out vec2 vUv;
 void main() {
   vUv = aCorner * 0.5 + 0.5;
@@ -271,8 +307,7 @@ void main() {
 }
 )";
 
-const char* const kStretchFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kStretchFragment = R"(in vec2 vUv;
 uniform sampler2D uPicture;
 uniform vec2 uScale;  // the used part of the texture
 out vec4 fragColour;
@@ -280,8 +315,7 @@ void main() { fragColour = vec4(texture(uPicture, vUv * uScale).rgb, 1.0); }
 )";
 
 // Blob shadows: a ground-aligned quad per shadow, multiplied into what is there.
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const kShadowVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreRadius;
 layout(location = 2) in float aStrength;
 uniform mat4 uViewProjection;
@@ -295,8 +329,7 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
-in vec2 vOffset;
+const char* const kShadowFragment = R"(in vec2 vOffset;
 in float vStrength;
 out vec4 fragColour;
 void main() {
@@ -307,8 +340,7 @@ void main() {
 )";
 
 // Lines: coloured triangles already in world space.
-const char* const kColourVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kColourVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColour;
 uniform mat4 uViewProjection;
 out vec4 vColour;
@@ -318,15 +350,13 @@ void main() {
 }
 )";
 
-const char* const kColourFragment = R"(#version 330 core
-in vec4 vColour;
+const char* const kColourFragment = R"(in vec4 vColour;
 out vec4 fragColour;
 void main() { fragColour = vColour; }
 )";
 
 // Particles: a unit quad per instance spread along the camera's right and up.
-const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const kParticleVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColour;
 uniform mat4 uViewProjection;
@@ -342,8 +372,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
-in vec2 vOffset;
+const char* const kParticleFragment = R"(in vec2 vOffset;
 in vec4 vColour;
 out vec4 fragColour;
 void main() {
@@ -355,8 +384,7 @@ void main() {
 )";
 
 // UI: pixels with y down; uAlphaOnly reads a one-channel glyph atlas as coverage.
-const char* const kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* const kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform vec2 uScreen;
@@ -369,8 +397,7 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kUiFragment = R"(in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
 uniform int uAlphaOnly;
@@ -393,14 +420,9 @@ std::vector<LitVariant> litVariants() {
 }
 
 std::string litSource(const char* source, const LitVariant& v) {
-  std::string text = source;
-  const size_t lineEnd = text.find('\n') + 1;
-  text.insert(lineEnd, "#define LIGHTS " + std::to_string(v.lights) + "\n#define SPOTS " +
-                           (v.spots ? "1" : "0") + "\n#define TEXTURE " + std::to_string(v.texture) +
-                           "\n#define FOG_VERTEX " + (v.fogPerVertex ? "1" : "0") + "\n");
-  const std::string marker = "FRAME_BLOCK";
-  text.replace(text.find(marker), marker.size(), kFrameBlock);
-  return text;
+  return "#define LIGHTS " + std::to_string(v.lights) + "\n#define SPOTS " + (v.spots ? "1" : "0") +
+         "\n#define TEXTURE " + std::to_string(v.texture) + "\n#define FOG_VERTEX " +
+         (v.fogPerVertex ? "1" : "0") + "\n" + source;
 }
 
 }  // namespace engine::render::shaders

@@ -1,6 +1,6 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs, written so that with their first line (the version)
-// changed for GLSL ES 3.00's and default precisions they are WebGL2's too.
+// The sources of the renderer's programs, one for both targets: GLSL 3.30 core on the desktop, GLSL ES
+// 3.00 in the web build (WebGL2). Each is compiled after the prelude, which names the dialect.
 #include <string>
 #include <vector>
 
@@ -15,8 +15,8 @@ constexpr int kLightsPerObjectWithSpots = 3;
 /// Directional lights a frame uses.
 constexpr int kMaxDirectional = 4;
 
-/// The mesh programs' per-frame uniform block, put in for FRAME_BLOCK in both of their sources.
-extern const char* const kFrameBlock;
+/// "#version ..." and what the dialect needs before any source.
+extern const char* const kPrelude;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 /// One of the mesh programs (see shaders.cpp for what each number means).
@@ -29,7 +29,8 @@ struct LitVariant {
 /// Every variant the renderer makes (spots only among 1 to kLightsPerObjectWithSpots lights).
 std::vector<LitVariant> litVariants();
 /// One of the mesh programs' two sources (kLitVertex or kLitFragment) for a variant: its defines
-/// after the source's first line (the version), the frame block in place.
+/// first (the prelude goes before them when it is compiled; the sources alone are the variant with no
+/// point lights, untextured, fog per vertex).
 std::string litSource(const char* source, const LitVariant& variant);
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

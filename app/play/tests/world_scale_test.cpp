@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace app {
@@ -59,6 +60,25 @@ TEST(WorldScaleGovernor, TimeThatIsNotDrawingIsNotTradedForPixels) {
   const std::vector<float> scales = run(governor, 1200, [&](int, float s) { return busy.frame(s); });
   EXPECT_FLOAT_EQ(governor.scale(), 1.0f) << "the drop that did not help is taken back";
   EXPECT_GT(*std::min_element(scales.begin(), scales.end()), 0.6f) << "and not tried again and again";
+}
+
+// In a browser the drawing goes on after the frame returns: the time between frames tells what the
+// busy time cannot.
+TEST(WorldScaleGovernor, FramesThatMissTheScreenCountAsSlow) {
+  // The page's frames come at whole refreshes; the browser's drawing takes 30 ms at full scale.
+  auto interval = [](float scale) { return std::ceil(0.030 * scale * scale * 60) / 60; };
+  WorldScaleGovernor governor;
+  int onTime = 0;
+  for (int i = 0; i < 1200; ++i) {
+    const double took = interval(governor.scale());
+    governor.frameTook(0.005, took);
+    if (i >= 600) onTime += took < 1.1 / 60;
+  }
+  EXPECT_LT(governor.scale(), 1.0f);
+  EXPECT_GT(onTime, 570) << "back on (almost) every refresh, not going up and down";
+  WorldScaleGovernor steady;
+  for (int i = 0; i < 300; ++i) steady.frameTook(0.005, 1.0 / 60);  // the screen's own pace
+  EXPECT_FLOAT_EQ(steady.scale(), 1.0f);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class TextureStore;
 class MeshPass {
  public:
   explicit MeshPass(const TextureStore& textures) : textures_(textures) {}
-  bool init(std::string& error);
+  bool init(std::string* error);
   ~MeshPass();
   MeshId addMesh(const MeshData& mesh);
   /// The opaque meshes (and the frame's lights); then, after the sky and the shadows, the see-through ones.
