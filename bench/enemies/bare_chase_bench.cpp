@@ -361,10 +361,15 @@ double minimum(const std::vector<double>& v) {
   return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
+/// The measured frames, on their own for profilers (callgrind --toggle-collect='*measuredBareFrames*').
+[[gnu::noinline]] void measuredBareFrames(benchmark::State& state, BareStreet& street) {
+  for (auto _ : state) street.frame();
+}
+
 void BM_BareStreetFrameWithChasingMonster4s(benchmark::State& state) {
   BareStreet street(state, int(state.range(0)));
   if (!street.world) return;
-  for (auto _ : state) street.frame();
+  measuredBareFrames(state, street);
   state.counters["bodies"] = double(street.physics.getNumCollisionObjects());
   // Where the chase stands at the end, to hold against the engine's frame: the same crowd work.
   int walking = 0, biting = 0;

@@ -93,10 +93,15 @@ double minimum(const std::vector<double>& v) {
   return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
+/// The measured frames, on their own for profilers (callgrind --toggle-collect='*measuredFrames*').
+[[gnu::noinline]] void measuredFrames(benchmark::State& state, engine::World& world) {
+  for (auto _ : state) world.step(kFrame);
+}
+
 void chase(benchmark::State& state, const std::vector<std::string>& kinds) {
   ChasedStreet street(state, int(state.range(0)), kinds);
   if (!street.world) return;
-  for (auto _ : state) street.world->step(kFrame);
+  measuredFrames(state, *street.world);
   state.counters["awake"] = street.awake;
   // Bodies in the physics world, street and player included: one per living enemy.
   if (auto* physics = street.world->system<engine::PhysicsSystem>())

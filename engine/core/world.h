@@ -168,8 +168,8 @@ class World {
   /// Engine events for tracing (objects made and removed, delayed calls, scene loads).
   void trace(const std::string& event) const;
 
-  /// Moves on whenever an object gets a new parent or a component, or a component or object is
-  /// marked for removal: what a system found by walking the hierarchy holds while it stays.
+  /// Moves on whenever an object gets a new parent, a component or a layer, or a component or object
+  /// is marked for removal or removed: what a system found by walking the hierarchy holds while it stays.
   uint64_t structureVersion() const { return structureVersion_; }
 
  private:

@@ -11,6 +11,8 @@
 namespace engine {
 
 class Rigidbody;
+class Transform;
+struct KinematicGroup;
 
 class Collider : public Component {
   SHAMBLE_COMPONENT(Collider)
@@ -30,6 +32,14 @@ class Collider : public Component {
 
  private:
   friend class PhysicsSystem;
+  // A body part right below the root of its shared body, as last worked out in full: later steps pass
+  // it by while the structure, the bodies, its transform's local values, the root's scale and its own
+  // fields stay as they were (see PhysicsSystem::syncCollider).
+  const KinematicGroup* syncedGroup_ = nullptr;
+  const Transform* placement_ = nullptr;  // its object's transform, while the system holds it
+  uint64_t syncedStructure_ = 0, syncedBodies_ = 0;
+  uint32_t syncedChanges_ = 0, syncedScale_ = 0;
+  bool appliedTrigger_ = false;
   PhysicsSystem* system_ = nullptr;  // while enabled on an active object in a world with physics
   Rigidbody* attached_ = nullptr;    // reset by the physics system before the rigid body goes
   // The rigid body the hierarchy gave when last asked, and when that was.
@@ -39,8 +49,8 @@ class Collider : public Component {
   physics::BodyId staticBody_;  // the collider's own body while no rigid body holds it
   physics::Pose staticPose_;    // where that body was last placed
   physics::ShapeDesc appliedShape_;
-  bool appliedTrigger_ = false;
   int appliedLayer_ = 0;
+  physics::ShapeDesc syncedFields_;  // shapeFor at the last full sync of a body part (beside the fields)
 };
 
 class BoxCollider final : public Collider {

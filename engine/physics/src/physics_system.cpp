@@ -95,6 +95,7 @@ void PhysicsSystem::remove(Rigidbody& rb) {
 
 void PhysicsSystem::add(Collider& c) {
   world_ = &c.world();
+  c.placement_ = &c.transform();
   colliders_.push_back(&c);
   fresh_.push_back(&c);
   placeCollider(c);
@@ -190,6 +191,7 @@ void PhysicsSystem::leave(KinematicGroup& g) {
 }
 
 void PhysicsSystem::regroup(Rigidbody& rb, KinematicGroup* to) {
+  ++bodiesVersion_;
   KinematicGroup* from = rb.group_;
   physics::BodyId ownBefore = rb.body_;
   if (to) {
@@ -220,12 +222,20 @@ void PhysicsSystem::regroup(Rigidbody& rb, KinematicGroup* to) {
 }
 
 void PhysicsSystem::placeGroup(KinematicGroup& g) {
-  if (g.placedInSync == syncs_ || !g.root) return;
+  if (g.placedInSync == syncs_) return;
+  // The root goes only with a change of the structure; while that stands it needs no look-up.
+  if (uint64_t structure = world_->structureVersion(); g.rootCheckedStructure != structure) {
+    if (!g.root) return;
+    g.rootCheckedStructure = structure;
+  }
   g.placedInSync = syncs_;
-  Placement at = placementOf(g.root->transform());
+  Placement at = placementOf(g.rootObject->transform());
   g.rootPosition = at.position;
   g.rootRotation = at.rotation;
-  g.rootScale = at.scale;
+  if (!(at.scale == g.rootScale)) {
+    g.rootScale = at.scale;
+    ++g.scaleChanges;
+  }
   physics::Pose now{at.position, at.rotation};
   if (!samePose(now, g.pose)) {
     backend_.setPose(g.body, now);
@@ -244,6 +254,7 @@ Rigidbody* PhysicsSystem::rigidbodyFor(Collider& c) {
 }
 
 void PhysicsSystem::placeCollider(Collider& c) {
+  c.syncedGroup_ = nullptr;
   Rigidbody* rb = rigidbodyFor(c);
   // A trigger never shares a body (it would stop meeting the other parts).
   if (rb && rb->group_ && c.isTrigger) regroup(*rb, nullptr);
@@ -333,6 +344,14 @@ void PhysicsSystem::syncColliderShape(const Collider& c, physics::ShapeDesc& out
 }
 
 void PhysicsSystem::syncBody(Rigidbody& rb) {
+  // A body part in a group stays there while the structure and the bodies stand and it still joins:
+  // only the group is placed.
+  if (KinematicGroup* g = rb.group_; g && !rb.above_ && rb.checkedStructure_ == world_->structureVersion() &&
+                                     rb.checkedBodies_ == bodiesVersion_ && rb.isKinematic && !rb.mover_ &&
+                                     rb.triggers_ == 0) {
+    placeGroup(*g);
+    return;
+  }
   if (KinematicGroup* group = groupFor(rb); group != rb.group_) regroup(rb, group);
   if (rb.group_) {
     placeGroup(*rb.group_);
@@ -356,6 +375,34 @@ void PhysicsSystem::syncBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::syncCollider(Collider& c) {
+  if (const KinematicGroup* g = c.syncedGroup_;
+      g && c.syncedStructure_ == world_->structureVersion() && c.syncedBodies_ == bodiesVersion_) {
+    // A body part right below its shared body's root, whose shape in that body depends only on its
+    // fields, its transform's local values and the root's scale.
+    const Transform& t = *c.placement_;
+    if (t.localChanges() == c.syncedChanges_ && g->scaleChanges == c.syncedScale_ &&
+        c.isTrigger == c.appliedTrigger_ &&
+        sameShape(c.shapeFor(scale(g->rootScale, t.localScale())), c.syncedFields_))
+      return;
+  }
+  syncColliderFully(c);
+  const Rigidbody* rb = c.attached_;
+  const KinematicGroup* g = rb ? rb->group_ : nullptr;
+  if (g && c.object().parent() == g->rootObject && backend_.isValid(c.id_) &&
+      c.isTrigger == c.appliedTrigger_) {
+    const Transform& t = *c.placement_;
+    c.syncedGroup_ = g;
+    c.syncedStructure_ = world_->structureVersion();
+    c.syncedBodies_ = bodiesVersion_;
+    c.syncedChanges_ = t.localChanges();
+    c.syncedScale_ = g->scaleChanges;
+    c.syncedFields_ = c.shapeFor(scale(g->rootScale, t.localScale()));
+  } else {
+    c.syncedGroup_ = nullptr;
+  }
+}
+
+void PhysicsSystem::syncColliderFully(Collider& c) {
   // Re-parented, or a rigid body above it came or went: it moves to its new body.
   if (!backend_.isValid(c.id_) || rigidbodyFor(c) != c.attached_) {
     detachCollider(c);
@@ -415,10 +462,17 @@ void PhysicsSystem::syncTransforms() {
 }
 
 void PhysicsSystem::writeBack() {
-  // Parents before children (the order they came to life), so a child's world placement is final.
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    if (i + kAhead < bodies_.size()) prefetch(bodies_[i + kAhead]);
-    Rigidbody* rb = bodies_[i];
+  // Body parts in a group follow their transforms and never write back; the rest, parents before
+  // children (the order they came to life), so that a child's world placement is final.
+  if (ownBodiesVersion_ != bodiesVersion_) {
+    ownBodies_.clear();
+    for (Rigidbody* rb : bodies_)
+      if (!rb->group_) ownBodies_.push_back(rb);
+    ownBodiesVersion_ = bodiesVersion_;
+  }
+  for (size_t i = 0; i < ownBodies_.size(); ++i) {
+    if (i + kAhead < ownBodies_.size()) prefetch(ownBodies_[i + kAhead]);
+    Rigidbody* rb = ownBodies_[i];
     bool moved = rb->isKinematic ? rb->moveRequested_ : backend_.isAwake(rb->body_);
     rb->moveRequested_ = false;
     if (!moved) continue;

@@ -56,9 +56,9 @@ struct Touch {
 
 struct WorldImpl;
 
-/// Decides which pairs of objects the broadphase hands on to the narrowphase.
+/// Decides which pairs of objects the broadphase hands on to the narrowphase: the kinds that meet
+/// by the proxies' groups and masks, then never two of one body.
 struct PairFilter : btOverlapFilterCallback {
-  const WorldImpl* impl = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
@@ -77,11 +77,6 @@ struct WorldImpl {
 
   SlotPool<BodyRec> bodies;
   SlotPool<ColliderRec> colliders;
-  // Per body slot, what the pair filter asks of an attached body: its motion, and kSolid when it has
-  // solid colliders. The broadphase asks for every pair of overlapping bounds at every step; a byte
-  // per body keeps those answers in a few cache lines instead of one record each.
-  static constexpr uint8_t kSolid = 0x80;
-  std::vector<uint8_t> pairTraits;
   std::vector<uint32_t> queuedBodies;  // bodies with requests for the next step, in request order
   std::vector<uint32_t> staleBodies;   // bodies whose bounds wait for refreshBounds, in marking order
   std::vector<Touch> touching;         // pairs in contact after the last step, sorted
