@@ -252,13 +252,15 @@ void WorldImpl::markBoundsStale(uint32_t bodySlot, bool children) {
   staleBodies.push_back(bodySlot);
 }
 
-void WorldImpl::refreshBounds() {
+void WorldImpl::refreshBounds(bool stepFollows) {
   for (uint32_t slot : staleBodies) {
     if (!bodies.live(slot)) continue;
     BodyRec& b = bodies.at(slot);
     if (!b.boundsStale) continue;
     if (b.localBoundsStale && !b.direct && !b.children.empty()) b.compound->recalculateLocalAabb();
     b.boundsStale = b.localBoundsStale = false;
+    // Bullet's step begins by working out the box of every awake body: no need to do it twice.
+    if (stepFollows && b.rigidBody->isActive()) continue;
     if (b.rigidBody->getBroadphaseHandle()) world.updateSingleAabb(b.rigidBody.get());
   }
   staleBodies.clear();

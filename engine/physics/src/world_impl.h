@@ -103,7 +103,8 @@ struct WorldImpl {
   /// A kinematic or dynamic body moved, or a child of its compound did: its bounds are worked out
   /// once, by refreshBounds, however often it moves before the next step or query.
   void markBoundsStale(uint32_t bodySlot, bool children);
-  void refreshBounds();
+  /// `stepFollows`: Bullet's step is next, which works out the box of every awake body itself.
+  void refreshBounds(bool stepFollows = false);
 
   // Queries (queries.cpp)
   ColliderId colliderAt(const btCollisionObject& object, int childIndex) const;
