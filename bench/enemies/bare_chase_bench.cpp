@@ -96,11 +96,27 @@ PartShape shapeOf(const engine::Collider& c) {
 
 /// A Monster4's six parts: where each sits on the enemy, its shape, and how its walk swings it.
 struct Part {
-  std::string name;
   Vec3 position;  // local, in the enemy's frame
   Quat rotation;
   PartShape shape;
+  // The swing about the part's x axis, degrees: rest + amplitude × a sine of the walk (or the bite).
+  bool swings = false;
+  float walkRest = 0, walkSwing = 0, biteRest = 0, biteSwing = 0;
 };
+
+/// How the Monster4 controller's walk and bite move a part (its legs and arms), as swings about x.
+void swingOf(const std::string& name, Part& p) {
+  struct Swing {
+    const char* name;
+    float walkRest, walkSwing, biteRest, biteSwing;
+  };
+  static constexpr Swing kSwings[] = {
+      {"LegL", 0, 25, 0, 0}, {"LegR", 0, -25, 0, 0}, {"ArmL", -75, -5, -95, -35}, {"ArmR", -75, 5, -95, 35}};
+  for (const Swing& s : kSwings)
+    if (name == s.name)
+      p = {p.position, p.rotation,  std::move(p.shape), true,
+           s.walkRest, s.walkSwing, s.biteRest,         s.biteSwing};
+}
 
 struct BareStreet {
   std::unique_ptr<engine::App> app;  // the street's scene and mesh, read once and left standing
@@ -249,7 +265,9 @@ struct BareStreet {
     }
     for (auto* c : sample->getComponentsInChildren<engine::Collider>(true)) {
       const engine::Transform& part = c->transform();
-      parts.push_back({c->object().name(), part.localPosition(), part.localRotation(), shapeOf(*c)});
+      Part p{part.localPosition(), part.localRotation(), shapeOf(*c)};
+      swingOf(c->object().name(), p);
+      parts.push_back(std::move(p));
     }
     w.destroy(sample);
     w.step(kFrame);
@@ -268,7 +286,7 @@ struct BareStreet {
       const float z = kMinZ + depth * (float(i / columns) + 0.5f) / float(rows);
       Enemy& e = enemies[size_t(i)];
       e.agent = crowd->add({x, 0, z}, params);
-      e.compound = std::make_unique<btCompoundShape>(true, int(parts.size()));
+      e.compound = std::make_unique<btCompoundShape>(false, int(parts.size()));
       for (const Part& p : parts)
         e.compound->addChildShape(btTransform(bt(p.rotation), bt(p.position + p.rotation * p.shape.center)),
                                   p.shape.shape.get());
@@ -287,24 +305,14 @@ struct BareStreet {
         e.biting ? std::sin(e.cycle * 2 * 3.14159265f / 0.6f) : std::sin(e.cycle * 2 * 3.14159265f);
     for (size_t i = 0; i < parts.size(); ++i) {
       const Part& p = parts[i];
-      float swing = 0;
-      if (p.name == "LegL")
-        swing = e.biting ? 0 : 25 * phase;
-      else if (p.name == "LegR")
-        swing = e.biting ? 0 : -25 * phase;
-      else if (p.name == "ArmL")
-        swing = e.biting ? -95 - 35 * phase : -75 - 5 * phase;
-      else if (p.name == "ArmR")
-        swing = e.biting ? -95 + 35 * phase : -75 + 5 * phase;
-      else
-        continue;
-      Quat turn = (p.rotation * Quat::euler(swing, 0, 0)).normalized();
-      e.compound->updateChildTransform(int(i), btTransform(bt(turn), bt(p.position + turn * p.shape.center)),
-                                       false);
+      if (!p.swings) continue;
+      const float swing = e.biting ? p.biteRest + p.biteSwing * phase : p.walkRest + p.walkSwing * phase;
+      const btQuaternion turn = bt(p.rotation) * btQuaternion(btVector3(1, 0, 0), swing * kDeg);
+      e.compound->updateChildTransform(
+          int(i), btTransform(turn, bt(p.position) + quatRotate(turn, bt(p.shape.center))), false);
     }
     e.compound->recalculateLocalAabb();
-    Vec3 at = crowd->position(e.agent);
-    btTransform placed(btQuaternion(btVector3(0, 1, 0), e.yaw * kDeg), bt(at));
+    btTransform placed(btQuaternion(btVector3(0, 1, 0), e.yaw * kDeg), bt(crowd->position(e.agent)));
     e.body->setWorldTransform(placed);
     e.body->setInterpolationWorldTransform(placed);
   }

@@ -96,12 +96,13 @@ class Transform final : public Component {
   }
   const Mat4& worldToLocal() const;
 
-  Vec3 localPosition_;
+  // The local values and their change count share the object's first cache line (with the component's
+  // own header): what a physics step asks of an unchanged body part.
   Quat localRotation_;
-  Vec3 localScale_ = Vec3::one();
-
-  mutable uint8_t stale_ = kAll;
+  Vec3 localPosition_;
   uint32_t localChanges_ = 0;
+  Vec3 localScale_ = Vec3::one();
+  mutable uint8_t stale_ = kAll;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_;
   mutable Vec3 worldPosition_;

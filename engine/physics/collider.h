@@ -32,14 +32,15 @@ class Collider : public Component {
 
  private:
   friend class PhysicsSystem;
-  // A body part right below the root of its shared body, as last worked out in full: later steps pass
-  // it by while the structure, the bodies, its transform's local values, the root's scale and its own
-  // fields stay as they were (see PhysicsSystem::syncCollider).
+  // What a step looks at first, in the object's first cache line. A body part right below the root of
+  // its shared body, as last synced: later steps pass it by while the structure and the bodies (the
+  // system's epoch), its transform's local values, the root's scale and its own fields stay as they
+  // were, and only re-place it when its transform alone changed (see PhysicsSystem::syncCollider).
+  bool appliedTrigger_ = false;
+  uint32_t syncedEpoch_ = 0;
   const KinematicGroup* syncedGroup_ = nullptr;
   const Transform* placement_ = nullptr;  // its object's transform, while the system holds it
-  uint64_t syncedStructure_ = 0, syncedBodies_ = 0;
   uint32_t syncedChanges_ = 0, syncedScale_ = 0;
-  bool appliedTrigger_ = false;
   PhysicsSystem* system_ = nullptr;  // while enabled on an active object in a world with physics
   Rigidbody* attached_ = nullptr;    // reset by the physics system before the rigid body goes
   // The rigid body the hierarchy gave when last asked, and when that was.

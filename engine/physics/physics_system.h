@@ -98,6 +98,8 @@ class PhysicsSystem final : public WorldSystem {
   void syncCollider(Collider& c);
   void syncColliderShape(const Collider& c, physics::ShapeDesc& out) const;
   void writeBack();
+  /// Moves on whenever the structure or the bodies did since it was last asked.
+  uint32_t epoch();
   /// Colliders' full sync (syncCollider passes unchanged body parts by).
   void syncColliderFully(Collider& c);
   void dispatch();
@@ -112,9 +114,11 @@ class PhysicsSystem final : public WorldSystem {
   bool attachmentsDirty_ = false;             // a rigid body or collider came or went
   std::unordered_map<const SceneObject*, std::unique_ptr<KinematicGroup>> groups_;  // by root
   uint64_t syncs_ = 0;  // syncTransforms calls, so a group is placed once in each
-  uint64_t bodiesVersion_ =
-      0;                    // moves on when a rigid body or a group comes or goes, or a body changes group
+  // Moves on when a rigid body or a group comes or goes, or a body changes group.
+  uint64_t bodiesVersion_ = 0;
   World* world_ = nullptr;  // the world whose components came
+  uint32_t epoch_ = 1;
+  uint64_t epochStructure_ = ~uint64_t(0), epochBodies_ = ~uint64_t(0);
 };
 
 /// Adds the physics system to a world (once; later calls do nothing).

@@ -343,12 +343,21 @@ void PhysicsSystem::syncColliderShape(const Collider& c, physics::ShapeDesc& out
   out.rotation = (relative * out.rotation).normalized();
 }
 
+uint32_t PhysicsSystem::epoch() {
+  if (uint64_t structure = world_->structureVersion();
+      structure != epochStructure_ || bodiesVersion_ != epochBodies_) {
+    ++epoch_;
+    epochStructure_ = structure;
+    epochBodies_ = bodiesVersion_;
+  }
+  return epoch_;
+}
+
 void PhysicsSystem::syncBody(Rigidbody& rb) {
   // A body part in a group stays there while the structure and the bodies stand and it still joins:
   // only the group is placed.
-  if (KinematicGroup* g = rb.group_; g && !rb.above_ && rb.checkedStructure_ == world_->structureVersion() &&
-                                     rb.checkedBodies_ == bodiesVersion_ && rb.isKinematic && !rb.mover_ &&
-                                     rb.triggers_ == 0) {
+  if (KinematicGroup* g = rb.group_;
+      g && rb.groupEpoch_ == epoch() && rb.isKinematic && !rb.mover_ && rb.triggers_ == 0) {
     placeGroup(*g);
     return;
   }
@@ -356,6 +365,8 @@ void PhysicsSystem::syncBody(Rigidbody& rb) {
   if (rb.group_) {
     placeGroup(*rb.group_);
     rb.applied_ = wantedDesc(rb);
+    // A part with a rigid body above it in the same chain follows that one's fields: always asked.
+    rb.groupEpoch_ = rb.above_ ? 0 : epoch();
     return;
   }
   physics::BodyDesc want = wantedDesc(rb);
@@ -376,14 +387,28 @@ void PhysicsSystem::syncBody(Rigidbody& rb) {
 
 void PhysicsSystem::syncCollider(Collider& c) {
   if (const KinematicGroup* g = c.syncedGroup_;
-      g && c.syncedStructure_ == world_->structureVersion() && c.syncedBodies_ == bodiesVersion_) {
-    // A body part right below its shared body's root, whose shape in that body depends only on its
-    // fields, its transform's local values and the root's scale.
+      g && c.syncedEpoch_ == epoch() && c.isTrigger == c.appliedTrigger_) {
+    // A body part right below its shared body's root: its shape in that body follows from its fields,
+    // its transform's local values and the root's scale alone.
     const Transform& t = *c.placement_;
-    if (t.localChanges() == c.syncedChanges_ && g->scaleChanges == c.syncedScale_ &&
-        c.isTrigger == c.appliedTrigger_ &&
-        sameShape(c.shapeFor(scale(g->rootScale, t.localScale())), c.syncedFields_))
-      return;
+    if (g->scaleChanges == c.syncedScale_) {
+      if (t.localChanges() == c.syncedChanges_) return;
+      physics::ShapeDesc fields = c.shapeFor(scale(g->rootScale, t.localScale()));
+      if (sameShape(fields, c.syncedFields_)) {
+        // The same sizes: only where it sits in the body can have changed (as syncColliderShape has it).
+        Quat relative = t.localRotation();
+        Vec3 center = scale(g->rootScale, t.localPosition()) + relative * fields.center;
+        Quat rotation =
+            fields.rotation == Quat::identity() ? relative : (relative * fields.rotation).normalized();
+        if (!(center == c.appliedShape_.center) || !(rotation == c.appliedShape_.rotation)) {
+          backend_.placeCollider(c.id_, center, rotation);
+          c.appliedShape_.center = center;
+          c.appliedShape_.rotation = rotation;
+        }
+        c.syncedChanges_ = t.localChanges();
+        return;
+      }
+    }
   }
   syncColliderFully(c);
   const Rigidbody* rb = c.attached_;
@@ -392,8 +417,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
       c.isTrigger == c.appliedTrigger_) {
     const Transform& t = *c.placement_;
     c.syncedGroup_ = g;
-    c.syncedStructure_ = world_->structureVersion();
-    c.syncedBodies_ = bodiesVersion_;
+    c.syncedEpoch_ = epoch();
     c.syncedChanges_ = t.localChanges();
     c.syncedScale_ = g->scaleChanges;
     c.syncedFields_ = c.shapeFor(scale(g->rootScale, t.localScale()));

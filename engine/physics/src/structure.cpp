@@ -90,20 +90,51 @@ WorldImpl::~WorldImpl() {
     if (bodies.live(slot)) detach(slot);
 }
 
-std::unique_ptr<btCollisionShape> WorldImpl::makeShape(const ShapeDesc& s) const {
+std::shared_ptr<btCollisionShape> WorldImpl::makeShape(const ShapeDesc& s) {
+  // Only what makes the shape counts, bit for bit (the sizes are sanitized already).
+  GeometryKey key{s.type, 0, 0, 0, 0};
   switch (s.type) {
     case ShapeType::Sphere:
-      return std::make_unique<btSphereShape>(s.radius);
+      key.a = s.radius;
+      break;
+    case ShapeType::Capsule:
+      key.a = s.radius, key.b = s.height, key.axis = s.axis;
+      break;
+    case ShapeType::Box:
+    default:
+      key.a = s.halfExtents.x, key.b = s.halfExtents.y, key.c = s.halfExtents.z;
+      break;
+  }
+  std::weak_ptr<btCollisionShape>& cached = shapes[key];
+  if (std::shared_ptr<btCollisionShape> shared = cached.lock()) return shared;
+  // Bullet's own (aligned) allocation, as its shapes declare.
+  std::shared_ptr<btCollisionShape> made;
+  switch (s.type) {
+    case ShapeType::Sphere:
+      made.reset(new btSphereShape(s.radius));
+      break;
     case ShapeType::Capsule: {
       float cylinder = std::max(0.0f, s.height - 2 * s.radius);
-      if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
-      if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
-      return std::make_unique<btCapsuleShape>(s.radius, cylinder);
+      if (s.axis == 0)
+        made.reset(new btCapsuleShapeX(s.radius, cylinder));
+      else if (s.axis == 2)
+        made.reset(new btCapsuleShapeZ(s.radius, cylinder));
+      else
+        made.reset(new btCapsuleShape(s.radius, cylinder));
+      break;
     }
     case ShapeType::Box:
     default:
-      return std::make_unique<btBoxShape>(toBt(s.halfExtents));
+      made.reset(new btBoxShape(toBt(s.halfExtents)));
+      break;
   }
+  cached = made;
+  // Geometries no collider holds any more are forgotten now and then.
+  if (shapes.size() > 2 * liveShapes + 64) {
+    std::erase_if(shapes, [](const auto& entry) { return entry.second.expired(); });
+    liveShapes = shapes.size();
+  }
+  return made;
 }
 
 btTransform WorldImpl::childTransform(const ColliderRec& c) const {

@@ -6,6 +6,7 @@
 // collider cannot share that object, since Bullet decides contact response per object, so each enabled
 // trigger is a btCollisionObject of its own that follows its body. Each Bullet object carries its body's slot
 // in user index 1 and, for a trigger object, its collider's slot in user index 2 (-1 on the body itself).
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct ColliderRec {
   uint32_t body = 0;  // slot of the owning body
   ColliderDesc desc;  // shape kept sanitized
   bool enabled = true;
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;  // shared by every collider of the same geometry
   std::unique_ptr<btCollisionObject> triggerObject;  // while an enabled trigger
   int childIndex = -1;                               // in the body's compound while enabled and solid
 };
@@ -75,6 +76,15 @@ struct WorldImpl {
   btEmptyShape emptyShape;  // stands in for a body without solid colliders
   Vec3 gravity{0, -9.81f, 0};
 
+  struct GeometryKey {
+    ShapeType type;
+    float a, b, c;
+    int axis;
+    auto operator<=>(const GeometryKey&) const = default;
+  };
+  std::map<GeometryKey, std::weak_ptr<btCollisionShape>> shapes;  // see makeShape
+  size_t liveShapes = 0;                                           // entries after the last clean-up
+
   SlotPool<BodyRec> bodies;
   SlotPool<ColliderRec> colliders;
   std::vector<uint32_t> queuedBodies;  // bodies with requests for the next step, in request order
@@ -93,7 +103,9 @@ struct WorldImpl {
   void detach(uint32_t bodySlot);
   void attach(uint32_t bodySlot);
   void applyMassAndMotion(BodyRec& b);
-  std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& shape) const;
+  /// The Bullet shape of a geometry (type and sizes; placement apart), shared with every collider of
+  /// the same geometry: a crowd's body parts read a handful of shapes instead of one each.
+  std::shared_ptr<btCollisionShape> makeShape(const ShapeDesc& shape);
   btTransform childTransform(const ColliderRec& c) const;
   void syncTriggers(const BodyRec& b);
   /// Wakes sleeping moving bodies whose bounds meet the box, so they notice a change there.
