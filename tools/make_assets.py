@@ -1,203 +1,22 @@
 #!/usr/bin/env python3
-"""Makes the player combat's sounds and pictures: content/sounds/*.wav and content/pictures/*.png.
+"""Makes every sound and picture of the game: content/sounds/*.wav and content/pictures/*.png.
 
-Everything is synthesised from a fixed seed, so running it again gives the same bytes. Standard
-library only (wave, struct, zlib). Run from anywhere: python3 tools/make_assets.py
+The pictures drawn here are the weapons' icons, the selection marker, the HUD's pop-ups, marks and
+icons, the report panels and buttons and the loading screen; menu_assets.py draws the main menu's and
+the level guidance's, and synth_sounds.py synthesises every sound and music bed. Everything comes from
+fixed seeds, so running it again gives the same bytes. Needs numpy (Debian's python3-numpy) for the
+sounds. Run from anywhere: python3 tools/make_assets.py [--out DIR]
 """
 import math
-import os
-import random
-import struct
-import wave
-import zlib
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-RATE = 22050
+import common
+import menu_assets
+import synth_sounds
+from common import Picture
+from pixel_words import draw_word, word_width
 
 
-# ---- sounds ----------------------------------------------------------------------------------------
-
-def write_wav(name, samples):
-    path = os.path.join(ROOT, "sounds", name + ".wav")
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        frames = bytearray()
-        for s in samples:
-            frames += struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32000))
-        w.writeframes(bytes(frames))
-
-
-def envelope(t, attack, decay):
-    """Quick rise, exponential fall."""
-    if t < attack:
-        return t / attack
-    return math.exp(-(t - attack) / decay)
-
-
-def gunshot(seed, length, decay, body_hz, crack=0.6, tail=0.0):
-    """A noise burst with a low thump; `tail` adds a rumbling echo for the heavy guns."""
-    rng = random.Random(seed)
-    n = int(length * RATE)
-    out = []
-    low = 0.0
-    for i in range(n):
-        t = i / RATE
-        noise = rng.uniform(-1, 1)
-        low += (noise - low) * 0.08  # a crude low-pass for the body of the shot
-        thump = math.sin(2 * math.pi * body_hz * t) * math.exp(-t / (decay * 0.7))
-        s = (crack * noise + (1 - crack) * low * 3) * envelope(t, 0.002, decay) + 0.5 * thump
-        if tail:
-            s += tail * low * 2 * math.exp(-t / (length * 0.45)) * (0.6 + 0.4 * math.sin(2 * math.pi * 7 * t))
-        out.append(s * 0.8)
-    return out
-
-
-def clicks(seed, times, length, pitch):
-    """Metallic clicks at the given times (a magazine out and in, a bolt)."""
-    rng = random.Random(seed)
-    n = int(length * RATE)
-    out = [0.0] * n
-    for k, at in enumerate(times):
-        start = int(at * RATE)
-        hz = pitch * (1.0 + 0.25 * k)
-        for i in range(int(0.06 * RATE)):
-            if start + i >= n:
-                break
-            t = i / RATE
-            ring = math.sin(2 * math.pi * hz * t) + 0.5 * math.sin(2 * math.pi * hz * 2.7 * t)
-            out[start + i] += (0.5 * ring + 0.5 * rng.uniform(-1, 1)) * math.exp(-t / 0.012) * 0.7
-    return out
-
-
-def clang(seed, length, hz):
-    """A hollow metal knock (a bullet on a gas tank)."""
-    rng = random.Random(seed)
-    out = []
-    for i in range(int(length * RATE)):
-        t = i / RATE
-        s = sum(math.sin(2 * math.pi * hz * m * t) / m for m in (1, 2.41, 3.93))
-        out.append((0.6 * s + 0.3 * rng.uniform(-1, 1) * math.exp(-t / 0.01)) * math.exp(-t / 0.12) * 0.6)
-    return out
-
-
-def boom(seed, length):
-    """A long explosion: a loud crack, then a rolling rumble."""
-    rng = random.Random(seed)
-    out = []
-    low = lower = 0.0
-    for i in range(int(length * RATE)):
-        t = i / RATE
-        noise = rng.uniform(-1, 1)
-        low += (noise - low) * 0.05
-        lower += (low - lower) * 0.05
-        s = noise * math.exp(-t / 0.05) * 0.7 + lower * 9 * envelope(t, 0.01, length * 0.35)
-        out.append(s)
-    return out
-
-
-def whoosh_bullet(seed, length):
-    """The AWP's spent case ringing on the street after the shot."""
-    rng = random.Random(seed)
-    out = []
-    for i in range(int(length * RATE)):
-        t = i / RATE
-        bounce = sum(math.exp(-(t - b) / 0.02) if t >= b else 0 for b in (0.0, 0.18, 0.31, 0.4))
-        s = math.sin(2 * math.pi * 3100 * t) * 0.5 + 0.2 * rng.uniform(-1, 1)
-        out.append(s * bounce * 0.5)
-    return out
-
-
-# (name, seed, length s, decay s, thump Hz, crack, tail)
-FIRE_SOUNDS = [
-    ("FirePistol1", 1, 0.25, 0.05, 140, 0.65, 0.0),
-    ("FireM4A1", 2, 0.20, 0.04, 110, 0.6, 0.0),
-    # The SG1's latch lets go once its sound has played 0.6 s: the clip must be longer than that.
-    ("FireSG1", 3, 0.90, 0.10, 70, 0.45, 0.5),
-    ("FireAK47", 4, 0.22, 0.045, 95, 0.55, 0.0),
-    ("FireSkorpion", 5, 0.16, 0.03, 160, 0.7, 0.0),
-    ("FireUmp45", 6, 0.20, 0.04, 120, 0.6, 0.0),
-    ("FireSG2", 7, 0.80, 0.11, 65, 0.45, 0.5),
-    ("FireAWP", 8, 0.70, 0.09, 55, 0.5, 0.4),
-    ("FireSG553", 9, 0.22, 0.045, 100, 0.55, 0.0),
-    ("FireDeagle", 10, 0.35, 0.07, 90, 0.55, 0.2),
-    ("FireG36C", 11, 0.20, 0.04, 105, 0.6, 0.0),
-    ("FireSG3", 12, 0.85, 0.12, 60, 0.4, 0.55),
-    ("FireLauncher", 13, 0.60, 0.12, 45, 0.3, 0.3),
-]
-
-
-def make_sounds():
-    os.makedirs(os.path.join(ROOT, "sounds"), exist_ok=True)
-    for name, seed, length, decay, hz, crack, tail in FIRE_SOUNDS:
-        write_wav(name, gunshot(seed, length, decay, hz, crack, tail))
-    write_wav("AwpBullet", whoosh_bullet(20, 0.55))
-    write_wav("ChangeWeapon", clicks(21, [0.0, 0.22], 0.4, 1800))
-    write_wav("Reload", clicks(22, [0.0, 0.35, 0.7], 0.9, 1400))
-    write_wav("NoAmmo", clicks(23, [0.0], 0.12, 2400))
-    write_wav("TankHit", clang(24, 0.5, 240))
-    write_wav("Explosion", boom(25, 1.6))
-
-
-# ---- pictures --------------------------------------------------------------------------------------
-
-class Picture:
-    def __init__(self, w, h, fill=(0, 0, 0, 0)):
-        self.w, self.h = w, h
-        self.px = [list(fill) for _ in range(w * h)]
-
-    def put(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            a = c[3] / 255.0
-            p = self.px[y * self.w + x]
-            for i in range(3):
-                p[i] = int(c[i] * a + p[i] * (1 - a))
-            p[3] = max(p[3], c[3])
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(int(y0), int(y1)):
-            for x in range(int(x0), int(x1)):
-                self.put(x, y, c)
-
-    def ring(self, cx, cy, r0, r1, c):
-        for y in range(self.h):
-            for x in range(self.w):
-                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-                if r0 <= d <= r1:
-                    self.put(x, y, c)
-
-    def disc(self, cx, cy, r, c):
-        self.ring(cx, cy, 0, r, c)
-
-    def line(self, x0, y0, x1, y1, width, c):
-        steps = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
-        for s in range(steps + 1):
-            t = s / steps
-            self.disc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width / 2, c) if width > 2 else self.put(
-                int(x0 + (x1 - x0) * t), int(y0 + (y1 - y0) * t), c)
-
-    def save(self, name):
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)
-            for x in range(self.w):
-                raw += bytes(self.px[y * self.w + x])
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n"
-        png += chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-        png += chunk(b"IEND", b"")
-        with open(os.path.join(ROOT, "pictures", name + ".png"), "wb") as f:
-            f.write(png)
-
+# ---- weapons' icons, marks -------------------------------------------------------------------------
 
 METAL = (52, 56, 60, 255)
 DARK = (28, 30, 33, 255)
@@ -254,7 +73,6 @@ ICONS = [
 
 
 def make_pictures():
-    os.makedirs(os.path.join(ROOT, "pictures"), exist_ok=True)
     for name, barrel, body, stock, grip, mag, options in ICONS:
         gun_icon(barrel, body, stock, grip, mag, **options).save(name)
 
@@ -294,48 +112,9 @@ def make_pictures():
     star.save("HighScoreMark")
 
 
-if __name__ == "__main__":
-    make_sounds()
-    make_pictures()
 
 
-# ==== enemies, HUD and end-of-run screens ===========================================================
-# The growl of the enemies, the headshot sound, and the pictures of the level HUD (pop-ups, report
-# panel, its buttons, the loading screen). Same rules as above: fixed seeds, standard library only.
-
-def growl(seed, length, hz):
-    """A low, rough, wavering growl: a buzzy tone whose pitch sags, roughened by noise."""
-    rng = random.Random(seed)
-    out = []
-    phase = 0.0
-    low = 0.0
-    for i in range(int(length * RATE)):
-        t = i / RATE
-        f = hz * (1.15 - 0.3 * t / length) * (1 + 0.06 * math.sin(2 * math.pi * 5.5 * t))
-        phase += 2 * math.pi * f / RATE
-        buzz = sum(math.sin(phase * m) / m for m in (1, 2, 3, 5))
-        low += (rng.uniform(-1, 1) - low) * 0.15
-        swell = math.sin(math.pi * min(1.0, t / length)) ** 0.7
-        out.append((0.45 * buzz + 0.9 * low) * swell * 0.6)
-    return out
-
-
-def headshot_ding(seed, length):
-    """A wet crunch followed by a bright bell: the headshot pop-up's sound."""
-    rng = random.Random(seed)
-    out = []
-    for i in range(int(length * RATE)):
-        t = i / RATE
-        crunch = rng.uniform(-1, 1) * math.exp(-t / 0.03)
-        bell = (math.sin(2 * math.pi * 1320 * t) + 0.4 * math.sin(2 * math.pi * 1980 * t)) * math.exp(-t / 0.18)
-        out.append(0.5 * crunch + 0.4 * bell * min(1.0, t / 0.01))
-    return out
-
-
-def make_hud_sounds():
-    write_wav("Monster4Growl", growl(40, 1.3, 70))
-    write_wav("Headshot", headshot_ding(41, 0.6))
-
+# ---- HUD and end-of-run screens ------------------------------------------------------------------
 
 def panel(w, h, fill, edge, border=3):
     pic = Picture(w, h)
@@ -346,7 +125,6 @@ def panel(w, h, fill, edge, border=3):
 
 def make_hud_pictures():
     # The headshot pop-up: a red badge with a white cross-hair over it, its word beneath.
-    from pixel_words import draw_word, word_width
     badge = Picture(96, 120)
     badge.disc(48, 48, 44, (170, 20, 20, 235))
     badge.ring(48, 48, 18, 23, (250, 245, 240, 255))
@@ -419,17 +197,14 @@ def make_hud_pictures():
     flag.save("IconDistance")
 
 
-if __name__ == "__main__":
-    make_hud_sounds()
+
+def main(argv=None):
+    common.command_line(__doc__, argv)
+    make_pictures()
     make_hud_pictures()
-    __import__("make_enemy_sounds").make_enemy_sounds()
+    menu_assets.make_menu_assets()
+    synth_sounds.make_all()
 
 
 if __name__ == "__main__":
-    __import__("level_ambience").make()  # the helicopter, the footsteps and the street's background
-    __import__("menu_assets").make_menu_assets()  # the main menu's and the level guidance's pictures
-
-
-if __name__ == "__main__":
-    # Every sound and music bed, modelled on what makes it (synth_sounds.py); last, so its clips are kept.
-    __import__("synth_sounds").make_all()
+    main()

@@ -3,14 +3,11 @@
 
 The icon is drawn from shapes (a zombie's head in a crosshair on a night-sky badge), supersampled,
 so running it again gives the same bytes. Standard library only. Run from anywhere:
-python3 tools/make_icons.py
+python3 tools/make_icons.py [--out DIR]
 """
 import math
-import os
-import struct
-import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "desktop", "icons")
+import common
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
 
 
@@ -110,27 +107,12 @@ def render(size):
     return rows
 
 
-def write_png(path, size, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def main():
-    os.makedirs(OUT, exist_ok=True)
+def main(argv=None):
+    common.command_line(__doc__, argv)
     for size in SIZES:
-        path = os.path.join(OUT, "shamble-%d.png" % size)
-        write_png(path, size, render(size))
-        print("icon:", os.path.relpath(path, os.path.join(OUT, "..", "..", "..")))
+        path = common.output("app", "desktop", "icons", "shamble-%d.png" % size)
+        common.write_png(path, size, size, b"".join(bytes(r) for r in render(size)))
+        print("icon:", common.shown(path))
 
 
 if __name__ == "__main__":

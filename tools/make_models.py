@@ -2,7 +2,7 @@
 """Makes content/models/*.glb: the characters' segmented models, built by a Blender script from a
 fixed seed (tools/models/characters.py). Needs Blender (with Python's numpy for its glTF exporter)
 only to regenerate them; the game reads the committed files. Run from anywhere:
-python3 tools/make_models.py
+python3 tools/make_models.py [--out DIR]
 """
 import glob
 import json
@@ -12,34 +12,37 @@ import struct
 import subprocess
 import sys
 
+import common
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "content", "models")
+VERTEX_BUFFER, INDEX_BUFFER = 34962, 34963  # a bufferView's "target": what the GPU binds it as
 
 
-def main():
+def main(argv=None):
+    common.command_line(__doc__, argv)
     blender = shutil.which("blender")
     if not blender:
         sys.exit("make_models: Blender is needed to regenerate the models (the committed ones are used meanwhile)")
-    os.makedirs(OUT, exist_ok=True)
+    out = common.output_folder("content", "models")
     # Blender runs the system's Python: this interpreter's settings (a version manager's included)
     # must not leak into it.
     env = {k: v for k, v in os.environ.items() if not k.startswith(("PYTHON", "PYENV", "_PYENV", "VIRTUAL_ENV"))}
     env["PATH"] = os.pathsep.join(p for p in env.get("PATH", "").split(os.pathsep) if "pyenv" not in p)
-    content = os.path.abspath(os.path.join(HERE, "..", "content"))
+    content = common.CONTENT
     for script in ("characters.py", "props.py", "weapons.py", "kinds.py"):
         subprocess.run([blender, "-b", "--factory-startup", "--python-exit-code", "1",
-                        "--python", os.path.join(HERE, "models", script), "--", os.path.abspath(OUT), content],
+                        "--python", os.path.join(HERE, "models", script), "--", out, content],
                        check=True, stdout=subprocess.DEVNULL, env=env)
 
-    for path in sorted(glob.glob(os.path.join(OUT, "*.glb"))):
+    for path in sorted(glob.glob(os.path.join(out, "*.glb"))):
         settle(path)
 
 
 def settle(path):
-    """Puts the file into one canonical form: Blender's exporter orders vertices differently from run
-    to run and varies the last bits of its floats, and the files must come out the same each time.
-    Floats are rounded to 1/4096; each mesh's vertices are sorted and its triangles renumbered and
-    sorted (each keeps its winding)."""
+    """Puts the file into one canonical form: Blender's exporter orders vertices and accessors differently
+    from run to run and varies the last bits of its floats, and the files must come out the same each time.
+    Floats are rounded to 1/4096 (and the bounds Blender wrote made those of the rounded values); each
+    mesh's vertices are sorted and its triangles renumbered and sorted (each keeps its winding)."""
     raw = open(path, "rb").read()
     json_length = struct.unpack_from("<I", raw, 12)[0]
     doc = json.loads(raw[20:20 + json_length])
@@ -98,6 +101,10 @@ def settle(path):
         new = {old: k for k, old in enumerate(order)}
         for (_, accessor), column in zip(key, columns):
             write(accessor, [column[old] for old in order])
+            a = doc["accessors"][accessor]
+            if "min" in a:
+                a["min"] = [min(values) for values in zip(*column)]
+                a["max"] = [max(values) for values in zip(*column)]
         for indices in dict.fromkeys(index_lists):
             flat = [row[0] for row in read(indices)]
             triangles = []
@@ -107,6 +114,33 @@ def settle(path):
                 triangles.append(tuple(tri[k:] + tri[:k]))
             triangles.sort()
             write(indices, [(i,) for tri in triangles for i in tri])
+
+    # The exporter's order of the accessors varies from run to run too: they are laid out again in the
+    # order the meshes use them (each primitive's attributes, then its indices), each in a bufferView of
+    # its own, tightly packed, marked as vertices or indices.
+    uses = []
+    for mesh in doc.get("meshes", []):
+        for prim in mesh["primitives"]:
+            uses += [(prim["attributes"], name, VERTEX_BUFFER) for name in prim["attributes"]]
+            if "indices" in prim:
+                uses.append((prim, "indices", INDEX_BUFFER))
+    accessors, views, packed, new = [], [], bytearray(), {}
+    for holder, field, target in uses:
+        old = holder[field]
+        if old not in new:
+            a, start, stride, width = place(old)
+            size = struct.calcsize("<" + formats[a["componentType"]]) * width
+            while len(packed) % 4:
+                packed.append(0)
+            views.append({"buffer": 0, "byteOffset": len(packed), "byteLength": size * a["count"], "target": target})
+            for i in range(a["count"]):
+                packed += binary[start + i * stride:start + i * stride + size]
+            copy = dict(a, bufferView=len(views) - 1)
+            copy.pop("byteOffset", None)
+            accessors.append(copy)
+            new[old] = len(accessors) - 1
+        holder[field] = new[old]
+    doc["accessors"], doc["bufferViews"], binary = accessors, views, packed
     while len(binary) % 4:
         binary.append(0)
     doc["buffers"][0]["byteLength"] = len(binary)

@@ -2,36 +2,24 @@
 """Makes the street's surface textures: content/pictures/Tex*.png (brick, plaster, house fronts with
 windows, asphalt, pavement, metal). Each is laid on in world space by the renderer, repeating, so the
 pictures tile seamlessly. A fixed seed makes the same bytes every time. Standard library only.
-Run from anywhere: python3 tools/make_textures.py
+Run from anywhere: python3 tools/make_textures.py [--out DIR]
 """
 import math
-import os
 import random
-import struct
-import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "pictures")
+import common
 
 
 def write_png(name, w, h, pixels):
     """pixels: a function (x, y) -> (r, g, b) or (r, g, b, glow) in 0..1, top row first. The alpha
     channel holds 1 - glow: how much of the colour shines by itself (lit windows at night)."""
-    raw = bytearray()
+    rgba = bytearray()
     for y in range(h):
-        raw.append(0)
         for x in range(w):
             p = pixels(x, y)
             glow = p[3] if len(p) == 4 else 0.0
-            raw += bytes(int(max(0, min(1, c)) * 255 + 0.5) for c in (p[0], p[1], p[2], 1 - glow))
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(ROOT, name + ".png"), "wb") as f:
-        f.write(png)
+            rgba += bytes(int(max(0, min(1, c)) * 255 + 0.5) for c in (p[0], p[1], p[2], 1 - glow))
+    common.write_png(common.output("content", "pictures", name + ".png"), w, h, rgba)
 
 
 class Noise:
@@ -118,8 +106,8 @@ def facade(name, wall, seed, lit):
     write_png(name, size, size, px)
 
 
-def main():
-    os.makedirs(ROOT, exist_ok=True)
+def main(argv=None):
+    common.command_line(__doc__, argv)
     brick = brick_colour(1)
     write_png("TexBrick", 128, 128, lambda x, y: brick(x / 128, y / 128))
     plaster = plaster_colour(2, (0.78, 0.72, 0.62))

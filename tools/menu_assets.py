@@ -8,7 +8,8 @@ same bytes. Standard library only.
 import math
 import random
 
-from make_assets import Picture
+import common
+from common import Picture
 
 
 class Canvas(Picture):
@@ -337,4 +338,5 @@ def make_menu_assets():
 
 
 if __name__ == "__main__":
+    common.command_line(__doc__)
     make_menu_assets()

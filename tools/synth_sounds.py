@@ -11,14 +11,10 @@ wraps round to the start, so they join without a seam.
 Needs numpy (Debian's python3-numpy). Run: python3 tools/make_assets.py (which calls make_all), or
 python3 tools/synth_sounds.py for the sounds alone.
 """
-import os
-import struct
-import wave
-
 import numpy as np
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sounds")
-RATE = 22050
+import common
+from common import RATE
 TAU = 2 * np.pi
 
 
@@ -33,11 +29,7 @@ def write_wav(name, signal, peak, loop=False):
     if top > 0:
         x = x * (peak / top)
     pcm = np.round(np.clip(x, -1, 1) * 32767).astype("<i2")
-    with wave.open(os.path.join(ROOT, name + ".wav"), "wb") as w:
-        w.setnchannels(x.shape[0])
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(pcm.T.tobytes())
+    common.write_wav(common.output("content", "sounds", name + ".wav"), pcm.T.tobytes(), x.shape[0])
 
 
 def dc_block(x, pole=0.997):
@@ -687,7 +679,6 @@ def make_music():
 
 
 def make_all():
-    os.makedirs(ROOT, exist_ok=True)
     make_weapon_sounds()
     make_impact_sounds()
     make_voice_sounds()
@@ -696,4 +687,5 @@ def make_all():
 
 
 if __name__ == "__main__":
+    common.command_line(__doc__)
     make_all()

@@ -2,7 +2,7 @@
 
 #include "app/host/host.h"
 #include "engine/content/content_check.h"
-#include "game/progress/save_show.h"
+#include "game/save/save_show.h"
 
 namespace app::cli {
 namespace {
@@ -36,12 +36,16 @@ int bakeCommand(const std::filesystem::path& contentDir, const std::vector<std::
   int failed = 0;
   for (const std::string& name : names) {
     engine::content::ProblemList problems;
-    std::string stored = engine::content::bakeScene(*content, name, problems);
-    if (stored.empty()) {
+    std::optional<engine::content::Baked> baked = engine::content::bakeScene(*content, name, problems);
+    if (!baked) {
       err << problems.text(contentDir);
       ++failed;
+    } else if (baked->nothingToWalkOn) {
+      out << "not baked " << name << ": nothing to walk on (no static collider)";
+      if (!baked->file.empty()) out << "; removed the old " << baked->file;
+      out << "\n";
     } else {
-      out << "baked " << name << ": " << stored << "\n";
+      out << "baked " << name << ": " << baked->file << "\n";
     }
   }
   if (failed) err << failed << (failed == 1 ? " scene was" : " scenes were") << " not baked\n";

@@ -13,7 +13,7 @@ namespace app::cli {
 int checkCommand(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err);
 
 /// `shamble bake`: bakes and stores the navigation mesh of each scene named (every scene file when
-/// none is). 0 when all were stored, 1 otherwise.
+/// none is); a scene with nothing to walk on gets none. 0 when none failed, 1 otherwise.
 int bakeCommand(const std::filesystem::path& contentDir, const std::vector<std::string>& scenes,
                 std::ostream& out, std::ostream& err);
 

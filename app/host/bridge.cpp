@@ -4,8 +4,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/camera.h"
 #include "engine/ui/graphic.h"
-#include "game/progress/save_file.h"
-#include "game/progress/save_show.h"
+#include "game/save/save_file.h"
+#include "game/save/save_show.h"
 
 namespace app::host {
 namespace {
@@ -165,6 +165,10 @@ std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject&
 }
 
 bool writeSave(engine::App& app, const engine::Value& slots, std::string* error) {
+  if (!app.ownsDataFolder()) {
+    *error = "another game is running on the data folder " + app.persistentDataPath();
+    return false;
+  }
   return game::writeSaveSlotsJson(game::saveFilePath(app.persistentDataPath()), slots, error);
 }
 

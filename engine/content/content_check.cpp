@@ -5,9 +5,10 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/content/picture_loader.h"
 #include "engine/nav/nav_mesh_file.h"
 #include "engine/nav/scene_navigation.h"
+#include "engine/nav/standing_check.h"
+#include "engine/picture/png_read.h"
 
 namespace engine::content {
 namespace {
@@ -83,10 +84,19 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
       return error.empty() ? std::string("cannot be read") : error;
     };
   };
-  sweep("pictures", ".png", [](const std::filesystem::path& file) {
+  std::uint64_t pictureBytes = 0;
+  sweep("pictures", ".png", [&](const std::filesystem::path& file) {
     int w = 0, h = 0;
-    return readPngSize(file, w, h);
+    std::string why = picture::checkPngFile(file, w, h);
+    if (why.empty()) pictureBytes += picture::decodedBytes(std::uint64_t(w), std::uint64_t(h));
+    return why;
   });
+  // Each picture a phone takes, and all of them together too.
+  if (pictureBytes > picture::kMaxBytes)
+    problems.add({"pictures", 0, 0, "", "", "",
+                  "the pictures decode to " + std::to_string(pictureBytes >> 20) +
+                      " MiB together, more than the " + std::to_string(picture::kMaxBytes >> 20) +
+                      " MiB a phone gives them"});
   sweep("sounds", ".wav", byLoader(clipLoader(content.dir() / "sounds")));
   sweep("controllers", ".json", byLoader(controllerLoader(content.dir() / "controllers")));
 }
@@ -107,10 +117,29 @@ std::vector<std::string> templateFileNames(const Content& content) {
   return jsonNames(content.dir() / "templates");
 }
 
-ProblemList checkScene(Content& content, const std::string& name) {
+ProblemList checkScene(Content& content, const std::string& name, StoredMeshCheck mesh) {
   ProblemList problems;
   DeadWorld dead;
-  if (content.buildScene(dead.world, name, problems)) checkStoredMeshOf(content, name, dead.world, problems);
+  // As a load would see it: the build list and the scene's own name and build index, for the checks
+  // that compare a scene with the others.
+  ProblemList ignored;
+  const std::vector<std::string>& build = content.buildList(ignored);
+  dead.world.setBuildList(build);
+  auto listed = std::find(build.begin(), build.end(), name);
+  int index = listed != build.end() ? static_cast<int>(listed - build.begin()) : -1;
+  if (std::optional<int> own = content.inlineBuildIndex(name)) index = *own;
+  dead.world.setActiveScene({name, index});
+  // Where things may stand: on the mesh stored for the scene when it is current, as loading uses it.
+  dead.world.addSystem(std::make_unique<StandingCheck>(
+      dead.world, [&content] { return content.navigationExcluded(); },
+      [&content, name](const SceneNavInput& input) -> std::optional<NavMesh> {
+        auto file = content.storedMeshFile(name);
+        std::error_code ec;
+        if (!file || !std::filesystem::exists(*file, ec)) return std::nullopt;
+        return loadNavMesh(*file, input.inputHash).mesh;
+      }));
+  if (content.buildScene(dead.world, name, problems) && mesh == StoredMeshCheck::Report)
+    checkStoredMeshOf(content, name, dead.world, problems);
   return problems;
 }
 
@@ -136,29 +165,40 @@ CheckResult checkContent(Content& content) {
   return r;
 }
 
-std::string bakeScene(Content& content, const std::string& name, ProblemList& problems) {
+std::optional<Baked> bakeScene(Content& content, const std::string& name, ProblemList& problems) {
   DeadWorld dead;
   ProblemList found;
   if (!content.buildScene(dead.world, name, found)) {
     problems.append(found);
-    return {};
+    return std::nullopt;
   }
   auto file = content.storedMeshFile(name);
   if (!file) {
     problems.add(
         {Content::sceneLabel(name), 0, 0, "", "", "", "the scene has no file to store a mesh beside"});
-    return {};
+    return std::nullopt;
   }
-  NavBakeResult baked = bakeSceneNavMesh(dead.world, content.navigationExcluded());
+  SceneNavInput input = sceneNavInput(dead.world, content.navigationExcluded());
+  if (input.geometry.empty()) {
+    Baked skipped{"", true};
+    std::error_code ec;
+    if (std::filesystem::remove(*file, ec)) skipped.file = file->string();
+    if (ec) {
+      problems.add({meshLabel(name), 0, 0, "", "", "", "cannot remove the stale mesh: " + ec.message()});
+      return std::nullopt;
+    }
+    return skipped;
+  }
+  NavBakeResult baked = bakeNavMesh(input.geometry, input.settings);
   if (!baked.mesh) {
     problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error});
-    return {};
+    return std::nullopt;
   }
   if (std::string why = saveNavMesh(*baked.mesh, *file); !why.empty()) {
     problems.add({meshLabel(name), 0, 0, "", "", "", why});
-    return {};
+    return std::nullopt;
   }
-  return file->string();
+  return Baked{file->string(), false};
 }
 
 }  // namespace engine::content

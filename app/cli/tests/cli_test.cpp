@@ -181,6 +181,23 @@ TEST(CommandLine, BakeStoresMeshesThatCheckThenAccepts) {
   EXPECT_THAT(r.err, StartsWith(f.path() + "/scenes/Nope.json: no such scene"));
 }
 
+TEST(CommandLine, BakeStoresNoMeshForASceneWithNothingToWalkOn) {
+  Folder f;
+  // A menu: a trigger and a body are no ground; an old mesh beside it is removed.
+  f.write("scenes/Menu.json", R"({"name": "Menu", "objects": [
+    {"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true}]},
+    {"name": "Crate", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]}]})");
+  f.write("scenes/Menu.navmesh", "old");
+  Result r = shamble({"bake", "--content", f.path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "not baked Menu: nothing to walk on (no static collider); removed the old " + f.path() +
+                       "/scenes/Menu.navmesh\n");
+  EXPECT_FALSE(std::filesystem::exists(f.path() + "/scenes/Menu.navmesh"));
+  r = shamble({"bake", "Menu", "--content", f.path()});
+  EXPECT_EQ(r.out, "not baked Menu: nothing to walk on (no static collider)\n");
+  EXPECT_EQ(shamble({"check", f.path()}).status, 0);
+}
+
 TEST(CommandLine, SaveShowOfNoFileOrNotASave) {
   Folder f;
   Result r = shamble({"save", "show", "--data-dir", f.path()});
