@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/content/model_loader.h"
 #include "engine/nav/nav_mesh_file.h"
 #include "engine/nav/scene_navigation.h"
 #include "engine/nav/standing_check.h"
@@ -97,7 +98,17 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
                   "the pictures decode to " + std::to_string(pictureBytes >> 20) +
                       " MiB together, more than the " + std::to_string(picture::kMaxBytes >> 20) +
                       " MiB a phone gives them"});
-  sweep("sounds", ".wav", byLoader(clipLoader(content.dir() / "sounds")));
+  // A run reads only the headers of the pictures inside models; the check decodes every one.
+  const auto models = byLoader(modelLoader(content.dir() / "models", [] { return true; }));
+  sweep("models", ".glb", models);
+  sweep("models", ".gltf", models);
+  // A run reads only the sounds' headers; the check decodes every one, as a host that plays them would.
+  sweep("sounds", ".wav", [load = clipLoader(content.dir() / "sounds")](const std::filesystem::path& file) {
+    std::string error;
+    auto clip = std::dynamic_pointer_cast<const AudioClip>(load(file.stem().string(), &error));
+    if (clip && clip->samples(&error)) return std::string();
+    return error.empty() ? std::string("cannot be read") : error;
+  });
   sweep("controllers", ".json", byLoader(controllerLoader(content.dir() / "controllers")));
 }
 
@@ -145,6 +156,13 @@ ProblemList checkScene(Content& content, const std::string& name, StoredMeshChec
 
 CheckResult checkContent(Content& content) {
   CheckResult r;
+  // Every asset a scene or template names is read whole here, as a host that draws and plays it would.
+  struct Whole {
+    Content& c;
+    bool was = c.readsWhole();
+    ~Whole() { c.setReadWhole(was); }
+  } whole{content};
+  content.setReadWhole(true);
   const std::vector<std::string>& build = content.buildList(r.problems);
   std::vector<std::string> scenes = sceneFileNames(content);
   for (const std::string& name : build)

@@ -31,6 +31,7 @@ bool readBeside(std::vector<unsigned char>* out, std::string* err, const std::st
 // and no more than kMaxBytes for all of one model's pictures together, refused before they are decoded.
 struct PictureRead {
   const tinygltf::Model* gltf;  // being read: its buffers and views are there before its pictures
+  bool whole = false;           // decode now (the checker), or keep the file for the first draw
   std::uint64_t left = picture::kMaxBytes;
 };
 
@@ -50,17 +51,37 @@ bool readPicture(tinygltf::Image* image, const int index, std::string* err, std:
       return fail("its buffer view reaches past the end of its buffer");
   }
   if (size < 0 || !bytes) return fail("no bytes");
-  picture::Rgba rgba;
-  std::string why = picture::decodePng({bytes, std::size_t(size)}, rgba, read->left);
+  if (read->whole) {
+    picture::Rgba rgba;
+    std::string why = picture::decodePng({bytes, std::size_t(size)}, rgba, read->left);
+    if (why == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
+    if (!why.empty()) return fail(why);
+    read->left -= rgba.pixels.size();
+    image->width = rgba.width;
+    image->height = rgba.height;
+    image->component = 4;
+    image->bits = 8;
+    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    image->image = std::move(rgba.pixels);
+    return true;
+  }
+  // Its header now; its pixels when the model is first drawn (a headless run never decodes them).
+  int width = 0, height = 0;
+  std::string why = picture::readPngHeader({bytes, std::size_t(size)}, width, height);
   if (why == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
   if (!why.empty()) return fail(why);
-  read->left -= rgba.pixels.size();
-  image->width = rgba.width;
-  image->height = rgba.height;
+  std::uint64_t decoded = picture::decodedBytes(std::uint64_t(width), std::uint64_t(height));
+  if (decoded > read->left)
+    return fail("picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                " does not fit in the memory left for pictures");
+  read->left -= decoded;
+  image->width = width;
+  image->height = height;
   image->component = 4;
   image->bits = 8;
   image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-  image->image = std::move(rgba.pixels);
+  image->as_is = true;  // the bytes below are the PNG file itself
+  image->image.assign(bytes, bytes + size);
   return true;
 }
 
@@ -251,6 +272,12 @@ struct Reader {
   bool materials() {
     for (const tinygltf::Image& image : gltf.images) {
       ModelImage m;
+      if (image.as_is) {  // a PNG picture, read by readPicture from its header
+        m.width = image.width, m.height = image.height;
+        m.png = image.image;
+        out.images.push_back(std::move(m));
+        continue;
+      }
       if (image.width <= 0 || image.height <= 0 || image.bits != 8 || image.component < 1 ||
           image.component > 4 || image.image.size() != size_t(image.width) * image.height * image.component)
         return fail("picture \"" + image.name + "\" is not an 8-bit picture");
@@ -306,7 +333,7 @@ struct Reader {
 }  // namespace
 
 std::shared_ptr<Model> readModel(std::span<const std::uint8_t> bytes, bool binary, const fs::path& modelsDir,
-                                 const std::string& shown, std::string* error) {
+                                 const std::string& shown, std::string* error, bool whole) {
   auto report = [&](const std::string& why) -> std::shared_ptr<Model> {
     if (error) *error = shown + ": " + why;
     return nullptr;
@@ -319,7 +346,7 @@ std::shared_ptr<Model> readModel(std::span<const std::uint8_t> bytes, bool binar
                               &tinygltf::WriteWholeFile, &dir};
   reader.SetFsCallbacks(files);
   tinygltf::Model gltf;
-  PictureRead pictures{&gltf};
+  PictureRead pictures{&gltf, whole};
   reader.SetImageLoader(&readPicture, &pictures);
   std::string err, warn;
   auto length = static_cast<unsigned int>(bytes.size());
@@ -339,9 +366,9 @@ std::shared_ptr<Model> readModel(std::span<const std::uint8_t> bytes, bool binar
   return model;
 }
 
-AssetStore::Loader modelLoader(fs::path modelsDir) {
-  return [dir = modelsDir.lexically_normal()](const std::string& name,
-                                              std::string* error) -> std::shared_ptr<Asset> {
+AssetStore::Loader modelLoader(fs::path modelsDir, std::function<bool()> whole) {
+  return [dir = modelsDir.lexically_normal(), whole](const std::string& name,
+                                                     std::string* error) -> std::shared_ptr<Asset> {
     auto report = [&](const std::string& why) {
       if (error) *error = why;
       return nullptr;
@@ -360,7 +387,7 @@ AssetStore::Loader modelLoader(fs::path modelsDir) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return report(shown + ": cannot be read");
-    std::shared_ptr<Model> model = readModel(bytes, binary, dir, shown, error);
+    std::shared_ptr<Model> model = readModel(bytes, binary, dir, shown, error, whole && whole());
     if (model) model->file = file;
     return model;
   };

@@ -7,15 +7,19 @@ namespace engine::content {
 namespace {
 
 template <class P>
-AssetStore::Loader pictureLoader(std::filesystem::path dir) {
-  return [dir](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+AssetStore::Loader pictureLoader(std::filesystem::path dir, ReadWhole whole) {
+  return [dir, whole](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
     if (std::string why = checkContentName(name); !why.empty()) {
       if (error) *error = std::string(P::kAssetKind) + " name " + why;
       return nullptr;
     }
     auto p = std::make_shared<P>();
     p->file = dir / (name + ".png");
-    if (std::string why = picture::checkPngFile(p->file, p->width, p->height); !why.empty()) {
+    // Its header only, unless read whole: whoever draws the picture decodes it, once (a headless run
+    // never does).
+    std::string why = whole && whole() ? picture::checkPngFile(p->file, p->width, p->height)
+                                       : picture::readPngHeader(p->file, p->width, p->height);
+    if (!why.empty()) {
       // Named as the content folder holds it, like every content file in problems.
       std::string shown = (dir.filename() / (name + ".png")).string();
       if (std::size_t at = why.find(p->file.string()); at != std::string::npos)
@@ -29,11 +33,11 @@ AssetStore::Loader pictureLoader(std::filesystem::path dir) {
 
 }  // namespace
 
-AssetStore::Loader spriteLoader(std::filesystem::path picturesDir) {
-  return pictureLoader<Sprite>(std::move(picturesDir));
+AssetStore::Loader spriteLoader(std::filesystem::path picturesDir, ReadWhole whole) {
+  return pictureLoader<Sprite>(std::move(picturesDir), std::move(whole));
 }
-AssetStore::Loader textureLoader(std::filesystem::path picturesDir) {
-  return pictureLoader<Texture>(std::move(picturesDir));
+AssetStore::Loader textureLoader(std::filesystem::path picturesDir, ReadWhole whole) {
+  return pictureLoader<Texture>(std::move(picturesDir), std::move(whole));
 }
 
 }  // namespace engine::content

@@ -37,6 +37,11 @@ std::string decodePng(std::span<const std::uint8_t> bytes, Rgba& out, std::uint6
 /// Reads a PNG file, as decodePng. "" on success, otherwise "FILE: why".
 std::string readPngFile(const std::filesystem::path& file, Rgba& out, std::uint64_t maxBytes = kMaxBytes);
 
+/// The size of a PNG picture from its header alone (signature and header chunk; nothing decoded): what a
+/// load needs before the picture is drawn. "" on success, otherwise why (the file's form: "FILE: why").
+std::string readPngHeader(const std::filesystem::path& file, int& width, int& height);
+std::string readPngHeader(std::span<const std::uint8_t> bytes, int& width, int& height);
+
 /// The size of a PNG file, after reading every row and the chunks after them to be sure it is whole,
 /// one row at a time (the pixels are not kept). "" on success, otherwise "FILE: why".
 std::string checkPngFile(const std::filesystem::path& file, int& width, int& height);

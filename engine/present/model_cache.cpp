@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/picture/png_read.h"
 #include "engine/ui/ui_assets.h"
 #include "engine/visual/model.h"
 
@@ -37,7 +38,13 @@ render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& p
           render::RgbaImage rgba;
           rgba.width = image.width, rgba.height = image.height, rgba.pixels = image.rgba;
           std::string error;
-          render::TextureId made = renderer_.addTexture(rgba, true, &error);
+          if (!image.png.empty()) {  // decoded here, the one time it is drawn
+            picture::Rgba decoded;
+            error = picture::decodePng(image.png, decoded);
+            rgba.width = decoded.width, rgba.height = decoded.height, rgba.pixels = std::move(decoded.pixels);
+            if (!error.empty()) error = "picture " + std::to_string(mat.image) + ": " + error;
+          }
+          render::TextureId made = error.empty() ? renderer_.addTexture(rgba, true, &error) : 0;
           if (!made) warnings_.push_back(model.file.string() + ": " + error);
           it = modelImages_.emplace(imageKey, made).first;
         }

@@ -47,11 +47,15 @@ void SoundOut::setPlayerVolume(float volume, bool muted) {
 }
 
 engine::audio::BufferId SoundOut::bufferOf(const engine::AudioClip& clip) {
-  if (!clip.pcm) return 0;  // made in code: silent
-  std::string error;
+  // Each clip's samples are decoded once, the first time it sounds, and live on in the device's buffer.
+  if (!out_.isOpen()) return 0;
   const std::string key = clip.file.empty() ? clip.name() : clip.file.string();
-  engine::audio::BufferId id =
-      out_.load(key, clip.pcm->samples, clip.pcm->channels, clip.pcm->sampleRate, error);
+  if (auto it = buffers_.find(key); it != buffers_.end()) return it->second;
+  std::string error;
+  engine::audio::BufferId id = 0;
+  if (std::shared_ptr<const engine::audio::PcmData> pcm = clip.samples(&error))
+    id = out_.load(key, pcm->samples, pcm->channels, pcm->sampleRate, error);  // none: made in code, silent
+  buffers_.emplace(key, id);
   if (!id && !error.empty() && warned_.insert(error).second) warnings_.push_back(error);
   return id;
 }

@@ -72,6 +72,7 @@ class SoundOut {
   SoundFigures figures_;
   std::vector<std::string> warnings_;
   std::set<std::string> warned_;
+  std::map<std::string, engine::audio::BufferId> buffers_;  // each clip's, by its file (0: silent)
 };
 
 }  // namespace engine::present

@@ -26,10 +26,12 @@ struct ModelMaterial {
   int image = -1;  ///< index into Model::images, or -1
 };
 
-/// A picture a material wears, decoded to 8-bit RGBA, top row first.
+/// A picture a material wears: 8-bit RGBA, top row first, or the PNG file it is decoded from when it
+/// is first drawn (`png`, whose size the loader has checked; `rgba` is then empty).
 struct ModelImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> png;
 };
 
 /// A run of triangles in one material.

@@ -9,6 +9,7 @@
 
 #include "app/host/host.h"
 #include "engine/content/content_check.h"
+#include "engine/picture/png_read.h"
 #include "engine/visual/model.h"
 
 namespace {
@@ -216,9 +217,13 @@ TEST(EngineFields, AModelsPictureIsReadAsEveryPictureIs) {
   ASSERT_EQ(model->images.size(), 1u);
   EXPECT_EQ(model->images[0].width, 3);
   EXPECT_EQ(model->images[0].height, 2);
+  // Kept as the file holds it until it is drawn, then decoded as every picture is.
+  EXPECT_TRUE(model->images[0].rgba.empty());
+  engine::picture::Rgba decoded;
+  ASSERT_EQ(engine::picture::decodePng(model->images[0].png, decoded), "");
   std::vector<std::uint8_t> grey(24, 128);
   for (std::size_t alpha = 3; alpha < grey.size(); alpha += 4) grey[alpha] = 255;
-  EXPECT_EQ(model->images[0].rgba, grey) << "grey, widened to opaque RGBA";
+  EXPECT_EQ(decoded.pixels, grey) << "grey, widened to opaque RGBA";
   EXPECT_EQ(model->materials[0].image, 0);
 }
 

@@ -207,8 +207,8 @@ TEST(AudioClip, LoadsWavFilesByNameFromTheSoundsFolder) {
   EXPECT_EQ(clip->name(), "growl");
   EXPECT_DOUBLE_EQ(clip->length, 0.25);
   EXPECT_EQ(clip->file, dir / "growl.wav");
-  ASSERT_TRUE(clip->pcm);
-  EXPECT_EQ(clip->pcm->frames(), 250);
+  ASSERT_TRUE(clip->samples());
+  EXPECT_EQ(clip->samples()->frames(), 250);
   EXPECT_FALSE(store.get<AudioClip>("nothing", &error));
   EXPECT_NE(error.find("nothing.wav: cannot be read"), std::string::npos) << error;
   std::filesystem::remove_all(dir);

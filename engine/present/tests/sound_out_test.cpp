@@ -25,7 +25,7 @@ std::shared_ptr<const engine::AudioClip> toneClip(const std::string& name, doubl
   auto clip = std::make_shared<engine::AudioClip>();
   clip->setName(name);
   clip->length = pcm->length();
-  clip->pcm = pcm;
+  clip->setSamples(pcm);
   clip->file = name + ".wav";
   return clip;
 }
