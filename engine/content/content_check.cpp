@@ -29,6 +29,16 @@ std::string meshLabel(const std::string& scene) {
 
 // A world that never runs: its batch is opened and never closed, so that what is built in it never
 // comes to life.
+// Every asset a checked scene or template names is read whole, as a host that draws and plays it would.
+struct ReadingWhole {
+  explicit ReadingWhole(Content& c) : content(c), was(c.readsWhole()) { c.setReadWhole(true); }
+  ~ReadingWhole() { content.setReadWhole(was); }
+  ReadingWhole(const ReadingWhole&) = delete;
+  ReadingWhole& operator=(const ReadingWhole&) = delete;
+  Content& content;
+  bool was;
+};
+
 struct DeadWorld {
   World world;
   DeadWorld() { world.beginBatch(); }
@@ -129,6 +139,7 @@ std::vector<std::string> templateFileNames(const Content& content) {
 }
 
 ProblemList checkScene(Content& content, const std::string& name, StoredMeshCheck mesh) {
+  ReadingWhole whole(content);
   ProblemList problems;
   DeadWorld dead;
   // As a load would see it: the build list and the scene's own name and build index, for the checks
@@ -156,13 +167,7 @@ ProblemList checkScene(Content& content, const std::string& name, StoredMeshChec
 
 CheckResult checkContent(Content& content) {
   CheckResult r;
-  // Every asset a scene or template names is read whole here, as a host that draws and plays it would.
-  struct Whole {
-    Content& c;
-    bool was = c.readsWhole();
-    ~Whole() { c.setReadWhole(was); }
-  } whole{content};
-  content.setReadWhole(true);
+  ReadingWhole whole(content);
   const std::vector<std::string>& build = content.buildList(r.problems);
   std::vector<std::string> scenes = sceneFileNames(content);
   for (const std::string& name : build)

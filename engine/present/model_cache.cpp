@@ -10,10 +10,19 @@ namespace engine::present {
 
 namespace render = engine::render;
 
-render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& part,
+render::MeshId ModelCache::mesh(const engine::Model& named, const std::string& part,
                                 const std::string& material) {
-  auto key = std::make_tuple(&model, part, material);
+  auto key = std::make_tuple(&named, part, material);
   if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  // A run's model holds names only: the rest is read now, the first time it is drawn.
+  std::string unread;
+  const engine::Model* whole = named.whole(&unread);
+  if (!whole) {
+    warnings_.push_back(unread);
+    meshes_.emplace(key, 0);
+    return 0;
+  }
+  const engine::Model& model = *whole;
   const engine::ModelPart* p = model.part(part);
   render::MeshId id = 0;
   if (p) {

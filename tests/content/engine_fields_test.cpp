@@ -212,8 +212,15 @@ TEST(EngineFields, AModelsPictureIsReadAsEveryPictureIs) {
   std::string error;
   auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
   ASSERT_TRUE(app) << error;
-  auto model = app->assets().get<engine::Model>("GreyPainted", &error);
+  auto named = app->assets().get<engine::Model>("GreyPainted", &error);
+  ASSERT_TRUE(named) << error;
+  // A run's model holds the names its mesh renderers are checked against; the rest is read when drawn.
+  EXPECT_EQ(named->partNames(), "Torso, Head");
+  EXPECT_TRUE(named->images.empty());
+  const engine::Model* model = named->whole(&error);
   ASSERT_TRUE(model) << error;
+  EXPECT_EQ(model->partNames(), named->partNames());
+  EXPECT_EQ(model->materialNames(), named->materialNames());
   ASSERT_EQ(model->images.size(), 1u);
   EXPECT_EQ(model->images[0].width, 3);
   EXPECT_EQ(model->images[0].height, 2);

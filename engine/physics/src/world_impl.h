@@ -67,7 +67,16 @@ struct WorldImpl {
   WorldImpl();
   ~WorldImpl();
 
-  btDefaultCollisionConfiguration config;
+  // Bullet's pools of contact manifolds and pair algorithms, made (and every page of them touched) with
+  // the world: a busy street keeps a few hundred of each, and Bullet takes more from the heap past the
+  // pools, so small pools spare each world megabytes it would never use.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
