@@ -474,13 +474,25 @@ void PhysicsSystem::syncTransforms() {
   ++syncs_;
   fresh_.clear();
   if (attachmentsDirty_) attachColliders();
-  // Thousands of components lie all over the heap: ask for the next ones while this one is synced.
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    if (i + kAhead < bodies_.size()) prefetch(bodies_[i + kAhead]);
+  // Thousands of components lie all over the heap: what a step asks of each is asked for ahead of its
+  // turn, in two stages, the component's first line far ahead and what that line points at nearer.
+  const size_t bodies = bodies_.size(), colliders = colliders_.size();
+  for (size_t i = 0; i < bodies; ++i) {
+    if (i + 2 * kAhead < bodies) __builtin_prefetch(bodies_[i + 2 * kAhead]);
+    if (i + kAhead < bodies) __builtin_prefetch(bodies_[i + kAhead]->group_);
     syncBody(*bodies_[i]);
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    if (i + kAhead < colliders_.size()) prefetch(colliders_[i + kAhead]);
+  for (size_t i = 0; i < colliders; ++i) {
+    if (i + 2 * kAhead < colliders) __builtin_prefetch(colliders_[i + 2 * kAhead]);
+    if (i + kAhead < colliders) {
+      const Collider* ahead = colliders_[i + kAhead];
+      const char* at = reinterpret_cast<const char*>(ahead);
+      __builtin_prefetch(ahead->placement_);
+      __builtin_prefetch(ahead->syncedGroup_);
+      // Its last synced fields, at the end of the base, and the fields of its kind after them.
+      __builtin_prefetch(at + sizeof(Collider) - 64);
+      __builtin_prefetch(at + sizeof(Collider));
+    }
     syncCollider(*colliders_[i]);
   }
 }
