@@ -153,7 +153,7 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   if (last && !settings.screenshot.empty()) {
     std::string error;
     if (!engine::render::savePng(settings.screenshot,
-                                 renderer_.readPixels(int(m.drawableWidth), int(m.drawableHeight)), error)) {
+                                 renderer_.readPixels(int(m.drawableWidth), int(m.drawableHeight)), &error)) {
       std::cerr << "cannot write the screenshot: " << error << "\n";
       status = 1;
     }

@@ -8,21 +8,21 @@ class WavDecoder final : public ClipDecoder {
  public:
   const char* extension() const override { return "wav"; }
   bool info(const std::filesystem::path& file, ClipInfo& out, std::string* error) const override {
-    WavInfo read = readWavInfoFile(file);
+    Result<WavInfo> read = readWavInfoFile(file);
     if (!read) {
-      if (error) *error = read.error;
+      if (error) *error = read.error();
       return false;
     }
-    out = {read.length(), read.pcm.sampleRate, read.pcm.channels};
+    out = {read->length(), read->pcm.sampleRate, read->pcm.channels};
     return true;
   }
   bool decode(const std::filesystem::path& file, PcmData& out, std::string* error) const override {
-    WavRead read = readWavFile(file);
+    Result<PcmData> read = readWavFile(file);
     if (!read) {
-      if (error) *error = read.error;
+      if (error) *error = read.error();
       return false;
     }
-    out = std::move(read.pcm);
+    out = *std::move(read);
     return true;
   }
 };

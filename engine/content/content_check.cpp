@@ -97,10 +97,9 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
   };
   std::uint64_t pictureBytes = 0;
   sweep("pictures", ".png", [&](const std::filesystem::path& file) {
-    int w = 0, h = 0;
-    std::string why = picture::checkPngFile(file, w, h);
-    if (why.empty()) pictureBytes += picture::decodedBytes(std::uint64_t(w), std::uint64_t(h));
-    return why;
+    Result<picture::Size> size = picture::checkPngFile(file);
+    if (size) pictureBytes += picture::decodedBytes(std::uint64_t(size->width), std::uint64_t(size->height));
+    return size.error();
   });
   // Each picture a phone takes, and all of them together too.
   if (pictureBytes > picture::kMaxBytes)
@@ -158,7 +157,9 @@ ProblemList checkScene(Content& content, const std::string& name, StoredMeshChec
         auto file = content.storedMeshFile(name);
         std::error_code ec;
         if (!file || !std::filesystem::exists(*file, ec)) return std::nullopt;
-        return loadNavMesh(*file, input.inputHash).mesh;
+        auto stored = loadNavMesh(*file, input.inputHash);
+        if (!stored) return std::nullopt;
+        return *std::move(stored);
       }));
   if (content.buildScene(dead.world, name, problems) && mesh == StoredMeshCheck::Report)
     checkStoredMeshOf(content, name, dead.world, problems);
@@ -212,12 +213,12 @@ std::optional<Baked> bakeScene(Content& content, const std::string& name, Proble
     }
     return skipped;
   }
-  NavBakeResult baked = bakeNavMesh(input.geometry, input.settings);
-  if (!baked.mesh) {
-    problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error});
+  auto baked = bakeNavMesh(input.geometry, input.settings);
+  if (!baked) {
+    problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error()});
     return std::nullopt;
   }
-  if (std::string why = saveNavMesh(*baked.mesh, *file); !why.empty()) {
+  if (std::string why; !saveNavMesh(*baked, *file, &why)) {
     problems.add({meshLabel(name), 0, 0, "", "", "", why});
     return std::nullopt;
   }

@@ -54,31 +54,29 @@ bool readPicture(tinygltf::Image* image, const int index, std::string* err, std:
   }
   if (size < 0 || !bytes) return fail("no bytes");
   if (read->whole) {
-    picture::Rgba rgba;
-    std::string why = picture::decodePng({bytes, std::size_t(size)}, rgba, read->left);
-    if (why == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
-    if (!why.empty()) return fail(why);
-    read->left -= rgba.pixels.size();
-    image->width = rgba.width;
-    image->height = rgba.height;
+    Result<picture::Rgba> rgba = picture::decodePng({bytes, std::size_t(size)}, read->left);
+    if (rgba.error() == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
+    if (!rgba) return fail(rgba.error());
+    read->left -= rgba->pixels.size();
+    image->width = rgba->width;
+    image->height = rgba->height;
     image->component = 4;
     image->bits = 8;
     image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-    image->image = std::move(rgba.pixels);
+    image->image = std::move(rgba->pixels);
     return true;
   }
   // Its header now; its pixels when the model is first drawn (a headless run never decodes them).
-  int width = 0, height = 0;
-  std::string why = picture::readPngHeader({bytes, std::size_t(size)}, width, height);
-  if (why == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
-  if (!why.empty()) return fail(why);
-  std::uint64_t decoded = picture::decodedBytes(std::uint64_t(width), std::uint64_t(height));
+  Result<picture::Size> header = picture::readPngHeader({bytes, std::size_t(size)});
+  if (header.error() == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
+  if (!header) return fail(header.error());
+  std::uint64_t decoded = picture::decodedBytes(std::uint64_t(header->width), std::uint64_t(header->height));
   if (decoded > read->left)
-    return fail("picture size " + std::to_string(width) + " x " + std::to_string(height) +
+    return fail("picture size " + std::to_string(header->width) + " x " + std::to_string(header->height) +
                 " does not fit in the memory left for pictures");
   read->left -= decoded;
-  image->width = width;
-  image->height = height;
+  image->width = header->width;
+  image->height = header->height;
   image->component = 4;
   image->bits = 8;
   image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;

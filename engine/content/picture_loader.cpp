@@ -17,16 +17,19 @@ AssetStore::Loader pictureLoader(std::filesystem::path dir, ReadWhole whole) {
     p->file = dir / (name + ".png");
     // Its header only, unless read whole: whoever draws the picture decodes it, once (a headless run
     // never does).
-    std::string why = whole && whole() ? picture::checkPngFile(p->file, p->width, p->height)
-                                       : picture::readPngHeader(p->file, p->width, p->height);
-    if (!why.empty()) {
+    Result<picture::Size> size =
+        whole && whole() ? picture::checkPngFile(p->file) : picture::readPngHeader(p->file);
+    if (!size) {
       // Named as the content folder holds it, like every content file in problems.
+      std::string why = size.error();
       std::string shown = (dir.filename() / (name + ".png")).string();
       if (std::size_t at = why.find(p->file.string()); at != std::string::npos)
         why.replace(at, p->file.string().size(), shown);
       if (error) *error = why;
       return nullptr;
     }
+    p->width = size->width;
+    p->height = size->height;
     return p;
   };
 }

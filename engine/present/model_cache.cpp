@@ -48,10 +48,12 @@ render::MeshId ModelCache::mesh(const engine::Model& named, const std::string& p
           rgba.width = image.width, rgba.height = image.height, rgba.pixels = image.rgba;
           std::string error;
           if (!image.png.empty()) {  // decoded here, the one time it is drawn
-            picture::Rgba decoded;
-            error = picture::decodePng(image.png, decoded);
-            rgba.width = decoded.width, rgba.height = decoded.height, rgba.pixels = std::move(decoded.pixels);
-            if (!error.empty()) error = "picture " + std::to_string(mat.image) + ": " + error;
+            Result<picture::Rgba> decoded = picture::decodePng(image.png);
+            if (decoded)
+              rgba.width = decoded->width, rgba.height = decoded->height,
+              rgba.pixels = std::move(decoded->pixels);
+            else
+              error = "picture " + std::to_string(mat.image) + ": " + decoded.error();
           }
           render::TextureId made = error.empty() ? renderer_.addTexture(rgba, true, &error) : 0;
           if (!made) warnings_.push_back(model.file.string() + ": " + error);
@@ -70,10 +72,10 @@ render::MeshId ModelCache::mesh(const engine::Model& named, const std::string& p
 render::TextureId ModelCache::worldTexture(const engine::Texture& texture) {
   std::string key = texture.file.string();
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-  render::RgbaImage image;
-  std::string error;
+  Result<render::RgbaImage> image = render::loadPng(texture.file);
+  std::string error = image.error();
   render::TextureId id = 0;
-  if (render::loadPng(texture.file, image, error)) id = renderer_.addTexture(image, true, &error);
+  if (image) id = renderer_.addTexture(*image, true, &error);
   if (!id)
     warnings_.push_back(error.rfind(texture.file.string(), 0) == 0 ? error
                                                                    : texture.file.string() + ": " + error);

@@ -54,7 +54,7 @@ engine::audio::BufferId SoundOut::bufferOf(const engine::AudioClip& clip) {
   std::string error;
   engine::audio::BufferId id = 0;
   if (std::shared_ptr<const engine::audio::PcmData> pcm = clip.samples(&error))
-    id = out_.load(key, pcm->samples, pcm->channels, pcm->sampleRate, error);  // none: made in code, silent
+    id = out_.load(key, pcm->samples, pcm->channels, pcm->sampleRate, &error);  // none: made in code, silent
   buffers_.emplace(key, id);
   if (!id && !error.empty() && warned_.insert(error).second) warnings_.push_back(error);
   return id;

@@ -39,16 +39,16 @@ bool x11Window(SDL_Window* w, X11Window& out) {
 
 }  // namespace
 
-std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string& error) {
+std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string* error) {
 #if defined(__linux__)
   // Asking SDL with neither display named only adds the display libraries' own complaints.
   if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
-    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (error) *error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
 #endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
+    if (error) *error = std::string("no display: ") + SDL_GetError();
     return nullptr;
   }
   // Without a display SDL falls back to drawing where nobody sees it; only take that when asked for.
@@ -56,7 +56,7 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    error = "no display: no X11 or Wayland display to open a window on (is DISPLAY set?)";
+    if (error) *error = "no display: no X11 or Wayland display to open a window on (is DISPLAY set?)";
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -71,13 +71,13 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
   d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options.width, options.height, flags);
   if (!d->window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   d->context_ = SDL_GL_CreateContext(d->window_);
   if (!d->context_) {
-    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     return nullptr;  // the destructor closes the window
   }
   d->fullscreen_ = options.fullscreen;

@@ -51,9 +51,9 @@ Renderer::~Renderer() {
   TTF_Quit();
 }
 
-std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& fontFile, std::string& error) {
+std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& fontFile, std::string* error) {
   if (TTF_Init() != 0) {
-    error = std::string("cannot start the font library: ") + TTF_GetError();
+    if (error) *error = std::string("cannot start the font library: ") + TTF_GetError();
     return nullptr;
   }
   std::unique_ptr<Renderer> r(new Renderer());
@@ -76,7 +76,7 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& fontFile
   return r;
 }
 
-TextureId Renderer::loadTexture(const std::filesystem::path& path, std::string& error) {
+TextureId Renderer::loadTexture(const std::filesystem::path& path, std::string* error) {
   return passes_->textures.load(path, error);
 }
 

@@ -226,11 +226,11 @@ TEST(EngineFields, AModelsPictureIsReadAsEveryPictureIs) {
   EXPECT_EQ(model->images[0].height, 2);
   // Kept as the file holds it until it is drawn, then decoded as every picture is.
   EXPECT_TRUE(model->images[0].rgba.empty());
-  engine::picture::Rgba decoded;
-  ASSERT_EQ(engine::picture::decodePng(model->images[0].png, decoded), "");
+  engine::Result<engine::picture::Rgba> decoded = engine::picture::decodePng(model->images[0].png);
+  ASSERT_TRUE(decoded) << decoded.error();
   std::vector<std::uint8_t> grey(24, 128);
   for (std::size_t alpha = 3; alpha < grey.size(); alpha += 4) grey[alpha] = 255;
-  EXPECT_EQ(decoded.pixels, grey) << "grey, widened to opaque RGBA";
+  EXPECT_EQ(decoded->pixels, grey) << "grey, widened to opaque RGBA";
   EXPECT_EQ(model->materials[0].image, 0);
 }
 

@@ -35,10 +35,9 @@ TEST(ContentClips, EverySoundTheGamePlaysIsShipped) {
       "MusicLevel2",   "MusicLevel3",    "MusicLevel4",      "MusicLevel5"};
   for (const std::string name : names) {
     SCOPED_TRACE(name);
-    engine::audio::WavRead wav =
-        engine::audio::readWavFile(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (name + ".wav"));
-    ASSERT_TRUE(wav) << wav.error;
-    const engine::audio::PcmData& pcm = wav.pcm;
+    auto wav = engine::audio::readWavFile(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (name + ".wav"));
+    ASSERT_TRUE(wav) << wav.error();
+    const engine::audio::PcmData& pcm = *wav;
     int peak = 0;
     for (std::int16_t v : pcm.samples) peak = std::max(peak, std::abs(int(v)));
     EXPECT_GT(peak, 32768 / 8) << "barely audible";

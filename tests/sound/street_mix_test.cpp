@@ -36,13 +36,13 @@ struct Street {
   std::vector<std::int16_t> recording;              // interleaved stereo
   std::vector<std::pair<int, std::string>> starts;  // frame index of each sound heard starting, its clip
 
-  bool open(std::string& error) {
+  bool open(std::string* error) {
     engine::AppConfig config;
     config.dataDir = fs::temp_directory_path() / ("shamble-street-mix-" + std::to_string(getpid()));
-    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, error);
     if (!app) return false;
     app->settings().setInt("shoot_tutorial", 1);  // a player who has done the shooting tutorial
-    if (!app::host::loadScene(*app, engine::Value("Level1"), ids, &error)) return false;
+    if (!app::host::loadScene(*app, engine::Value("Level1"), ids, error)) return false;
     if (!out.openOffline(error)) return false;
     sound = std::make_unique<engine::present::SoundOut>(app->world(),
                                                         *app->world().system<engine::AudioSystem>(), out);
@@ -94,7 +94,7 @@ struct Street {
 TEST(StreetMix, ABusyMomentNeverClipsAndTheShotsStandOutAboveTheGrowls) {
   Street s;
   std::string error;
-  ASSERT_TRUE(s.open(error)) << error;
+  ASSERT_TRUE(s.open(&error)) << error;
   engine::SceneObject* walk = s.app->world().find("WalkRight");
   engine::SceneObject* zombie = s.object("m4_01");
   ASSERT_TRUE(walk && zombie);
@@ -160,7 +160,7 @@ struct LoneGrowl {
 LoneGrowl growlOf(const std::string& id) {
   Street s;
   std::string error;
-  EXPECT_TRUE(s.open(error)) << error;
+  EXPECT_TRUE(s.open(&error)) << error;
   engine::SceneObject* zombie = s.object(id);
   EXPECT_TRUE(zombie);
   if (!zombie) return {};

@@ -73,10 +73,16 @@ class QuietErrors {
   int saved_ = -1;
 };
 
-SDL_AudioDeviceID openDevice(SDL_AudioCallback fill, void* self, std::string& why) {
+// False, with the reason in `error` when one is wanted.
+bool refuse(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return false;
+}
+
+SDL_AudioDeviceID openDevice(SDL_AudioCallback fill, void* self, std::string* why) {
   QuietErrors quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    why = SDL_GetError();
+    *why = SDL_GetError();
     return 0;
   }
   SDL_AudioSpec want{};
@@ -90,7 +96,7 @@ SDL_AudioDeviceID openDevice(SDL_AudioCallback fill, void* self, std::string& wh
   // No changes allowed: SDL converts to whatever the hardware wants.
   SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
-    why = SDL_GetError();
+    *why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   return id;
@@ -125,21 +131,18 @@ void AudioOut::mix(std::span<std::int16_t> out) {
   limiter_.process(mixBuffer_, out);
 }
 
-bool AudioOut::makeMixer(std::string& error) {
+bool AudioOut::makeMixer(std::string* error) {
   Loopback l = loopback();
   if (!l.ready()) {
-    error = "the sound mixer cannot render without a device";
-    return false;
+    return refuse(error, "the sound mixer cannot render without a device");
   }
   ALCdevice* device = l.open(nullptr);
   if (!device) {
-    error = "the sound mixer did not start";
-    return false;
+    return refuse(error, "the sound mixer did not start");
   }
   if (!l.supports(device, kRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
     alcCloseDevice(device);
-    error = "the sound mixer cannot mix stereo";
-    return false;
+    return refuse(error, "the sound mixer cannot mix stereo");
   }
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                ALC_STEREO_SOFT,
@@ -160,8 +163,7 @@ bool AudioOut::makeMixer(std::string& error) {
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
-    error = "the sound mixer refused its settings";
-    return false;
+    return refuse(error, "the sound mixer refused its settings");
   }
   device_ = device;
   context_ = context;
@@ -190,39 +192,42 @@ void AudioOut::closeMixer() {
   device_ = context_ = nullptr;
 }
 
-bool AudioOut::openOffline(std::string& error) {
-  error.clear();
+bool AudioOut::openOffline(std::string* error) {
+  if (error) error->clear();
   if (isOpen()) return offline_;
   offline_ = true;
   return makeMixer(error);
 }
 
-bool AudioOut::open(std::string& warning) {
-  warning.clear();
+bool AudioOut::open(std::string* warning) {
+  auto say = [warning](std::string line) {
+    if (warning) *warning = std::move(line);
+  };
+  say("");
   if (isOpen()) return true;
   std::string why;
-  SDL_AudioDeviceID id = openDevice(&AudioOut::fill, this, why);
+  SDL_AudioDeviceID id = openDevice(&AudioOut::fill, this, &why);
   if (!id) {
     std::string first = why;
     // Override: a driver named in the environment must not win over the fallback.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    id = openDevice(&AudioOut::fill, this, why);
+    id = openDevice(&AudioOut::fill, this, &why);
     if (!id) {
-      warning = "no sound: no audio device (" + first + ") and no silent driver (" + why + ")";
+      say("no sound: no audio device (" + first + ") and no silent driver (" + why + ")");
       return false;
     }
-    warning = "no audio device (" + first + "): the game runs silent";
+    say("no audio device (" + first + "): the game runs silent");
   }
   std::string error;
   bool made = false;
   {
     QuietErrors quiet;
-    made = makeMixer(error);
+    made = makeMixer(&error);
   }
   if (!made) {
     SDL_CloseAudioDevice(id);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    warning = "no sound: " + error;
+    say("no sound: " + error);
     return false;
   }
   sdlDevice_ = id;
@@ -238,11 +243,11 @@ std::string AudioOut::driver() const {
 }
 
 BufferId AudioOut::load(const std::string& key, std::span<const std::int16_t> samples, int channels, int rate,
-                        std::string& error) {
+                        std::string* error) {
   if (!isOpen()) return 0;
   if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
   if ((channels != 1 && channels != 2) || rate <= 0 || samples.empty() || samples.size() % channels != 0) {
-    error = key + ": not a sound the mixer can play";
+    refuse(error, key + ": not a sound the mixer can play");
     return 0;
   }
   alGetError();
@@ -252,7 +257,7 @@ BufferId AudioOut::load(const std::string& key, std::span<const std::int16_t> sa
                static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), rate);
   if (ALenum e = alGetError(); e != AL_NO_ERROR) {
     alDeleteBuffers(1, &buffer);
-    error = key + ": the mixer refused the sound (" + alGetString(e) + ")";
+    refuse(error, key + ": the mixer refused the sound (" + alGetString(e) + ")");
     return 0;
   }
   buffers_.push_back(buffer);

@@ -52,19 +52,20 @@ class AudioOut {
   AudioOut(const AudioOut&) = delete;
   AudioOut& operator=(const AudioOut&) = delete;
 
-  /// Opens the audio device. False when there is no sound output at all. `warning` is set (one line)
-  /// whenever the default device could not be used; empty otherwise.
-  bool open(std::string& warning);
-  /// A mixer without a device, heard through render(). False with `error` when the mixer cannot be made.
-  bool openOffline(std::string& error);
+  /// Opens the audio device. False when there is no sound output at all. `warning` (when given) is set
+  /// to one line whenever the default device could not be used; empty otherwise.
+  bool open(std::string* warning);
+  /// A mixer without a device, heard through render(). False, with the reason in `error` (when
+  /// given), when the mixer cannot be made.
+  bool openOffline(std::string* error);
   bool isOpen() const { return device_ != nullptr; }
   /// The driver in use ("pulseaudio", "alsa", "dummy", "disk", "offline"), empty when closed.
   std::string driver() const;
 
-  /// Makes interleaved 16-bit samples (1 or 2 channels) a buffer, once per `key`. 0 and `error` on
-  /// failure, and 0 with no error when the output is closed.
+  /// Makes interleaved 16-bit samples (1 or 2 channels) a buffer, once per `key`. 0 and `error` (when
+  /// given) on failure, and 0 with no error when the output is closed.
   BufferId load(const std::string& key, std::span<const std::int16_t> samples, int channels, int rate,
-                std::string& error);
+                std::string* error);
   /// Buffer length in seconds (0 for an unknown buffer).
   double length(BufferId buffer) const;
 
@@ -91,7 +92,7 @@ class AudioOut {
     std::uint64_t serial = 0;
     unsigned source = 0;  // ALuint
   };
-  bool makeMixer(std::string& error);
+  bool makeMixer(std::string* error);
   void closeMixer();
   void apply(const Slot& slot, const VoiceParams& params) const;
   const Slot* find(Voice voice) const;

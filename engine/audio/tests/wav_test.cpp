@@ -18,14 +18,14 @@ TEST(Wav, ReadsSixteenBitStereo) {
   for (int v : {1000, -1000, 2, -2, 32767, -32768, 0, 5})
     test::put16(s.data, static_cast<unsigned>(v) & 0xffff);
   s.extraChunk = true;
-  WavRead r = readWav(test::makeWav(s));
-  ASSERT_TRUE(r) << r.error;
-  EXPECT_EQ(r.pcm.channels, 2);
-  EXPECT_EQ(r.pcm.sampleRate, 4);
-  EXPECT_EQ(r.pcm.bitsPerSample, 16);
-  EXPECT_EQ(r.pcm.frames(), 4);
-  EXPECT_DOUBLE_EQ(r.pcm.length(), 1.0);
-  EXPECT_EQ(r.pcm.samples, (std::vector<std::int16_t>{1000, -1000, 2, -2, 32767, -32768, 0, 5}));
+  auto r = readWav(test::makeWav(s));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->channels, 2);
+  EXPECT_EQ(r->sampleRate, 4);
+  EXPECT_EQ(r->bitsPerSample, 16);
+  EXPECT_EQ(r->frames(), 4);
+  EXPECT_DOUBLE_EQ(r->length(), 1.0);
+  EXPECT_EQ(r->samples, (std::vector<std::int16_t>{1000, -1000, 2, -2, 32767, -32768, 0, 5}));
 }
 
 TEST(Wav, WidensEightBitMono) {
@@ -33,10 +33,10 @@ TEST(Wav, WidensEightBitMono) {
   s.bits = 8;
   s.rate = 2;
   s.data = {128, 255, 0};
-  WavRead r = readWav(test::makeWav(s));
-  ASSERT_TRUE(r) << r.error;
-  EXPECT_DOUBLE_EQ(r.pcm.length(), 1.5);
-  EXPECT_EQ(r.pcm.samples, (std::vector<std::int16_t>{0, 127 << 8, -128 << 8}));
+  auto r = readWav(test::makeWav(s));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_DOUBLE_EQ(r->length(), 1.5);
+  EXPECT_EQ(r->samples, (std::vector<std::int16_t>{0, 127 << 8, -128 << 8}));
 }
 
 TEST(Wav, RefusesDamagedOrUnsupportedFilesWithAReason) {
@@ -76,15 +76,17 @@ TEST(Wav, RefusesDamagedOrUnsupportedFilesWithAReason) {
   auto dir = std::filesystem::temp_directory_path() / ("wav_refuse_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
-    WavRead r = readWav(c.bytes);
+    auto r = readWav(c.bytes);
     EXPECT_FALSE(r) << c.what;
-    EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": got \"" << r.error << "\"";
-    EXPECT_TRUE(r.pcm.samples.empty()) << c.what;
+    if (!r) {
+      EXPECT_NE(r.error().find(c.reason), std::string::npos) << c.what << ": got \"" << r.error() << "\"";
+    }
     // A load reads the header alone and refuses the same files with the same words.
     std::ofstream(dir / "c.wav", std::ios::binary)
         .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
-    WavInfo info = readWavInfoFile(dir / "c.wav");
-    EXPECT_EQ(info.error, readWavFile(dir / "c.wav").error) << c.what;
+    Result<WavInfo> info = readWavInfoFile(dir / "c.wav");
+    EXPECT_FALSE(info) << c.what;
+    EXPECT_EQ(info.error(), readWavFile(dir / "c.wav").error()) << c.what;
   }
   std::filesystem::remove_all(dir);
 }
@@ -103,15 +105,15 @@ TEST(Wav, TheHeaderTellsWhatTheSamplesHold) {
     auto bytes = test::makeWav(s);
     std::ofstream(dir / "h.wav", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    WavInfo info = readWavInfoFile(dir / "h.wav");
-    WavRead whole = readWavFile(dir / "h.wav");
-    ASSERT_TRUE(info) << info.error;
-    ASSERT_TRUE(whole) << whole.error;
-    EXPECT_EQ(info.frames, whole.pcm.frames());
-    EXPECT_EQ(info.pcm.channels, whole.pcm.channels);
-    EXPECT_EQ(info.pcm.sampleRate, whole.pcm.sampleRate);
-    EXPECT_DOUBLE_EQ(info.length(), whole.pcm.length());
-    EXPECT_TRUE(info.pcm.samples.empty());
+    Result<WavInfo> info = readWavInfoFile(dir / "h.wav");
+    Result<PcmData> whole = readWavFile(dir / "h.wav");
+    ASSERT_TRUE(info) << info.error();
+    ASSERT_TRUE(whole) << whole.error();
+    EXPECT_EQ(info->frames, whole->frames());
+    EXPECT_EQ(info->pcm.channels, whole->channels);
+    EXPECT_EQ(info->pcm.sampleRate, whole->sampleRate);
+    EXPECT_DOUBLE_EQ(info->length(), whole->length());
+    EXPECT_TRUE(info->pcm.samples.empty());
   }
   std::filesystem::remove_all(dir);
 }
@@ -120,10 +122,12 @@ TEST(Wav, FileErrorsNameTheFile) {
   auto dir = std::filesystem::temp_directory_path() / ("wav_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "bad.wav") << "RIFF....WAVEjunk";
-  WavRead bad = readWavFile(dir / "bad.wav");
-  EXPECT_NE(bad.error.find("bad.wav: no 'fmt ' chunk"), std::string::npos) << bad.error;
-  WavRead missing = readWavFile(dir / "gone.wav");
-  EXPECT_NE(missing.error.find("gone.wav: cannot be read"), std::string::npos) << missing.error;
+  auto bad = readWavFile(dir / "bad.wav");
+  ASSERT_FALSE(bad);
+  EXPECT_NE(bad.error().find("bad.wav: no 'fmt ' chunk"), std::string::npos) << bad.error();
+  auto missing = readWavFile(dir / "gone.wav");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("gone.wav: cannot be read"), std::string::npos) << missing.error();
   std::filesystem::remove_all(dir);
 }
 

@@ -34,7 +34,7 @@ class SoundOutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(out.openOffline(error)) << error;
+    ASSERT_TRUE(out.openOffline(&error)) << error;
     engine::registerAudioTypes();
     engine::registerType<engine::Camera>();
     system = &engine::installAudio(app.world());

@@ -54,10 +54,10 @@ class OfflineMix : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(out.openOffline(error)) << error;
+    ASSERT_TRUE(out.openOffline(&error)) << error;
     EXPECT_EQ(out.driver(), "offline");
     std::vector<std::int16_t> t = tone(440, 0.5, 1.0);
-    buzz = out.load("buzz", t, 1, 22050, error);
+    buzz = out.load("buzz", t, 1, 22050, &error);
     ASSERT_NE(buzz, 0u) << error;
     out.setListener({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
   }
@@ -85,7 +85,7 @@ class OfflineMix : public ::testing::Test {
 TEST_F(OfflineMix, ASumOfLoudVoicesNeverClips) {
   std::string error;
   std::vector<std::int16_t> loud = tone(110, 1.0, 1.0);
-  BufferId id = out.load("loud", loud, 1, 22050, error);
+  BufferId id = out.load("loud", loud, 1, 22050, &error);
   for (int i = 0; i < 40; ++i) out.play(id, unplaced(true), i * 0.001);
   std::vector<std::int16_t> mix = render(1.0);
   Levels l = measure(mix);
@@ -145,7 +145,7 @@ TEST_F(OfflineMix, VoicesEndStopAndRefuseWhatCannotPlay) {
   EXPECT_EQ(out.play(buzz, unplaced(), 1.5), Voice{}) << "starts past its end";
   EXPECT_EQ(out.play(999, {}), Voice{});
   std::string error;
-  EXPECT_EQ(out.load("empty", {}, 1, 22050, error), 0u);
+  EXPECT_EQ(out.load("empty", {}, 1, 22050, &error), 0u);
   EXPECT_NE(error.find("empty"), std::string::npos);
   EXPECT_NEAR(out.length(buzz), 1.0, 1e-3);
 }
@@ -163,12 +163,12 @@ TEST(AudioOut, OpensTheDeviceThroughSdlsDrivers) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   AudioOut out;
   std::string warning;
-  ASSERT_TRUE(out.open(warning)) << warning;
+  ASSERT_TRUE(out.open(&warning)) << warning;
   EXPECT_EQ(warning, "");
   EXPECT_EQ(out.driver(), "dummy");
   std::string error;
   std::vector<std::int16_t> t = tone(440, 0.5, 0.2);
-  BufferId id = out.load("t", t, 1, 22050, error);
+  BufferId id = out.load("t", t, 1, 22050, &error);
   EXPECT_TRUE(out.isPlaying(out.play(id, {})));
 }
 
@@ -176,7 +176,7 @@ TEST(AudioOut, ABrokenDeviceFallsBackToSilence) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   AudioOut audio;
   std::string warning;
-  ASSERT_TRUE(audio.open(warning));
+  ASSERT_TRUE(audio.open(&warning));
   EXPECT_EQ(audio.driver(), "dummy");
   EXPECT_NE(warning.find("runs silent"), std::string::npos) << warning;
   EXPECT_EQ(warning.find('\n'), std::string::npos);
