@@ -102,52 +102,6 @@ Result<PcmData> readWav(std::span<const std::uint8_t> bytes) {
   return refuse(haveFormat ? "no 'data' chunk" : "no 'fmt ' chunk");
 }
 
-Result<WavInfo> readWavInfoFile(const std::filesystem::path& file) {
-  WavInfo out;
-  auto refuse = [&](const std::string& why) -> Result<WavInfo> { return fail(file.string() + ": " + why); };
-  std::ifstream in(file, std::ios::binary);
-  std::error_code ec;
-  const std::uintmax_t total = std::filesystem::file_size(file, ec);
-  if (!in || ec) return fail(file.string() + ": cannot be read");
-  // The same walk as readWav, over the chunk headers only.
-  std::uint8_t head[12];
-  if (total < 12 || !in.read(reinterpret_cast<char*>(head), 12))
-    return refuse("too short for a RIFF header (" + std::to_string(total) + " bytes)");
-  if (!tagIs(head, "RIFF") || !tagIs(head + 8, "WAVE")) return refuse("not a RIFF WAVE file");
-  Format fmt;
-  bool haveFormat = false;
-  std::uintmax_t pos = 12;
-  while (pos + 8 <= total) {
-    std::uint8_t chunk[8];
-    in.seekg(std::streamoff(pos));
-    if (!in.read(reinterpret_cast<char*>(chunk), 8)) return refuse("cannot be read");
-    std::uint32_t size = u32(chunk + 4);
-    std::uintmax_t body = pos + 8;
-    if (size > total - body)
-      return refuse("'" + tagText(chunk) + "' chunk at byte " + std::to_string(pos) + " claims " +
-                    std::to_string(size) + " bytes but only " + std::to_string(total - body) + " remain");
-    if (tagIs(chunk, "fmt ")) {
-      std::vector<std::uint8_t> bytes(size);
-      if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        return refuse("cannot be read");
-      if (std::string why = checkFormat(bytes.data(), size, fmt); !why.empty()) return refuse(why);
-      haveFormat = true;
-    } else if (tagIs(chunk, "data")) {
-      if (!haveFormat) return refuse("'data' chunk comes before the 'fmt ' chunk");
-      if (size % fmt.blockAlign != 0)
-        return refuse("'data' chunk of " + std::to_string(size) + " bytes is not a whole number of " +
-                      std::to_string(fmt.blockAlign) + "-byte frames");
-      out.pcm.sampleRate = static_cast<int>(fmt.rate);
-      out.pcm.channels = fmt.channels;
-      out.pcm.bitsPerSample = fmt.bits;
-      out.frames = size / fmt.blockAlign;
-      return out;
-    }
-    pos = body + size + (size & 1);  // chunks are padded to an even length
-  }
-  return refuse(haveFormat ? "no 'data' chunk" : "no 'fmt ' chunk");
-}
-
 Result<PcmData> readWavFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail(file.string() + ": cannot be read");

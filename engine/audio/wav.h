@@ -31,14 +31,4 @@ Result<PcmData> readWav(std::span<const std::uint8_t> bytes);
 /// Reads and decodes a WAV file; errors are prefixed with the file's path.
 Result<PcmData> readWavFile(const std::filesystem::path& file);
 
-/// What a WAV file holds, from its chunk headers alone: everything readWavFile checks but the samples,
-/// which for uncompressed PCM any bytes are. `pcm` carries the format with no samples; `frames` counts
-/// them. The reasons are readWavFile's.
-struct WavInfo {
-  PcmData pcm;
-  std::int64_t frames = 0;
-  double length() const { return pcm.sampleRate > 0 ? static_cast<double>(frames) / pcm.sampleRate : 0.0; }
-};
-Result<WavInfo> readWavInfoFile(const std::filesystem::path& file);
-
 }  // namespace engine::audio

@@ -111,13 +111,15 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
   const auto models = byLoader(modelLoader(content.dir() / "models", [] { return true; }));
   sweep("models", ".glb", models);
   sweep("models", ".gltf", models);
-  // A run reads only the sounds' headers; the check decodes every one, as a host that plays them would.
-  sweep("sounds", ".wav", [load = clipLoader(content.dir() / "sounds")](const std::filesystem::path& file) {
+  // A clip is loaded from its headers alone and decoded where it is played: here it is decoded whole.
+  auto decodeClip = [](const std::filesystem::path& file) {
     std::string error;
-    auto clip = std::dynamic_pointer_cast<const AudioClip>(load(file.stem().string(), &error));
-    if (clip && clip->samples(&error)) return std::string();
-    return error.empty() ? std::string("cannot be read") : error;
-  });
+    std::shared_ptr<AudioClip> clip = readClipFile(file, &error);
+    if (!clip) return error;
+    return clip->decode().error();
+  };
+  sweep("sounds", ".ogg", decodeClip);
+  sweep("sounds", ".wav", decodeClip);
   sweep("controllers", ".json", byLoader(controllerLoader(content.dir() / "controllers")));
 }
 

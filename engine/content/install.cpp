@@ -40,9 +40,13 @@ AssetStore::Loader wholeClips(AssetStore::Loader load, ReadWhole whole) {
   return [load = std::move(load), whole = std::move(whole)](const std::string& name,
                                                             std::string* error) -> std::shared_ptr<Asset> {
     std::shared_ptr<Asset> asset = load(name, error);
-    if (auto clip = std::dynamic_pointer_cast<const AudioClip>(asset);
-        clip && whole() && !clip->samples(error))
-      return nullptr;
+    if (auto clip = std::dynamic_pointer_cast<const AudioClip>(asset); clip && whole()) {
+      Result<std::shared_ptr<const audio::PcmData>> samples = clip->decode();
+      if (!samples && clip->audible()) {
+        if (error) *error = samples.error();
+        return nullptr;
+      }
+    }
     return asset;
   };
 }

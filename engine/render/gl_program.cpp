@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/shaders.h"
+
 namespace engine::render {
 namespace {
 
@@ -22,7 +24,8 @@ std::string infoLog(GLuint object, bool isProgram) {
 
 GLuint compile(GLenum kind, const char* source, std::string* error) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {shaders::kPrelude, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

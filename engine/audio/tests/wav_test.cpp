@@ -73,49 +73,13 @@ TEST(Wav, RefusesDamagedOrUnsupportedFilesWithAReason) {
       {"no data chunk", noData, "no 'data' chunk"},
       {"no fmt chunk", noFmt, "no 'fmt ' chunk"},
   };
-  auto dir = std::filesystem::temp_directory_path() / ("wav_refuse_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
     auto r = readWav(c.bytes);
     EXPECT_FALSE(r) << c.what;
     if (!r) {
       EXPECT_NE(r.error().find(c.reason), std::string::npos) << c.what << ": got \"" << r.error() << "\"";
     }
-    // A load reads the header alone and refuses the same files with the same words.
-    std::ofstream(dir / "c.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
-    Result<WavInfo> info = readWavInfoFile(dir / "c.wav");
-    EXPECT_FALSE(info) << c.what;
-    EXPECT_EQ(info.error(), readWavFile(dir / "c.wav").error()) << c.what;
   }
-  std::filesystem::remove_all(dir);
-}
-
-TEST(Wav, TheHeaderTellsWhatTheSamplesHold) {
-  auto dir = std::filesystem::temp_directory_path() / ("wav_header_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  struct Case {
-    int channels, bits, rate;
-    bool extraChunk;
-  };
-  for (const Case& c : {Case{1, 16, 22050, false}, Case{2, 16, 44100, true}, Case{1, 8, 8000, true}}) {
-    test::WavLayout s;
-    s.channels = c.channels, s.bits = c.bits, s.rate = c.rate, s.extraChunk = c.extraChunk;
-    s.data.assign(std::size_t(c.channels * c.bits / 8 * 300), 7);
-    auto bytes = test::makeWav(s);
-    std::ofstream(dir / "h.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    Result<WavInfo> info = readWavInfoFile(dir / "h.wav");
-    Result<PcmData> whole = readWavFile(dir / "h.wav");
-    ASSERT_TRUE(info) << info.error();
-    ASSERT_TRUE(whole) << whole.error();
-    EXPECT_EQ(info->frames, whole->frames());
-    EXPECT_EQ(info->pcm.channels, whole->channels);
-    EXPECT_EQ(info->pcm.sampleRate, whole->sampleRate);
-    EXPECT_DOUBLE_EQ(info->length(), whole->length());
-    EXPECT_TRUE(info->pcm.samples.empty());
-  }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Wav, FileErrorsNameTheFile) {
