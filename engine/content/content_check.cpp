@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/content/model_loader.h"
 #include "engine/nav/nav_mesh_file.h"
 #include "engine/nav/scene_navigation.h"
 #include "engine/nav/standing_check.h"
@@ -28,6 +29,16 @@ std::string meshLabel(const std::string& scene) {
 
 // A world that never runs: its batch is opened and never closed, so that what is built in it never
 // comes to life.
+// Every asset a checked scene or template names is read whole, as a host that draws and plays it would.
+struct ReadingWhole {
+  explicit ReadingWhole(Content& c) : content(c), was(c.readsWhole()) { c.setReadWhole(true); }
+  ~ReadingWhole() { content.setReadWhole(was); }
+  ReadingWhole(const ReadingWhole&) = delete;
+  ReadingWhole& operator=(const ReadingWhole&) = delete;
+  Content& content;
+  bool was;
+};
+
 struct DeadWorld {
   World world;
   DeadWorld() { world.beginBatch(); }
@@ -96,6 +107,10 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
                   "the pictures decode to " + std::to_string(pictureBytes >> 20) +
                       " MiB together, more than the " + std::to_string(picture::kMaxBytes >> 20) +
                       " MiB a phone gives them"});
+  // A run reads only the headers of the pictures inside models; the check decodes every one.
+  const auto models = byLoader(modelLoader(content.dir() / "models", [] { return true; }));
+  sweep("models", ".glb", models);
+  sweep("models", ".gltf", models);
   // A clip is loaded from its headers alone and decoded where it is played: here it is decoded whole.
   auto decodeClip = [](const std::filesystem::path& file) {
     std::string error;
@@ -125,6 +140,7 @@ std::vector<std::string> templateFileNames(const Content& content) {
 }
 
 ProblemList checkScene(Content& content, const std::string& name, StoredMeshCheck mesh) {
+  ReadingWhole whole(content);
   ProblemList problems;
   DeadWorld dead;
   // As a load would see it: the build list and the scene's own name and build index, for the checks
@@ -154,6 +170,7 @@ ProblemList checkScene(Content& content, const std::string& name, StoredMeshChec
 
 CheckResult checkContent(Content& content) {
   CheckResult r;
+  ReadingWhole whole(content);
   const std::vector<std::string>& build = content.buildList(r.problems);
   std::vector<std::string> scenes = sceneFileNames(content);
   for (const std::string& name : build)

@@ -7,15 +7,18 @@ namespace engine::content {
 namespace {
 
 template <class P>
-AssetStore::Loader pictureLoader(std::filesystem::path dir) {
-  return [dir](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
+AssetStore::Loader pictureLoader(std::filesystem::path dir, ReadWhole whole) {
+  return [dir, whole](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
     if (std::string why = checkContentName(name); !why.empty()) {
       if (error) *error = std::string(P::kAssetKind) + " name " + why;
       return nullptr;
     }
     auto p = std::make_shared<P>();
     p->file = dir / (name + ".png");
-    Result<picture::Size> size = picture::checkPngFile(p->file);
+    // Its header only, unless read whole: whoever draws the picture decodes it, once (a headless run
+    // never does).
+    Result<picture::Size> size =
+        whole && whole() ? picture::checkPngFile(p->file) : picture::readPngHeader(p->file);
     if (!size) {
       // Named as the content folder holds it, like every content file in problems.
       std::string why = size.error();
@@ -33,11 +36,11 @@ AssetStore::Loader pictureLoader(std::filesystem::path dir) {
 
 }  // namespace
 
-AssetStore::Loader spriteLoader(std::filesystem::path picturesDir) {
-  return pictureLoader<Sprite>(std::move(picturesDir));
+AssetStore::Loader spriteLoader(std::filesystem::path picturesDir, ReadWhole whole) {
+  return pictureLoader<Sprite>(std::move(picturesDir), std::move(whole));
 }
-AssetStore::Loader textureLoader(std::filesystem::path picturesDir) {
-  return pictureLoader<Texture>(std::move(picturesDir));
+AssetStore::Loader textureLoader(std::filesystem::path picturesDir, ReadWhole whole) {
+  return pictureLoader<Texture>(std::move(picturesDir), std::move(whole));
 }
 
 }  // namespace engine::content

@@ -111,26 +111,30 @@ void NavigationSystem::afterUpdate(World& world) {
     prepare(world);
   }
   const float dt = static_cast<float>(world.time().deltaTime);
-  std::erase_if(agents_, [](const Ref<NavMeshAgent>& r) { return !r.get(); });
-  for (const auto& ref : agents_) {
-    NavMeshAgent& a = *ref.get();
-    NavAgentParams p = a.params();
-    if (!(p == a.applied_)) {
-      crowd_->setParams(a.id_, p);
-      a.applied_ = p;
+  // Each agent and its transform, looked up once a frame.
+  live_.clear();
+  std::erase_if(agents_, [&](const Ref<NavMeshAgent>& r) {
+    NavMeshAgent* a = r.get();
+    if (a) live_.push_back({a, &a->transform()});
+    return !a;
+  });
+  for (auto [a, t] : live_) {
+    NavAgentParams p = a->params();
+    if (!(p == a->applied_)) {
+      crowd_->setParams(a->id_, p);
+      a->applied_ = p;
     }
-    Vec3 at = a.transform().position();
-    if (crowd_->isOnMesh(a.id_) && (horizontalDistance(at, a.placed_) > kTeleportDistance ||
-                                    std::fabs(at.y - a.placed_.y) > 2 * a.height))
-      crowd_->warp(a.id_, at);
+    Vec3 at = t->position();
+    if (crowd_->isOnMesh(a->id_) && (horizontalDistance(at, a->placed_) > kTeleportDistance ||
+                                     std::fabs(at.y - a->placed_.y) > 2 * a->height))
+      crowd_->warp(a->id_, at);
   }
   crowd_->update(dt);
-  for (const auto& ref : agents_) follow(*ref.get(), dt);
+  for (auto [a, t] : live_) follow(*a, *t, dt);
 }
 
-void NavigationSystem::follow(NavMeshAgent& a, float dt) {
+void NavigationSystem::follow(NavMeshAgent& a, Transform& t, float dt) {
   if (!crowd_->isOnMesh(a.id_)) return;
-  Transform& t = a.transform();
   a.placed_ = crowd_->position(a.id_);
   t.setPosition(a.placed_);
   Vec3 v = crowd_->velocity(a.id_);

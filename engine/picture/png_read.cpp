@@ -22,7 +22,8 @@ struct Decode {
   std::FILE* file = nullptr;  // the source: a file, or the bytes below
   const std::uint8_t* data = nullptr;
   std::size_t size = 0, at = 0;
-  bool keep = false;  // keep the pixels, or only read them through (one row)
+  bool keep = false;        // keep the pixels, or only read them through (one row)
+  bool headerOnly = false;  // stop once the header has been read and its size checked
   std::uint64_t maxBytes = 0;
   png_uint_32 width = 0, height = 0;
   unsigned char* pixels = nullptr;
@@ -108,6 +109,10 @@ bool decode(Decode& d) {
     d.outcome = Decode::OverBudget;
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
+  }
+  if (d.headerOnly) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
   }
   png_set_expand(png);
   png_set_strip_16(png);
@@ -205,6 +210,22 @@ Result<Rgba> readPngFile(const std::filesystem::path& file, std::uint64_t maxByt
   Rgba out;
   if (std::string reason = fromFile(file, d, &out); !reason.empty()) return fail(std::move(reason));
   return out;
+}
+
+Result<Size> readPngHeader(const std::filesystem::path& file) {
+  Decode d;
+  d.headerOnly = true;
+  if (std::string reason = fromFile(file, d, nullptr); !reason.empty()) return fail(std::move(reason));
+  return Size{int(d.width), int(d.height)};
+}
+
+Result<Size> readPngHeader(std::span<const std::uint8_t> bytes) {
+  Decode d;
+  d.data = bytes.data();
+  d.size = bytes.size();
+  d.headerOnly = true;
+  if (std::string reason = finish(d, nullptr); !reason.empty()) return fail(std::move(reason));
+  return Size{int(d.width), int(d.height)};
 }
 
 Result<Size> checkPngFile(const std::filesystem::path& file) {

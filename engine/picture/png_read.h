@@ -43,6 +43,11 @@ Result<Rgba> decodePng(std::span<const std::uint8_t> bytes, std::uint64_t maxByt
 /// Reads a PNG file, as decodePng; the reason is "FILE: why".
 Result<Rgba> readPngFile(const std::filesystem::path& file, std::uint64_t maxBytes = kMaxBytes);
 
+/// The size of a PNG picture from its header alone (signature and header chunk; nothing decoded): what a
+/// load needs before the picture is drawn; or why not (the file's form: "FILE: why").
+Result<Size> readPngHeader(const std::filesystem::path& file);
+Result<Size> readPngHeader(std::span<const std::uint8_t> bytes);
+
 /// The size of a PNG file, after reading every row and the chunks after them to be sure it is whole,
 /// one row at a time (the pixels are not kept); or "FILE: why".
 Result<Size> checkPngFile(const std::filesystem::path& file);

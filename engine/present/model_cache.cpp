@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/picture/png_read.h"
 #include "engine/ui/ui_assets.h"
 #include "engine/visual/model.h"
 
@@ -9,10 +10,19 @@ namespace engine::present {
 
 namespace render = engine::render;
 
-render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& part,
+render::MeshId ModelCache::mesh(const engine::Model& named, const std::string& part,
                                 const std::string& material) {
-  auto key = std::make_tuple(&model, part, material);
+  auto key = std::make_tuple(&named, part, material);
   if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  // A run's model holds names only: the rest is read now, the first time it is drawn.
+  std::string unread;
+  const engine::Model* whole = named.whole(&unread);
+  if (!whole) {
+    warnings_.push_back(unread);
+    meshes_.emplace(key, 0);
+    return 0;
+  }
+  const engine::Model& model = *whole;
   const engine::ModelPart* p = model.part(part);
   render::MeshId id = 0;
   if (p) {
@@ -37,7 +47,15 @@ render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& p
           render::RgbaImage rgba;
           rgba.width = image.width, rgba.height = image.height, rgba.pixels = image.rgba;
           std::string error;
-          render::TextureId made = renderer_.addTexture(rgba, true, &error);
+          if (!image.png.empty()) {  // decoded here, the one time it is drawn
+            Result<picture::Rgba> decoded = picture::decodePng(image.png);
+            if (decoded)
+              rgba.width = decoded->width, rgba.height = decoded->height,
+              rgba.pixels = std::move(decoded->pixels);
+            else
+              error = "picture " + std::to_string(mat.image) + ": " + decoded.error();
+          }
+          render::TextureId made = error.empty() ? renderer_.addTexture(rgba, true, &error) : 0;
           if (!made) warnings_.push_back(model.file.string() + ": " + error);
           it = modelImages_.emplace(imageKey, made).first;
         }

@@ -55,11 +55,26 @@ bool holds(const engine::Model& m) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
   std::string error;
-  auto model = engine::content::readModel({data, size}, binary, modelsFolder(), "models/Fuzz.glb", &error);
+  // Read whole (the checker's way), its pictures decoded.
+  auto model =
+      engine::content::readModel({data, size}, binary, modelsFolder(), "models/Fuzz.glb", &error, true);
   if (!model) {
     if (error.rfind("models/Fuzz.glb: ", 0) != 0) std::abort();
     return 0;
   }
   if (!holds(*model)) std::abort();
+  // Read for drawing later: the same model, its pictures kept as their files until drawn, each of the
+  // size its header promised or refused when decoded.
+  std::string later;
+  auto kept = engine::content::readModel({data, size}, binary, modelsFolder(), "models/Fuzz.glb", &later);
+  if (!kept || kept->parts.size() != model->parts.size() || kept->images.size() != model->images.size())
+    std::abort();
+  for (std::size_t i = 0; i < kept->images.size(); ++i) {
+    const engine::ModelImage& image = kept->images[i];
+    if (image.png.empty() || image.width != model->images[i].width || image.height != model->images[i].height)
+      std::abort();
+    engine::Result<engine::picture::Rgba> drawn = engine::picture::decodePng(image.png);
+    if (drawn && (drawn->width != image.width || drawn->height != image.height)) std::abort();
+  }
   return 0;
 }

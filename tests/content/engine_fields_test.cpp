@@ -9,6 +9,7 @@
 
 #include "app/host/host.h"
 #include "engine/content/content_check.h"
+#include "engine/picture/png_read.h"
 #include "engine/visual/model.h"
 
 namespace {
@@ -211,14 +212,25 @@ TEST(EngineFields, AModelsPictureIsReadAsEveryPictureIs) {
   std::string error;
   auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
   ASSERT_TRUE(app) << error;
-  auto model = app->assets().get<engine::Model>("GreyPainted", &error);
+  auto named = app->assets().get<engine::Model>("GreyPainted", &error);
+  ASSERT_TRUE(named) << error;
+  // A run's model holds the names its mesh renderers are checked against; the rest is read when drawn.
+  EXPECT_EQ(named->partNames(), "Torso, Head");
+  EXPECT_TRUE(named->images.empty());
+  const engine::Model* model = named->whole(&error);
   ASSERT_TRUE(model) << error;
+  EXPECT_EQ(model->partNames(), named->partNames());
+  EXPECT_EQ(model->materialNames(), named->materialNames());
   ASSERT_EQ(model->images.size(), 1u);
   EXPECT_EQ(model->images[0].width, 3);
   EXPECT_EQ(model->images[0].height, 2);
+  // Kept as the file holds it until it is drawn, then decoded as every picture is.
+  EXPECT_TRUE(model->images[0].rgba.empty());
+  engine::Result<engine::picture::Rgba> decoded = engine::picture::decodePng(model->images[0].png);
+  ASSERT_TRUE(decoded) << decoded.error();
   std::vector<std::uint8_t> grey(24, 128);
   for (std::size_t alpha = 3; alpha < grey.size(); alpha += 4) grey[alpha] = 255;
-  EXPECT_EQ(model->images[0].rgba, grey) << "grey, widened to opaque RGBA";
+  EXPECT_EQ(decoded->pixels, grey) << "grey, widened to opaque RGBA";
   EXPECT_EQ(model->materials[0].image, 0);
 }
 
