@@ -348,7 +348,11 @@ void MeshPass::addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const 
       const Vec3 pieceHalf[3] = {su * 0.5f, sv * 0.5f, normal * 1e-4f};
       const float pieceRadius = std::sqrt(dot(pieceHalf[0], pieceHalf[0]) + dot(pieceHalf[1], pieceHalf[1]));
       const Vec3 origin = faceCentre - u * 0.5f - v * 0.5f;
-      for (int i = 0; i < nu; ++i)
+      for (int i = 0; i < nu; ++i) {
+        // A strip across the face first: most of a long face's strips are out of view.
+        const Vec3 strip[3] = {su * 0.5f, v * 0.5f, normal * 1e-4f};
+        if (nv > 1 && !frustum.mayContainBox(origin + pu * (static_cast<float>(i) + 0.5f) + v * 0.5f, strip))
+          continue;
         for (int j = 0; j < nv; ++j) {
           const Vec3 pieceCentre =
               origin + pu * (static_cast<float>(i) + 0.5f) + pv * (static_cast<float>(j) + 0.5f);
@@ -357,6 +361,7 @@ void MeshPass::addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const 
           addItem(out, m, face, modelOf(pieceAxes, pieceCentre), pieceCentre, pieceRadius, &pieceHalf,
                   dot(pieceCentre - view.cameraPosition, view.cameraForward));
         }
+      }
     }
 }
 
