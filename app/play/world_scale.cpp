@@ -25,11 +25,13 @@ void WorldScaleGovernor::frameTook(double busySeconds, double interval) {
   sinceChange_.push_back(cost);
   if (holdFrames_ > 0 && --holdFrames_ == 0) ceiling_ = 1;
   const int n = static_cast<int>(sinceChange_.size());
-  // The first look after a drop: frames that are no shorter for it get their pixels back.
+  // The first look after a drop: frames that did not get shorter by at least half of what the
+  // pixels left out would give, were the frame all pixels, get their pixels back (the time goes
+  // elsewhere: the simulation, a busy machine).
   if (n == kSlowFrames && medianBeforeDrop_ > 0) {
-    const double before = medianBeforeDrop_;
+    const double before = medianBeforeDrop_, area = static_cast<double>(scale_) / scaleBeforeDrop_;
     medianBeforeDrop_ = 0;
-    if (medianOfLast(kSlowFrames) >= 0.93 * before) {
+    if (medianOfLast(kSlowFrames) >= before * (1 - 0.5 * (1 - area * area))) {
       uselessAt_ = before;
       change(scaleBeforeDrop_);
       return;

@@ -20,7 +20,7 @@ class WorldScaleGovernor {
   float scale() const { return scale_; }
 
  private:
-  static constexpr int kSlowFrames = 8;   ///< frames whose median decides a drop, and whether it helped
+  static constexpr int kSlowFrames = 12;  ///< frames whose median decides a drop, and whether it helped
   static constexpr int kFastFrames = 30;  ///< frames whose median decides a rise
   double medianOfLast(int count) const;
   void change(float to);
