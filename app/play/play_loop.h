@@ -9,7 +9,7 @@
 #include "app/play/scene_draw.h"
 #include "app/play/sdl_input.h"
 #include "app/play/sound_out.h"
-#include "app/play/sound_setting.h"
+#include "engine/audio/sound_setting.h"
 #include "engine/render/audio_out.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
@@ -62,6 +62,7 @@ class PlayLoop {
   bool frame(double dt, bool last, const LoopSettings& settings, int& status);
   void warnOnce();
   void changeSound(HostAction action);
+  void followSoundSetting();
   void adaptWorldScale(double frameSeconds);
 
   engine::App& app_;
@@ -73,7 +74,7 @@ class PlayLoop {
   SdlInput input_;
   SceneDraw draw_;
   std::unique_ptr<SoundOut> sound_;
-  SoundSetting soundSetting_;
+  engine::SoundSetting soundSetting_;
   engine::render::DrawList list_;
   FramePacer pacer_;
   PlayFigures figures_;

@@ -9,11 +9,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/play/sound_setting.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/settings.h"
 #include "engine/physics/camera.h"
 
 namespace app {
@@ -144,42 +142,6 @@ TEST_F(SoundOutTest, TheListenerIsTheCameraAndTheVolumesMultiply) {
   sound.setPlayerVolume(0.5f, false);
   for (int i = 0; i < 6; ++i) frame(sound);
   EXPECT_NEAR(frame(sound).second / r, 0.5, 0.05);
-}
-
-}  // namespace
-}  // namespace app
-
-namespace app {
-namespace {
-
-TEST(SoundSetting, KeptInTheSettingsStoreBetweenRuns) {
-  fs::path dir = fs::temp_directory_path() / ("shamble-sound-setting-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  {
-    engine::Settings store;
-    store.open(dir / "settings.json", [](const std::string&) {});
-    SoundSetting s = SoundSetting::read(store);
-    EXPECT_EQ(s.volume, 100);
-    EXPECT_FALSE(s.muted);
-    s.step(-30);
-    s.toggleMute();
-    s.write(store);
-    EXPECT_EQ(s.text(), "sound muted");
-    EXPECT_EQ(s.gain(), 0.0f);
-  }
-  engine::Settings next;  // the next run
-  next.open(dir / "settings.json", [](const std::string&) {});
-  SoundSetting s = SoundSetting::read(next);
-  EXPECT_EQ(s.volume, 70);
-  EXPECT_TRUE(s.muted);
-  s.step(10);  // turning it up unmutes
-  EXPECT_FALSE(s.muted);
-  EXPECT_EQ(s.text(), "sound 80%");
-  s.step(500);
-  EXPECT_EQ(s.volume, 100);
-  next.setInt(SoundSetting::kVolumeKey, -40);  // a hand-edited store
-  EXPECT_EQ(SoundSetting::read(next).volume, 0);
-  fs::remove_all(dir);
 }
 
 }  // namespace
