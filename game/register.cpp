@@ -6,7 +6,7 @@
 #include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
 #include "game/progress/register_hud.h"
-#include "game/progress/save_load_game.h"
+#include "game/save/save_load_game.h"
 
 namespace game {
 

@@ -12,6 +12,7 @@ Run from anywhere: tools/make_levels.py [--out DIR] [LevelN ...]   (no names: ev
 """
 
 import json
+import math
 import random
 import sys
 
@@ -178,6 +179,9 @@ LEVELS = {
 
 KINDS = ["Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5", "Monster6", "Monster7", "Monster8",
          "Monster9"]
+# Kinds whose every tick sets their agent's speed (Monster9 walks at 1.5, and runs at 4 once hit): a
+# level's speed would have no effect on them.
+OWN_PACE = {"Monster9"}
 # Level1's street is laid out by hand; only its enemies' designer values come from here.
 LEVEL1 = {"enemy": {"scale": {"health": 0.3, "attackDamages": 4, "speed": 0.9}}}
 
@@ -283,14 +287,16 @@ def variant(name, level, kind):
     """The level's variant of a kind: the kind's template with the level's designer values.
 
     The level's `enemy` table gives a `scale` (health and speed as factors of the kind's own, the bite
-    `attackDamages` as a number) and, per kind, values that replace the scaled ones."""
+    `attackDamages` as a number) and, per kind, values that replace the scaled ones. A kind that sets
+    its own pace on every tick keeps its template's agent speed: a level tunes it by health and bite."""
     scale = level["enemy"].get("scale", {})
     own = level["enemy"].get(kind, {})
     health, speed = base_values(kind)
     values = {"health": round(own.get("health", health * scale.get("health", 1))),
               "attackDamages": own.get("attackDamages", scale.get("attackDamages", 100))}
-    override = {kind: values,
-                "NavMeshAgent": {"speed": round(own.get("speed", speed * scale.get("speed", 1)), 2)}}
+    override = {kind: values}
+    if kind not in OWN_PACE:
+        override["NavMeshAgent"] = {"speed": round(own.get("speed", speed * scale.get("speed", 1)), 2)}
     return {"template": kind, "name": name + kind, "override": override}
 
 
@@ -340,13 +346,20 @@ def tanks(level, rng):
 
 
 def rig(level):
+    """The rig with the level's own player values, music bed, report title and Retry (which reloads
+    this level, not the rig's default)."""
+    name = level["name"]
     player = level["player"]
     controll = {f"{prefix}TotalAmunition": value for prefix, value in player["reserve"].items()}
+    leave = [{"target": {"ref": "rig/Player", "component": "PlayerHealth"}, "call": "ShowUILoading"},
+             {"target": {"ref": "rig/Controls", "component": "ButtonHandler"}, "call": "LoadNewScene", "arg": name}]
     return {"template": "LevelRig", "id": "rig", "position": [0, 0, 0], "override": {
-        "Music:AudioSource": {"clip": {"clip": f"Music{level['name']}"}},
+        "Music:AudioSource": {"clip": {"clip": f"Music{name}"}},
         "Player:PlayerHealth": {"playerHealth": player["health"]},
         "Player:PlayerControll": controll,
-        "Controls:ButtonHandler": {"totalWeapon": player["totalWeapon"]}}}
+        "Controls:ButtonHandler": {"totalWeapon": player["totalWeapon"]},
+        "LevelHud/GameOver/Panel:RawImage": {"texture": {"texture": f"Report{name}"}},
+        "LevelHud/GameOver/RetryButton:Button": {"onClick": leave}}}
 
 
 def kinds_of(level):
@@ -358,6 +371,119 @@ def kinds_of(level):
     return sorted(kinds)
 
 
+# Keeping the enemies' ground clear. An enemy stands on the navigation mesh, which the bake keeps an
+# agent's radius (0.4, rounded up to whole 0.3-unit cells) away from every solid collider that rises
+# above a step (0.4): a spawn point or a placed enemy nearer than CLEARANCE to one would appear inside
+# the prop, or be pushed off it on its first frame. The footprints come from the scene as written, the
+# templates' colliders included, so that what the checker measures is what is kept clear here.
+CLEARANCE = 1.2
+STEP = 0.4
+SHIFTS = [0.5 * k * sign for k in range(1, 25) for sign in (1, -1)]
+
+
+def yaw_turn(yaw, x, z):
+    a = math.radians(yaw)
+    return x * math.cos(a) + z * math.sin(a), -x * math.sin(a) + z * math.cos(a)
+
+
+def template_doc(name, cache={}):
+    if name not in cache:
+        with open(f"{common.CONTENT}/templates/{name}.json") as f:
+            cache[name] = json.load(f)
+    return cache[name]
+
+
+def resolved(obj):
+    """An object with its template instance unfolded: the template's root under the instance's own
+    placement, with the instance's overrides of the root's colliders."""
+    if "template" not in obj:
+        return obj
+    root = dict(resolved(template_doc(obj["template"])))
+    for key in ("position", "rotation", "scale"):
+        if key in obj:
+            root[key] = obj[key]
+    own = {k: v for k, v in obj.get("override", {}).items() if ":" not in k}
+    if own:
+        root["components"] = [dict(c, **own.get(c["type"], {})) for c in root.get("components", [])]
+    return root
+
+
+def footprints(objects):
+    """The ground plan of every static solid collider that rises above a step: (kind, centre x, centre z,
+    half x, half z, yaw) for boxes, ("circle", x, z, radius) for spheres and capsules."""
+    out = []
+
+    def walk(obj, origin, yaw, size, moving):
+        obj = resolved(obj)
+        lx, ly, lz = obj.get("position", [0, 0, 0])
+        lx, lz = yaw_turn(yaw, lx * size[0], lz * size[2])
+        x, y, z = origin[0] + lx, origin[1] + ly * size[1], origin[2] + lz
+        yaw = yaw + obj.get("rotation", [0, 0, 0])[1]
+        size = [a * b for a, b in zip(size, obj.get("scale", [1, 1, 1]))]
+        comps = obj.get("components", [])
+        moving = moving or any(c["type"] == "Rigidbody" and c.get("enabled", True) for c in comps)
+        if obj.get("active", True) and not moving:
+            for c in comps:
+                if not c["type"].endswith("Collider") or c.get("isTrigger") or not c.get("enabled", True):
+                    continue
+                cx, cy, cz = c.get("center", [0, 0, 0])
+                dx, dz = yaw_turn(yaw, cx * size[0], cz * size[2])
+                px, py, pz = x + dx, y + cy * size[1], z + dz
+                if c["type"] == "BoxCollider":
+                    sx, sy, sz = (abs(a * b) for a, b in zip(c.get("size", [1, 1, 1]), size))
+                    if py + sy / 2 > STEP:
+                        out.append(("box", px, pz, sx / 2, sz / 2, yaw))
+                else:
+                    r = c.get("radius", 0.5) * max(abs(size[0]), abs(size[2]))
+                    top = py + max(c.get("height", 2 * r) * abs(size[1]) / 2, r) if c["type"] == "CapsuleCollider" else py + r
+                    if top > STEP:
+                        out.append(("circle", px, pz, r))
+        for child in obj.get("children", []):
+            walk(child, (x, y, z), yaw, size, moving)
+
+    for obj in objects:
+        walk(obj, (0, 0, 0), 0, [1, 1, 1], False)
+    return out
+
+
+def gap(x, z, shape):
+    """How far the point (x, z) is from a footprint's edge (0 inside)."""
+    if shape[0] == "circle":
+        return max(math.hypot(x - shape[1], z - shape[2]) - shape[3], 0)
+    _, cx, cz, hx, hz, yaw = shape
+    lx, lz = yaw_turn(-yaw, x - cx, z - cz)
+    return math.hypot(max(abs(lx) - hx, 0), max(abs(lz) - hz, 0))
+
+
+def clear(points, shapes):
+    return all(gap(x, z, shape) >= CLEARANCE for x, z in points for shape in shapes)
+
+
+def spawn_points(x, z):
+    points = template_doc("EnemySpawn").get("children", [])
+    return [(x, z)] + [(x + p["position"][0], z + p["position"][2]) for p in points if p.get("active", True)]
+
+
+def keep_clear(objects, enemies_group, waves_group):
+    """Moves each spawner, and each placed enemy, along the street to the nearest place where it and
+    its spawn points stand clear of the scenery."""
+    shapes = footprints([o for o in objects if o is not enemies_group and o is not waves_group])
+    movable = [o for o in waves_group["children"] if o.get("template") == "EnemySpawn"]
+    movable += enemies_group["children"]
+    for obj in movable:
+        x, y, z = obj["position"]
+        spots = spawn_points if obj.get("template") == "EnemySpawn" else (lambda px, pz: [(px, pz)])
+        if clear(spots(x, z), shapes):
+            continue
+        for shift in SHIFTS:
+            if clear(spots(x + shift, z), shapes):
+                moved = round(x + shift, 2)
+                obj["position"] = [int(moved) if moved == int(moved) else moved, y, z]
+                break
+        else:
+            sys.exit(f"make_levels: no clear ground near {obj.get('id')} at x {x}")
+
+
 def build(name):
     level = dict(LEVELS[name], name=name)
     rng = random.Random(level["seed"])
@@ -365,8 +491,10 @@ def build(name):
     end = level["end"]
     objects = street(name, level, rng)
     objects.append(rig(level))
-    objects.append(enemies(level, rng))
-    objects.append(waves(level))
+    placed = enemies(level, rng)
+    wave_group = waves(level)
+    objects.append(placed)
+    objects.append(wave_group)
     objects.append(tanks(level, rng))
     objects.append({"name": "Gifts", "children": [
         {"template": "AmunitionGift", "id": f"gift{n}", "position": [x, 0, 0]}
@@ -381,6 +509,7 @@ def build(name):
     # middle of the street, and the airframe alone is narrower than the street.
     objects.append(standing("HelicopterPad", [end - 10, 0, 0], {
         "template": "Helicopter", "id": "helicopter", "override": {"BoxCollider": {"size": [5.8, 3, 17.6]}}}))
+    keep_clear(objects, placed, wave_group)
     return {"name": name, "objects": objects}
 
 

@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "app/cli/commands.h"
+#include "app/host/scratch_folder.h"
 
 #if defined(SHAMBLE_WITH_RUN) && __has_include("app/run/run.h")
 #include "app/run/run.h"
@@ -99,7 +101,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   play->add_option("--frames", frames, "Run this many frames, write --screenshot, and exit")
       ->check(CLI::PositiveNumber);
   play->add_option("--screenshot", screenshot, "PNG file of the last frame (with --frames)");
-  play->add_option("--script", script, "A scenario file whose steps drive the input (with --frames)")
+  play->add_option("--script", script,
+                   "A scenario file whose steps drive the input (with --frames), in a fresh temporary data "
+                   "folder unless --data-dir is given")
       ->check(CLI::ExistingFile);
   play->add_option("--record", record,
                    "Write the session down as a scenario file (its inputs, frame lengths and end state) that "
@@ -209,6 +213,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (!resolveContent(runCommon, env, o.contentDir, err)) return 2;
     o.dataDir = runCommon.dataDir;  // none given: each file gets a fresh folder, never the player's own
     o.trace = trace;
+    // Interrupted, or its reader gone (`run --trace F | head`), a run still takes its scratch data
+    // folders away with it.
+    host::removeScratchOnSignals({SIGINT, SIGTERM, SIGHUP, SIGPIPE});
     return runScenarios(o);
 #else
     err << "shamble run: the scenario runner is not part of this build\n";
@@ -220,7 +227,10 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     PlayOptions o;
     o.scene = playScene;
     if (!resolveContent(playCommon, env, o.contentDir, err)) return 2;
-    if (!resolveDataDir(playCommon, env, o.dataDir, err)) return 2;
+    // A scripted run keeps its settings and save in a folder of its own unless told otherwise, as
+    // `run` does: its "settings" and "save" must never reach the player's.
+    if (script.empty() || !playCommon.dataDir.empty())
+      if (!resolveDataDir(playCommon, env, o.dataDir, err)) return 2;
     o.frames = frames;
     o.screenshot = screenshot;
     o.script = script;

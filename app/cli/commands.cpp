@@ -2,7 +2,7 @@
 
 #include "app/host/host.h"
 #include "engine/content/content_check.h"
-#include "game/progress/save_show.h"
+#include "game/save/save_show.h"
 
 namespace app::cli {
 namespace {

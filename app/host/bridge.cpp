@@ -4,8 +4,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/camera.h"
 #include "engine/ui/graphic.h"
-#include "game/progress/save_file.h"
-#include "game/progress/save_show.h"
+#include "game/save/save_file.h"
+#include "game/save/save_show.h"
 
 namespace app::host {
 namespace {

@@ -1,14 +1,16 @@
 #include "app/play/play.h"
 
+#include <csignal>
 #include <iostream>
 #include <optional>
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
+#include "app/host/scratch_folder.h"
 #include "app/play/play_loop.h"
 #include "app/play/recorder.h"
-#include "app/run/scenario.h"
-#include "app/run/steps.h"
+#include "app/script/scenario.h"
+#include "app/script/steps.h"
 #include "engine/content/content.h"
 #include "engine/content/content_check.h"
 #include "engine/render/font_file.h"
@@ -38,22 +40,34 @@ int play(const PlayOptions& options) {
   }
   std::string error;
   // A scenario file's steps drive the input: the same interpreter as `shamble run`, frame by frame.
-  std::optional<run::ScenarioFile> script;
-  auto fileProblem = [&](const run::Malformed& m) {
+  std::optional<script::ScenarioFile> script;
+  auto fileProblem = [&](const script::Malformed& m) {
     std::cerr << options.script.string() << ": " << m.where << ": " << m.reason << "\n";
     return 2;
   };
   if (!options.script.empty()) {
     try {
-      script = run::ScenarioFile::read(options.script);
-    } catch (const run::Malformed& m) {
+      script = script::ScenarioFile::read(options.script);
+    } catch (const script::Malformed& m) {
       return fileProblem(m);
     }
   }
 
+  // No data folder given: a scratch one of the run's own, so that a script's settings and save never
+  // reach the player's.
+  std::optional<host::ScratchFolder> scratch;
+  if (options.dataDir.empty()) {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      std::cerr << kWho << "cannot make a temporary data folder\n";
+      return 1;
+    }
+    host::removeScratchOnSignals({SIGHUP, SIGPIPE});  // SDL turns SIGINT and SIGTERM into a quit
+  }
+
   // Everything the game needs is loaded and checked before any window opens.
   engine::AppConfig config;
-  config.dataDir = options.dataDir;
+  config.dataDir = scratch ? scratch->path() : options.dataDir;
   config.seed = script ? script->seed : 1;
   config.screenWidth = options.width, config.screenHeight = options.height;
   std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
@@ -62,16 +76,16 @@ int play(const PlayOptions& options) {
     return 1;
   }
   app->setLogSink([](const std::string& line) { std::cout << line << "\n"; });
-  std::unique_ptr<run::StepPlayer> steps;
-  run::Tally tally;
+  std::unique_ptr<script::StepPlayer> steps;
+  script::Tally tally;
   host::IdMap noIds;
   if (script) {
     try {
       script->prepare(*app);
-    } catch (const run::Malformed& m) {
+    } catch (const script::Malformed& m) {
       return fileProblem(m);
     }
-    steps = std::make_unique<run::StepPlayer>(options.script.string(), *app, script->frameTime);
+    steps = std::make_unique<script::StepPlayer>(options.script.string(), *app, script->frameTime);
   }
   host::IdMap& ids = steps ? steps->ids() : noIds;
   engine::Value scene =
@@ -108,7 +122,7 @@ int play(const PlayOptions& options) {
     return 2;
   }
   if (!renderer->fontError().empty()) std::cerr << "warning: " << renderer->fontError() << "\n";
-  engine::render::AudioOut audio;
+  engine::audio::AudioOut audio;
   if (!options.mute) {
     std::string warning;
     audio.open(warning);

@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "app/play/recorder.h"
-#include "app/run/steps.h"
+#include "app/script/steps.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/letterbox.h"
 
@@ -54,10 +54,10 @@ std::string PlayFigures::text() const {
 }
 
 PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
-                   engine::render::AudioOut& audio, run::StepPlayer* script)
+                   engine::audio::AudioOut& audio, script::StepPlayer* script)
     : app_(app), display_(display), renderer_(renderer), audio_(audio), script_(script), draw_(renderer) {
   if (auto* system = app.world().system<engine::AudioSystem>())
-    sound_ = std::make_unique<SoundOut>(app.world(), *system, audio);
+    sound_ = std::make_unique<engine::present::SoundOut>(app.world(), *system, audio);
   soundSetting_ = engine::SoundSetting::read(app.settings());
   if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
 }
@@ -140,7 +140,7 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   if (script_ && !script_->finished()) {
     try {
       script_->beforeFrame();
-    } catch (const run::Malformed& bad) {
+    } catch (const script::Malformed& bad) {
       std::cerr << script_->label() << ": " << bad.where << ": " << bad.reason << "\n";
       status = 2;
       return false;

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "app/play/frame_pacer.h"
-#include "app/play/scene_draw.h"
 #include "app/play/sdl_input.h"
-#include "app/play/sound_out.h"
+#include "engine/audio/out/audio_out.h"
 #include "engine/audio/sound_setting.h"
-#include "engine/render/audio_out.h"
+#include "engine/present/scene_draw.h"
+#include "engine/present/sound_out.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
 
 namespace app {
 
-namespace run {
+namespace script {
 class StepPlayer;
 }
 class SessionRecorder;
@@ -45,13 +45,13 @@ class PlayLoop {
  public:
   /// `script` (optional, begun): the steps of a scenario file, played before each frame.
   PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
-           engine::render::AudioOut& audio, run::StepPlayer* script);
+           engine::audio::AudioOut& audio, script::StepPlayer* script);
   ~PlayLoop();
   /// Runs until the game or the window asks to quit (or the frame count is reached). Exit status.
   int run(const LoopSettings& settings);
   const PlayFigures& figures() const { return figures_; }
   /// What the voice budget did; null without sound.
-  const SoundFigures* soundFigures() const { return sound_ ? &sound_->figures() : nullptr; }
+  const engine::present::SoundFigures* soundFigures() const { return sound_ ? &sound_->figures() : nullptr; }
   /// Writes every frame's length to `recorder` (none: nothing recorded); frame lengths are then kept to
   /// the microsecond, so that a replay runs the very same frames.
   void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
@@ -68,12 +68,12 @@ class PlayLoop {
   engine::App& app_;
   engine::render::Display& display_;
   engine::render::Renderer& renderer_;
-  engine::render::AudioOut& audio_;
-  run::StepPlayer* script_;
+  engine::audio::AudioOut& audio_;
+  script::StepPlayer* script_;
   SessionRecorder* recorder_ = nullptr;
   SdlInput input_;
-  SceneDraw draw_;
-  std::unique_ptr<SoundOut> sound_;
+  engine::present::SceneDraw draw_;
+  std::unique_ptr<engine::present::SoundOut> sound_;
   engine::SoundSetting soundSetting_;
   engine::render::DrawList list_;
   FramePacer pacer_;

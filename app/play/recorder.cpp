@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "app/run/paths.h"
+#include "app/script/paths.h"
 #include "engine/core/durable_file.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -134,10 +134,10 @@ void SessionRecorder::called(const std::string& path, const std::string& operati
 bool SessionRecorder::finish(engine::App& app, std::string* error) {
   flushFrames();
   host::IdMap ids;
-  run::Paths paths(app, ids);
+  script::Paths paths(app, ids);
   std::vector<Ordered> checks;
   for (const std::string& member : endMembers()) {
-    run::Read r = paths.read(member);
+    script::Read r = paths.read(member);
     if (!r.ok) continue;  // not in this scene (the menu has no player)
     if (member.starts_with("PlayerControll.") && !r.value.is_number()) continue;
     Ordered check{{"expect", member}};

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "engine/nrbf/reader.h"
-#include "game/progress/save_file.h"
-#include "game/progress/save_format.h"
+#include "game/save/save_file.h"
+#include "game/save/save_format.h"
 
 namespace {
 

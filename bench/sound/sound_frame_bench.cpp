@@ -6,17 +6,17 @@
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
-#include "app/play/sound_out.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
+#include "engine/present/sound_out.h"
 
 namespace {
 
 struct Street {
   std::unique_ptr<engine::App> app;
-  engine::render::AudioOut out;
-  std::unique_ptr<app::SoundOut> sound;
+  engine::audio::AudioOut out;
+  std::unique_ptr<engine::present::SoundOut> sound;
   std::vector<std::int16_t> mix = std::vector<std::int16_t>(735 * 2);
 
   Street() {
@@ -31,7 +31,8 @@ struct Street {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();
     }
-    sound = std::make_unique<app::SoundOut>(app->world(), *app->world().system<engine::AudioSystem>(), out);
+    sound = std::make_unique<engine::present::SoundOut>(app->world(),
+                                                        *app->world().system<engine::AudioSystem>(), out);
     // On to the first tick, where every enemy growls at once.
     for (int i = 0; i < 15; ++i) app->world().step(1.0 / 60);
     // And they keep growling for as long as the benchmark runs.

@@ -8,6 +8,7 @@
 #include "engine/content/picture_loader.h"
 #include "engine/nav/nav_mesh_file.h"
 #include "engine/nav/scene_navigation.h"
+#include "engine/nav/standing_check.h"
 
 namespace engine::content {
 namespace {
@@ -110,6 +111,24 @@ std::vector<std::string> templateFileNames(const Content& content) {
 ProblemList checkScene(Content& content, const std::string& name) {
   ProblemList problems;
   DeadWorld dead;
+  // As a load would see it: the build list and the scene's own name and build index, for the checks
+  // that compare a scene with the others.
+  ProblemList ignored;
+  const std::vector<std::string>& build = content.buildList(ignored);
+  dead.world.setBuildList(build);
+  auto listed = std::find(build.begin(), build.end(), name);
+  int index = listed != build.end() ? static_cast<int>(listed - build.begin()) : -1;
+  if (std::optional<int> own = content.inlineBuildIndex(name)) index = *own;
+  dead.world.setActiveScene({name, index});
+  // Where things may stand: on the mesh stored for the scene when it is current, as loading uses it.
+  dead.world.addSystem(std::make_unique<StandingCheck>(
+      dead.world, [&content] { return content.navigationExcluded(); },
+      [&content, name](const SceneNavInput& input) -> std::optional<NavMesh> {
+        auto file = content.storedMeshFile(name);
+        std::error_code ec;
+        if (!file || !std::filesystem::exists(*file, ec)) return std::nullopt;
+        return loadNavMesh(*file, input.inputHash).mesh;
+      }));
   if (content.buildScene(dead.world, name, problems)) checkStoredMeshOf(content, name, dead.world, problems);
   return problems;
 }

@@ -56,8 +56,8 @@ void addCollider(NavGeometry& g, const Collider& c) {
 
 }  // namespace
 
-SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObject>>& excluded) {
-  SceneNavInput in;
+void forEachStaticSolid(const World& world, const std::vector<Ref<SceneObject>>& excluded,
+                        const std::function<void(const Collider&)>& visit) {
   std::set<const SceneObject*> out;
   for (const auto& ref : excluded)
     if (SceneObject* o = ref.get()) out.insert(o);
@@ -71,9 +71,14 @@ SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObjec
         moves = movesWithABody(o);
         checkedBody = true;
       }
-      if (!moves) addCollider(in.geometry, *c);
+      if (!moves) visit(*c);
     }
   });
+}
+
+SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObject>>& excluded) {
+  SceneNavInput in;
+  forEachStaticSolid(world, excluded, [&](const Collider& c) { addCollider(in.geometry, c); });
 
   bool anyAgent = false;
   for (Component* c : world.findComponents(typeOf<NavMeshAgent>(), true)) {

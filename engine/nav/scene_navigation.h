@@ -9,6 +9,7 @@
 // of the scene's NavMeshAgents (0.5 and 2 when it has none).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,17 @@ namespace engine {
 
 class World;
 class SceneObject;
+class Collider;
 
 struct SceneNavInput {
   NavGeometry geometry;
   NavBakeSettings settings;
   std::uint64_t inputHash = 0;  ///< navBakeInputHash of the two: what a stored mesh must match
 };
+
+/// Calls `visit` with each of the world's static solid colliders, in the order the mesh takes them.
+void forEachStaticSolid(const World& world, const std::vector<Ref<SceneObject>>& excluded,
+                        const std::function<void(const Collider&)>& visit);
 
 /// What the world's current objects make a mesh of.
 SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObject>>& excluded = {});

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/progress/save_format.h"
+#include "game/save/save_format.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/nrbf/compare.h"
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
-#include "game/progress/save_format.h"
+#include "game/save/save_format.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/widgets.h"
-#include "game/progress/game_data.h"
-#include "game/progress/save_load_game.h"
+#include "game/save/game_data.h"
+#include "game/save/save_load_game.h"
 
 namespace game {
 

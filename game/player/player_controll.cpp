@@ -10,9 +10,9 @@
 #include "engine/visual/line_renderer.h"
 #include "engine/visual/particle_system.h"
 #include "game/player/button_handler.h"
-#include "game/progress/game_data.h"
 #include "game/progress/player_health.h"
-#include "game/progress/save_load_game.h"
+#include "game/save/game_data.h"
+#include "game/save/save_load_game.h"
 
 namespace game {
 

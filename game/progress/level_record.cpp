@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/progress/save_load_game.h"
+#include "game/save/save_load_game.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level's own progress record and its mission status slots, as the missions and the end-of-run
 // merge use them.
-#include "game/progress/game_data.h"
+#include "game/save/game_data.h"
 
 namespace game {
 

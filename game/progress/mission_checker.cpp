@@ -2,11 +2,11 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
-#include "game/progress/game_data.h"
 #include "game/progress/level_record.h"
 #include "game/progress/mission_table.h"
-#include "game/progress/save_load_game.h"
 #include "game/progress/ui_handler.h"
+#include "game/save/game_data.h"
+#include "game/save/save_load_game.h"
 
 namespace game {
 

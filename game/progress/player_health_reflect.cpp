@@ -4,10 +4,10 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/widgets.h"
-#include "game/progress/game_data.h"
 #include "game/progress/mission_checker.h"
 #include "game/progress/player_health.h"
 #include "game/progress/ui_handler.h"
+#include "game/save/game_data.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // The end of a run: the run's results merged into the level's record and the save file written.
-#include "game/progress/game_data.h"
 #include "game/progress/level_record.h"
 #include "game/progress/mission_checker.h"
 #include "game/progress/player_health.h"
-#include "game/progress/save_load_game.h"
+#include "game/save/game_data.h"
+#include "game/save/save_load_game.h"
 
 namespace game {
 

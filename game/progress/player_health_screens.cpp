@@ -6,10 +6,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
-#include "game/progress/game_data.h"
 #include "game/progress/level_record.h"
 #include "game/progress/mission_checker.h"
 #include "game/progress/player_health.h"
+#include "game/save/game_data.h"
 
 namespace game {
 

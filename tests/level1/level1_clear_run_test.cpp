@@ -22,9 +22,9 @@
 #include "game/enemies/enemy_spawn.h"
 #include "game/player/button_handler.h"
 #include "game/player/player_controll.h"
-#include "game/progress/game_data.h"
 #include "game/progress/player_health.h"
-#include "game/progress/save_load_game.h"
+#include "game/save/game_data.h"
+#include "game/save/save_load_game.h"
 
 namespace {
 

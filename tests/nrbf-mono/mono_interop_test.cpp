@@ -14,7 +14,7 @@
 
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
-#include "game/progress/save_format.h"
+#include "game/save/save_format.h"
 
 namespace game {
 namespace {

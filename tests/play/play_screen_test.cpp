@@ -347,6 +347,30 @@ TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
   RgbaImage image = shot();
   EXPECT_GT(share(image, {432 - 25, 360 - 25, 50, 50}, reddish), 0.95);
 }
+
+// A scripted run's "settings" and save stay in a folder of its own, which goes when the run ends, unless
+// a data folder is given; the player's own folder is never touched.
+TEST_F(PlayScreenTest, AScriptFromTheCommandLineLeavesThePlayersDataAlone) {
+  fs::path content = knownContent();
+  fs::create_directories(dir / "home");
+  fs::create_directories(dir / "tmp");
+  std::ofstream(dir / "tutorial.json") << R"({"scene": "Known", "settings": {"shoot_tutorial": 1}, "steps": [
+      {"expect": "Settings.shoot_tutorial", "eq": 1}]})";
+  auto run = [&](const std::string& more) {
+    std::string command = "env -u SHAMBLE_DATA_DIR -u XDG_DATA_HOME HOME='" + (dir / "home").string() +
+                          "' TMPDIR='" + (dir / "tmp").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
+                          SHAMBLE_BINARY + "' play --content '" + content.string() +
+                          "' --frames 2 --mute --script '" + (dir / "tutorial.json").string() + "' " + more +
+                          " >/dev/null";
+    return std::system(command.c_str());
+  };
+  ASSERT_EQ(run(""), 0);
+  EXPECT_FALSE(fs::exists(dir / "home" / ".local" / "share" / "shamble" / "settings.json"));
+  EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the run's own folder is gone";
+  ASSERT_EQ(run("--data-dir '" + (dir / "given").string() + "'"), 0);
+  EXPECT_TRUE(fs::exists(dir / "given" / "settings.json")) << "a folder given is the run's";
+  EXPECT_FALSE(fs::exists(dir / "home" / ".local" / "share" / "shamble"));
+}
 #endif
 
 TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {

@@ -10,10 +10,10 @@
 
 #include "engine/core/app.h"
 #include "engine/core/scene_object.h"
-#include "game/progress/game_data.h"
 #include "game/progress/mission_checker.h"
 #include "game/progress/register_hud.h"
-#include "game/progress/save_load_game.h"
+#include "game/save/game_data.h"
+#include "game/save/save_load_game.h"
 
 namespace game::testing {
 

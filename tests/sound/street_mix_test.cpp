@@ -12,16 +12,16 @@
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
-#include "app/play/sound_out.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
+#include "engine/present/sound_out.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr double kFrame = 1.0 / 60;
-constexpr int kFrameSamples = engine::render::AudioOut::kRate / 60;  // 735 stereo frames
+constexpr int kFrameSamples = engine::audio::AudioOut::kRate / 60;  // 735 stereo frames
 
 double db(double v) {
   return 20 * std::log10(std::max(v, 1e-9));
@@ -31,8 +31,8 @@ double db(double v) {
 struct Street {
   std::unique_ptr<engine::App> app;
   app::host::IdMap ids;
-  engine::render::AudioOut out;
-  std::unique_ptr<app::SoundOut> sound;
+  engine::audio::AudioOut out;
+  std::unique_ptr<engine::present::SoundOut> sound;
   std::vector<std::int16_t> recording;              // interleaved stereo
   std::vector<std::pair<int, std::string>> starts;  // frame index of each sound heard starting, its clip
 
@@ -44,7 +44,8 @@ struct Street {
     app->settings().setInt("shoot_tutorial", 1);  // a player who has done the shooting tutorial
     if (!app::host::loadScene(*app, engine::Value("Level1"), ids, &error)) return false;
     if (!out.openOffline(error)) return false;
-    sound = std::make_unique<app::SoundOut>(app->world(), *app->world().system<engine::AudioSystem>(), out);
+    sound = std::make_unique<engine::present::SoundOut>(app->world(),
+                                                        *app->world().system<engine::AudioSystem>(), out);
     return true;
   }
   // One frame of the game, then its sound.
@@ -67,8 +68,8 @@ struct Street {
   int frames() const { return static_cast<int>(recording.size() / 2 / kFrameSamples); }
   // RMS of both channels over [from, to) seconds of the recording, full scale 1.
   double rms(double from, double to, int channel = -1) const {
-    auto a = static_cast<std::size_t>(from * engine::render::AudioOut::kRate) * 2;
-    auto b = std::min(recording.size(), static_cast<std::size_t>(to * engine::render::AudioOut::kRate) * 2);
+    auto a = static_cast<std::size_t>(from * engine::audio::AudioOut::kRate) * 2;
+    auto b = std::min(recording.size(), static_cast<std::size_t>(to * engine::audio::AudioOut::kRate) * 2);
     double sum = 0;
     std::size_t count = 0;
     for (std::size_t i = a; i < b; ++i)
@@ -147,7 +148,7 @@ TEST(StreetMix, ABusyMomentNeverClipsAndTheShotsStandOutAboveTheGrowls) {
       shots.size(), growls, peak, db(peak / 32768.0), atCeiling, worstCrowd, worstShot, worstMargin,
       s.sound->figures().text().c_str());
   EXPECT_EQ(atCeiling, 0);
-  EXPECT_LE(peak, std::lround(engine::render::AudioOut::kCeiling * 32767));
+  EXPECT_LE(peak, std::lround(engine::audio::AudioOut::kCeiling * 32767));
   EXPECT_GT(worstMargin, 6.0) << "a shot stands out above the crowd";
   EXPECT_GT(worstCrowd, -30.0) << "a growl was sounding before a shot";
 }

@@ -1,0 +1,372 @@
+#include "engine/audio/out/audio_out.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace engine::audio {
+namespace {
+
+// The mixer's entry points beyond the core API (a device without hardware that we render from).
+struct Loopback {
+  LPALCLOOPBACKOPENDEVICESOFT open = nullptr;
+  LPALCISRENDERFORMATSUPPORTEDSOFT supports = nullptr;
+  LPALCRENDERSAMPLESSOFT render = nullptr;
+  bool ready() const { return open && supports && render; }
+};
+
+Loopback loopback() {
+  Loopback l;
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return l;
+  l.open =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  l.supports = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  l.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  return l;
+}
+
+ALCdevice* alDevice(void* p) {
+  return static_cast<ALCdevice*>(p);
+}
+
+// The game's world has +x on the right of a camera looking along +z; the mixer's has it on the right of
+// one looking along -z. Mirroring z maps one onto the other.
+void toMixer(Vec3 v, ALfloat out[3]) {
+  out[0] = v.x, out[1] = v.y, out[2] = -v.z;
+}
+
+// The sound libraries print their own complaints about missing devices; the reason comes back to us
+// anyway, so while a device opens their writes to the error stream go nowhere.
+class QuietErrors {
+ public:
+  QuietErrors() {
+#if defined(__unix__)
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+#endif
+  }
+  ~QuietErrors() {
+#if defined(__unix__)
+    std::fflush(stderr);
+    if (saved_ >= 0) dup2(saved_, STDERR_FILENO), close(saved_);
+#endif
+  }
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+SDL_AudioDeviceID openDevice(SDL_AudioCallback fill, void* self, std::string& why) {
+  QuietErrors quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = SDL_GetError();
+    return 0;
+  }
+  SDL_AudioSpec want{};
+  want.freq = AudioOut::kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = fill;
+  want.userdata = self;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the hardware wants.
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  return id;
+}
+
+}  // namespace
+
+AudioOut::~AudioOut() {
+  if (sdlDevice_) {
+    SDL_CloseAudioDevice(sdlDevice_);  // no more calls from the audio thread after this
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  closeMixer();
+}
+
+void AudioOut::fill(void* self, std::uint8_t* stream, int bytes) {
+  auto* out = static_cast<AudioOut*>(self);
+  std::span<std::int16_t> samples(reinterpret_cast<std::int16_t*>(stream),
+                                  static_cast<std::size_t>(bytes) / 2);
+  out->mix(samples);
+}
+
+void AudioOut::mix(std::span<std::int16_t> out) {
+  static const Loopback l = loopback();
+  if (!device_ || !l.ready()) {
+    std::fill(out.begin(), out.end(), std::int16_t{0});
+    return;
+  }
+  // The mixer sums in floating point, where nothing clips; the limiter brings the sum under the ceiling.
+  mixBuffer_.resize(out.size());
+  l.render(alDevice(device_), mixBuffer_.data(), static_cast<ALCsizei>(out.size() / 2));
+  limiter_.process(mixBuffer_, out);
+}
+
+bool AudioOut::makeMixer(std::string& error) {
+  Loopback l = loopback();
+  if (!l.ready()) {
+    error = "the sound mixer cannot render without a device";
+    return false;
+  }
+  ALCdevice* device = l.open(nullptr);
+  if (!device) {
+    error = "the sound mixer did not start";
+    return false;
+  }
+  if (!l.supports(device, kRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    alcCloseDevice(device);
+    error = "the sound mixer cannot mix stereo";
+    return false;
+  }
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               kRate,
+                               ALC_MONO_SOURCES,
+                               kVoices - 4,
+                               ALC_STEREO_SOURCES,
+                               4,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,  // plain stereo panning, the same on every machine
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,  // ours follows, on the floating-point sum
+                               0};
+  ALCcontext* context = alcCreateContext(device, attributes);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    error = "the sound mixer refused its settings";
+    return false;
+  }
+  device_ = device;
+  context_ = context;
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  slots_.assign(kVoices, Slot{});
+  for (Slot& s : slots_) alGenSources(1, &s.source);
+  alGetError();
+  setListener({}, {0, 0, 1}, {0, 1, 0});
+  return true;
+}
+
+void AudioOut::closeMixer() {
+  if (!device_) return;
+  for (Slot& s : slots_) {
+    alSourceStop(s.source);
+    alDeleteSources(1, &s.source);
+  }
+  slots_.clear();
+  if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+  buffers_.clear();
+  lengths_.clear();
+  byKey_.clear();
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(static_cast<ALCcontext*>(context_));
+  alcCloseDevice(alDevice(device_));
+  device_ = context_ = nullptr;
+}
+
+bool AudioOut::openOffline(std::string& error) {
+  error.clear();
+  if (isOpen()) return offline_;
+  offline_ = true;
+  return makeMixer(error);
+}
+
+bool AudioOut::open(std::string& warning) {
+  warning.clear();
+  if (isOpen()) return true;
+  std::string why;
+  SDL_AudioDeviceID id = openDevice(&AudioOut::fill, this, why);
+  if (!id) {
+    std::string first = why;
+    // Override: a driver named in the environment must not win over the fallback.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    id = openDevice(&AudioOut::fill, this, why);
+    if (!id) {
+      warning = "no sound: no audio device (" + first + ") and no silent driver (" + why + ")";
+      return false;
+    }
+    warning = "no audio device (" + first + "): the game runs silent";
+  }
+  std::string error;
+  bool made = false;
+  {
+    QuietErrors quiet;
+    made = makeMixer(error);
+  }
+  if (!made) {
+    SDL_CloseAudioDevice(id);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    warning = "no sound: " + error;
+    return false;
+  }
+  sdlDevice_ = id;
+  SDL_PauseAudioDevice(id, 0);
+  return true;
+}
+
+std::string AudioOut::driver() const {
+  if (!isOpen()) return "";
+  if (offline_) return "offline";
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name ? name : "";
+}
+
+BufferId AudioOut::load(const std::string& key, std::span<const std::int16_t> samples, int channels, int rate,
+                        std::string& error) {
+  if (!isOpen()) return 0;
+  if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
+  if ((channels != 1 && channels != 2) || rate <= 0 || samples.empty() || samples.size() % channels != 0) {
+    error = key + ": not a sound the mixer can play";
+    return 0;
+  }
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), rate);
+  if (ALenum e = alGetError(); e != AL_NO_ERROR) {
+    alDeleteBuffers(1, &buffer);
+    error = key + ": the mixer refused the sound (" + alGetString(e) + ")";
+    return 0;
+  }
+  buffers_.push_back(buffer);
+  lengths_.push_back(static_cast<double>(samples.size() / channels) / rate);
+  return byKey_[key] = static_cast<BufferId>(buffers_.size());
+}
+
+double AudioOut::length(BufferId buffer) const {
+  return buffer >= 1 && buffer <= lengths_.size() ? lengths_[buffer - 1] : 0;
+}
+
+void AudioOut::apply(const Slot& slot, const VoiceParams& p) const {
+  ALuint s = slot.source;
+  alSourcef(s, AL_GAIN, std::clamp(p.gain, 0.0f, 1.0f));
+  alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(s, AL_PITCH, std::clamp(p.pitch, 0.5f, 2.0f));
+  ALfloat at[3] = {0, 0, 0};
+  if (p.spatial) {
+    toMixer(p.position, at);
+    alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSourcef(s, AL_REFERENCE_DISTANCE, std::max(p.minDistance, 1e-3f));
+    alSourcef(s, AL_MAX_DISTANCE, std::max(p.maxDistance, p.minDistance));
+    alSourcef(s, AL_ROLLOFF_FACTOR, std::max(p.rolloff, 0.0f));
+  } else {
+    alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(s, AL_ROLLOFF_FACTOR, 0);
+  }
+  alSourcefv(s, AL_POSITION, at);
+}
+
+AudioOut::Slot const* AudioOut::find(Voice voice) const {
+  if (voice.serial == 0) return nullptr;
+  for (const Slot& s : slots_)
+    if (s.serial == voice.serial) return &s;
+  return nullptr;
+}
+
+Voice AudioOut::play(BufferId buffer, const VoiceParams& params, double offset) {
+  if (!isOpen() || buffer < 1 || buffer > buffers_.size()) return {};
+  double len = lengths_[buffer - 1];
+  offset = std::max(0.0, offset);
+  if (params.loop && len > 0) offset = std::fmod(offset, len);
+  if (offset >= len) return {};  // starts past its end: nothing to hear
+  Slot* free = nullptr;
+  for (Slot& s : slots_) {
+    ALint state = 0;
+    alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && state != AL_PAUSED) {
+      free = &s;
+      break;
+    }
+  }
+  if (!free) return {};
+  alSourceStop(free->source);
+  alSourcei(free->source, AL_BUFFER, static_cast<ALint>(buffers_[buffer - 1]));
+  apply(*free, params);
+  alSourcef(free->source, AL_SEC_OFFSET, static_cast<ALfloat>(offset));
+  alSourcePlay(free->source);
+  free->serial = nextSerial_++;
+  return {free->serial};
+}
+
+void AudioOut::update(Voice voice, const VoiceParams& params) {
+  if (const Slot* s = find(voice)) apply(*s, params);
+}
+
+void AudioOut::stop(Voice voice) {
+  for (Slot& s : slots_)
+    if (voice.serial != 0 && s.serial == voice.serial) {
+      alSourceStop(s.source);
+      s.serial = 0;
+    }
+}
+
+bool AudioOut::isPlaying(Voice voice) const {
+  const Slot* s = find(voice);
+  if (!s) return false;
+  ALint state = 0;
+  alGetSourcei(s->source, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
+void AudioOut::stopAll() {
+  for (Slot& s : slots_) {
+    alSourceStop(s.source);
+    s.serial = 0;
+  }
+}
+
+int AudioOut::playingCount() const {
+  int n = 0;
+  for (const Slot& s : slots_) n += s.serial != 0 && isPlaying({s.serial});
+  return n;
+}
+
+void AudioOut::setListener(Vec3 position, Vec3 forward, Vec3 up) {
+  if (!isOpen()) return;
+  ALfloat at[3], orientation[6];
+  toMixer(position, at);
+  toMixer(forward, orientation);
+  toMixer(up, orientation + 3);
+  alListenerfv(AL_POSITION, at);
+  alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void AudioOut::setMasterVolume(float volume) {
+  if (isOpen()) alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void AudioOut::render(std::span<std::int16_t> out) {
+  if (offline_)
+    mix(out);
+  else
+    std::fill(out.begin(), out.end(), std::int16_t{0});
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,69 @@
+#include "engine/present/model_cache.h"
+
+#include <utility>
+
+#include "engine/ui/ui_assets.h"
+#include "engine/visual/model.h"
+
+namespace engine::present {
+
+namespace render = engine::render;
+
+render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& part,
+                                const std::string& material) {
+  auto key = std::make_tuple(&model, part, material);
+  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  const engine::ModelPart* p = model.part(part);
+  render::MeshId id = 0;
+  if (p) {
+    render::MeshData data;
+    data.vertices.reserve(p->vertices.size());
+    for (const engine::ModelVertex& v : p->vertices)
+      data.vertices.push_back({v.position, v.normal, v.u, v.v});
+    data.indices = p->indices;
+    data.centre = p->centre;
+    data.radius = p->radius;
+    int only = material.empty() ? -1 : model.material(material);
+    for (const engine::ModelSurface& s : p->surfaces) {
+      int m = only >= 0 ? only : s.material;
+      if (m < 0 || m >= static_cast<int>(model.materials.size())) continue;
+      const engine::ModelMaterial& mat = model.materials[m];
+      render::TextureId texture = 0;
+      if (mat.image >= 0 && mat.image < static_cast<int>(model.images.size())) {
+        auto imageKey = std::make_pair(&model, mat.image);
+        auto it = modelImages_.find(imageKey);
+        if (it == modelImages_.end()) {
+          const engine::ModelImage& image = model.images[mat.image];
+          render::RgbaImage rgba;
+          rgba.width = image.width, rgba.height = image.height, rgba.pixels = image.rgba;
+          it = modelImages_.emplace(imageKey, renderer_.addTexture(rgba, true)).first;
+        }
+        texture = it->second;
+      }
+      data.surfaces.push_back({s.firstIndex, s.indexCount, mat.baseColour, texture});
+    }
+    id = renderer_.addMesh(data);
+  }
+  meshes_.emplace(key, id);
+  return id;
+}
+
+render::TextureId ModelCache::worldTexture(const engine::Texture& texture) {
+  std::string key = texture.file.string();
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  render::RgbaImage image;
+  std::string error;
+  render::TextureId id = 0;
+  if (render::loadPng(texture.file, image, error))
+    id = renderer_.addTexture(image, true);
+  else
+    warnings_.push_back(error);
+  textures_.emplace(key, id);
+  return id;
+}
+
+std::vector<std::string> ModelCache::takeWarnings() {
+  return std::exchange(warnings_, {});
+}
+
+}  // namespace engine::present

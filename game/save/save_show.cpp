@@ -1,0 +1,34 @@
+#include "game/save/save_show.h"
+
+#include "engine/core/settings.h"
+#include "game/save/save_file.h"
+#include "game/save/save_json.h"
+
+namespace game {
+
+std::optional<std::string> saveShowJson(const std::filesystem::path& file, std::string* error) {
+  auto slots = loadSaveFile(file, error);
+  if (!slots) return std::nullopt;
+  std::string text = "{\n  \"path\": " + nlohmann::json(file.string()).dump() + ",\n  \"slots\": [\n";
+  for (std::size_t i = 0; i < slots->size(); ++i)
+    text += "    " + slotJson((*slots)[i]).dump() + (i + 1 < slots->size() ? ",\n" : "\n");
+  text += "  ]\n}\n";
+  return text;
+}
+
+std::optional<engine::Value> readSaveSlotsJson(const std::filesystem::path& file, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return engine::Value();
+  auto slots = loadSaveFile(file, error);
+  if (!slots) return std::nullopt;
+  return engine::Value(slotsJson(*slots));
+}
+
+bool writeSaveSlotsJson(const std::filesystem::path& file, const engine::Value& slots, std::string* error) {
+  auto read = slotsFromJson(slots, error);
+  if (!read) return false;
+  std::vector<std::uint8_t> bytes = encodeSave(*read);
+  return engine::writeFileAtomically(file, std::string(bytes.begin(), bytes.end()), error);
+}
+
+}  // namespace game
