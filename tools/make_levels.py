@@ -346,20 +346,26 @@ def tanks(level, rng):
 
 
 def rig(level):
-    """The rig with the level's own player values, music bed, report title and Retry (which reloads
-    this level, not the rig's default)."""
+    """The rig with the level's own player values, music bed, report titles (plain and cleared), Retry
+    (which reloads this level, not the rig's default) and the cleared report's way to the next chapter."""
     name = level["name"]
     player = level["player"]
     controll = {f"{prefix}TotalAmunition": value for prefix, value in player["reserve"].items()}
     leave = [{"target": {"ref": "rig/Player", "component": "PlayerHealth"}, "call": "ShowUILoading"},
              {"target": {"ref": "rig/Controls", "component": "ButtonHandler"}, "call": "LoadNewScene", "arg": name}]
+    # A cleared street's report leads on to the next chapter, which the clear has opened.
+    number = int(name[len("Level"):])
+    onwards = [dict(leave[0]), dict(leave[1], arg=f"Level{number + 1}")] if f"Level{number + 1}" in LEVELS else []
     return {"template": "LevelRig", "id": "rig", "position": [0, 0, 0], "override": {
         "Music:AudioSource": {"clip": {"clip": f"Music{name}"}},
         "Player:PlayerHealth": {"playerHealth": player["health"]},
         "Player:PlayerControll": controll,
         "Controls:ButtonHandler": {"totalWeapon": player["totalWeapon"]},
         "LevelHud/GameOver/Panel:RawImage": {"texture": {"texture": f"Report{name}"}},
-        "LevelHud/GameOver/RetryButton:Button": {"onClick": leave}}}
+        "LevelHud/GameOver/RetryButton:Button": {"onClick": leave},
+        "LevelHud/NextChapter:ClearedReport": {"clearedTitle": {"texture": f"Report{name}Cleared"},
+                                               "nextChapter": bool(onwards)},
+        "LevelHud/NextChapter:Button": {"onClick": onwards}}}
 
 
 def kinds_of(level):
