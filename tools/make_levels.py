@@ -233,6 +233,16 @@ def street(name, level, rng):
             wall("EndWall", [end, 2, 0], [1, 4, 26]),
             wall("KerbFront", [mid, 0.25, -9], [length, 0.5, 0.4])]},
     ]
+    # The plan of the row of houses across the walkable street: widths, a height step and a shade per
+    # house, drawn from the level's generator (the look fills each in from a generator of its own). The
+    # row starts on a whole house-front tile past the start wall.
+    plan = []
+    x = START_X + 0.5
+    while x < end:
+        width = rng.choice([12, 12, 16, 20, 24])
+        step = rng.choice(range(5))
+        plan.append((x + 1, width, step, round(1 + rng.uniform(-0.08, 0.08), 3)))
+        x += width
     sun_color, sun_intensity, sun_rotation = look["sun"]
     objects.append({"name": "Sun", "rotation": sun_rotation, "components": [
         {"type": "Light", "lightType": "directional", "color": [*sun_color, 1], "intensity": sun_intensity}]})
@@ -257,7 +267,7 @@ def street(name, level, rng):
     keep += [(x, 1.5) for x in level["gifts"]] + [(x + 10 * k, 0.8) for x in look["lights"] for k in range(11)]
     keep += [(end - 10, 12)]  # the helicopter
     # The look draws from a generator of its own: changing it never moves an enemy, a tank or a prop.
-    objects += streets.dress(look["style"], random.Random(level["seed"] + 1000), START_X, end, keep)
+    objects += streets.dress(look["style"], random.Random(level["seed"] + 1000), START_X, end, keep, plan)
     return objects
 
 

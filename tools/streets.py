@@ -8,7 +8,8 @@ the level's own seeded generator, so the same files come out every time. Pieces 
 house fronts along the walkable street, the props on its pavement and road) carry colliders on a child
 "Collider", so that shots strike them and the navigation mesh goes round them; what stands beyond the
 ends, behind the houses and on the near pavement is drawn only, under objects that the navigation mesh
-leaves out.
+leaves out. The near pavement, below the camera, stays bare: anything standing there would stand
+between the camera and the fight.
 
 Sizes: a house storey is 4 units tall and its front textures repeat every 4 units, so houses start on
 whole multiples of 4 along the street and show whole windows. The walkable street runs along x at
@@ -202,15 +203,21 @@ def pick_kind(rng, kinds):
     return kinds[-1][1]
 
 
-def house(n, x, rng, kind, solid, facing=FRONT):
+def house(n, x, rng, kind, solid, facing=FRONT, planned=None):
     """One house of the row: its ground floor and upper floors (whole storeys, each run of lit or dark
-    floors one box), a cornice or a ruined top, chimneys against the sky and the style's extras."""
-    w = STOREY * rng.choice(kind["widths"])
-    floors = rng.choice(kind["floors"])
+    floors one box), a cornice or a ruined top, chimneys against the sky and the style's extras.
+    `planned` (width, a height step 0 to 4, a shade) comes from the level's own plan of its row."""
+    if planned:
+        w, step, k = planned
+        floors = kind["floors"][step * len(kind["floors"]) // 5]
+    else:
+        w = STOREY * rng.choice(kind["widths"])
+        floors = rng.choice(kind["floors"])
+        k = 1
     depth = rng.choice([6, 7, 8])
     height = STOREY * floors
     cx = x + w / 2
-    wall = tint(rng, rng.choice(kind["tints"]), 0.06)
+    wall = [min(1.0, c * k) for c in tint(rng, rng.choice(kind["tints"]), 0.06)]
     kids = []
     if kind.get("shed"):
         # A corrugated shed or works: one box, its sheet running in world space, a low roof line.
@@ -265,18 +272,34 @@ def house(n, x, rng, kind, solid, facing=FRONT):
     return {"name": f"House{n:03d}", "position": [r(cx), 0, r(facing + depth / 2)], "children": kids}, w
 
 
-def row(style, rng, x0, x1, solid_from, solid_to):
-    """The row of houses across the street from x0 to x1; those within [solid_from, solid_to] solid."""
+def row(style, rng, x0, x1, plan=()):
+    """The row of houses across the street from x0 to x1: along the walkable street the level's plan
+    of its row (x, width, height step, shade), solid; past its ends more houses, drawn only."""
     houses, beyond = [], []
-    x = math.floor(x0 / STOREY) * STOREY
     n = 0
-    while x < x1:
-        kind = pick_kind(rng, style["houses"])
-        inside = x < solid_to and x + 8 > solid_from
-        h, w = house(n, x, rng, kind, inside)
-        (houses if inside else beyond).append(h)
-        x += w
+
+    def fill(a, b, out):
+        nonlocal n
+        x = a
+        while x < b:
+            kind = pick_kind(rng, style["houses"])
+            h, w = house(n, x, rng, kind, False)
+            if x + w > b:  # the last one fits the gap before the planned row
+                h, w = house(n, x, rng, kind, False, planned=(b - x, 2, 1))
+            out.append(h)
+            x += w
+            n += 1
+        return x
+
+    first = plan[0][0] if plan else x1
+    fill(math.floor(x0 / STOREY) * STOREY, first, beyond)
+    x = first
+    for x, width, step, shade in plan:
+        h, _ = house(n, x, rng, pick_kind(rng, style["houses"]), True, planned=(width, step, shade))
+        houses.append(h)
         n += 1
+        x += width
+    fill(x, x1, beyond)
     return houses, beyond
 
 
@@ -501,19 +524,6 @@ def pavement_props(style, rng, start, end, keep_clear):
     return out
 
 
-def near_props(style, rng, x0, x1):
-    """The near pavement, below the camera: posts, bollards and bins, drawn only."""
-    out = []
-    x = x0 + rng.uniform(0, 10)
-    n = 0
-    while x < x1:
-        kind = rng.choice(["Bollard", "Bollard", "Hydrant"])
-        out.append(prop(f"Near{kind}{n:03d}", kind, [x, 0.16, -10.2]))
-        x += rng.uniform(14, 30)
-        n += 1
-    return out
-
-
 def smoke_columns(rng, x0, x1):
     """Smoke rising far off over the burning city, always on (they cost little at this count)."""
     out = []
@@ -532,23 +542,23 @@ def smoke_columns(rng, x0, x1):
 
 def around(style, rng, start, end, houses_beyond):
     """What lies past both ends (the barricades, the street going on to its cross streets), behind the
-    row and on the skyline, and on the near pavement: drawn only."""
+    row and on the skyline: drawn only."""
     x0, x1 = start - BEYOND, end + BEYOND
     far = houses_beyond + cross_houses(style, rng, start, end)
     far += barricade(style, rng, start, -1, "Start") + barricade(style, rng, end, 1, "End")
     far += behind(style, rng, x0 - 60, x1 + 60) + skyline(style, rng, x0 - 200, x1 + 200)
-    far += landmarks(style, rng, x0, x1, end) + near_props(style, rng, x0, x1)
+    far += landmarks(style, rng, x0, x1, end)
     if style.get("smoke"):
         far += smoke_columns(rng, x0, x1)
     return far
 
 
-def dress(style_name, rng, start, end, keep_clear):
+def dress(style_name, rng, start, end, keep_clear, plan):
     """Every drawn piece of a street's look, as the scene's top-level objects: the surfaces, the row of
-    houses (solid along the walkable street), the pavement's props, and, drawn only, everything beyond
-    both ends, behind the row and on the near pavement; with the street's sky."""
+    houses (the level's plan of it, solid along the walkable street), the pavement's props, and, drawn
+    only, everything beyond both ends and behind the row; with the street's sky."""
     style = STYLES[style_name]
-    houses, beyond_houses = row(style, rng, start - BEYOND, end + BEYOND, start, end)
+    houses, beyond_houses = row(style, rng, start - BEYOND, end + BEYOND, plan)
     objects = [
         {"name": "Surfaces", "navigation": False, "children": surfaces(style, start - BEYOND - 60, end + BEYOND + 60, start, end)},
         {"name": "Houses", "children": houses},
@@ -564,8 +574,9 @@ def surroundings(style_name, rng, start, end, name):
     """For a street laid out by hand between `start` and `end`: the same world around it, as one
     template (its surfaces past the ends, the houses going on, the barricades, what stands behind)."""
     style = STYLES[style_name]
-    _, beyond_houses = row(style, rng, start - BEYOND, end + BEYOND, start, end)
-    beyond_houses = [h for h in beyond_houses if h["position"][0] < start or h["position"][0] > end]
+    _, before = row(style, rng, start - BEYOND, math.floor(start / STOREY) * STOREY)
+    _, after = row(style, rng, math.ceil(end / STOREY) * STOREY, end + BEYOND)
+    beyond_houses = before + after
     pieces = surfaces(style, start - BEYOND - 60, start - 0.5, start, end) + surfaces(style, end + 0.5, end + BEYOND + 60, start, end)
     for k, p in enumerate(pieces):
         p["name"] += "Start" if k < len(pieces) // 2 else "End"
