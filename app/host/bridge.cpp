@@ -165,6 +165,10 @@ std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject&
 }
 
 bool writeSave(engine::App& app, const engine::Value& slots, std::string* error) {
+  if (!app.ownsDataFolder()) {
+    *error = "another game is running on the data folder " + app.persistentDataPath();
+    return false;
+  }
   return game::writeSaveSlotsJson(game::saveFilePath(app.persistentDataPath()), slots, error);
 }
 

@@ -75,6 +75,8 @@ int play(const PlayOptions& options) {
     std::cerr << error << "\n";
     return 1;
   }
+  // What the app said while it opened (a damaged settings store, another game on the data folder) too.
+  for (const std::string& line : app->logLines()) std::cout << line << "\n";
   app->setLogSink([](const std::string& line) { std::cout << line << "\n"; });
   std::unique_ptr<script::StepPlayer> steps;
   script::Tally tally;
@@ -94,10 +96,12 @@ int play(const PlayOptions& options) {
     std::cerr << kWho << "the content has no scene to open\n";
     return 1;
   }
-  // A named scene goes through the checker first, as `shamble check` would see it.
+  // A named scene goes through the checker first, as `shamble check` would see it; a damaged stored
+  // navigation mesh is left to loading, which warns and bakes the scene instead, as `run` does.
   if (scene.is_string()) {
     if (engine::content::Content* content = engine::content::installed(app->world())) {
-      engine::content::ProblemList problems = engine::content::checkScene(*content, scene.get<std::string>());
+      engine::content::ProblemList problems = engine::content::checkScene(
+          *content, scene.get<std::string>(), engine::content::StoredMeshCheck::Leave);
       if (!problems.empty()) {
         std::cerr << problems.text(content->dir());
         return 1;
@@ -110,7 +114,10 @@ int play(const PlayOptions& options) {
   }
 
   std::unique_ptr<engine::render::Display> display = engine::render::Display::open(
-      {"Shamble", options.width, options.height, options.fullscreen, true}, error);
+      {app->ownsDataFolder() ? "Shamble"
+                             : "Shamble (not saving: another game is running on this data folder)",
+       options.width, options.height, options.fullscreen, true},
+      error);
   if (!display) {
     std::cerr << kWho << error << "\n";
     return 2;

@@ -40,6 +40,9 @@ void play(const std::filesystem::path& file, const FileOptions& options, script:
   std::string error;
   std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
   if (!app) throw script::Malformed{"file", error};
+  // What the app said as it opened its data folder (another game on it, a damaged settings store).
+  if (!options.dataDir.empty())
+    for (const std::string& line : app->logLines()) std::cerr << file.string() << ": " << line << "\n";
   if (options.trace) {
     // The temporary folder's name changes from run to run; the trace must not.
     std::string folder = options.dataDir.empty() ? temp.path().string() : std::string();
@@ -58,6 +61,9 @@ void play(const std::filesystem::path& file, const FileOptions& options, script:
     throw script::Malformed{"scene", error};
   }
   player.run(h.steps(), tally);
+  // A file that checks nothing would pass whatever the game did.
+  if (tally.passed + tally.failed == 0)
+    throw script::Malformed{"file", "checks nothing: a scenario needs an \"expect\" or \"until\" step"};
 }
 
 FileResult runScenarioFile(const std::filesystem::path& file, const FileOptions& options) {

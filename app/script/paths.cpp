@@ -367,10 +367,42 @@ std::string Paths::write(std::string_view full, const Value& v) const {
   }
 }
 
+bool Paths::isPathForm(const Value& v) {
+  return v.is_object() && v.contains("path") && (v.size() == 1 || (v.size() == 2 && v.contains("plus")));
+}
+
+namespace {
+
+bool isNumbers(const Value& v) {
+  if (v.is_number()) return true;
+  if (!v.is_array() || v.empty()) return false;
+  for (const Value& e : v)
+    if (!e.is_number()) return false;
+  return true;
+}
+
+// The value read plus an offset of the same shape: a number, or an array element by element.
+Read added(const Value& value, const Value& offset) {
+  if (value.is_number() && offset.is_number()) return ok(value.get<double>() + offset.get<double>());
+  if (isNumbers(value) && value.is_array() && offset.is_array() && offset.size() == value.size()) {
+    Value out = Value::array();
+    for (std::size_t i = 0; i < value.size(); ++i)
+      out.push_back(value[i].get<double>() + offset[i].get<double>());
+    return ok(out);
+  }
+  return fail("cannot add " + offset.dump() + " to " + Paths::show(value));
+}
+
+}  // namespace
+
 Read Paths::substitute(const Value& v) const {
-  if (v.is_object() && v.size() == 1 && v.contains("path")) {
+  if (isPathForm(v)) {
     if (!v["path"].is_string()) return bad("{\"path\": ...} takes a string");
-    return read(v["path"].get<std::string>());
+    if (v.contains("plus") && !isNumbers(v["plus"]))
+      return bad("{\"path\": ..., \"plus\": ...} adds a number or an array of numbers");
+    Read r = read(v["path"].get<std::string>());
+    if (!r.ok || !v.contains("plus")) return r;
+    return added(r.value, v["plus"]);
   }
   if (v.is_object() && v.size() == 1 && v.contains("find")) {
     if (!v["find"].is_string()) return bad("{\"find\": ...} takes a string");

@@ -5,10 +5,10 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/content/picture_loader.h"
 #include "engine/nav/nav_mesh_file.h"
 #include "engine/nav/scene_navigation.h"
 #include "engine/nav/standing_check.h"
+#include "engine/picture/png_read.h"
 
 namespace engine::content {
 namespace {
@@ -84,10 +84,19 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
       return error.empty() ? std::string("cannot be read") : error;
     };
   };
-  sweep("pictures", ".png", [](const std::filesystem::path& file) {
+  std::uint64_t pictureBytes = 0;
+  sweep("pictures", ".png", [&](const std::filesystem::path& file) {
     int w = 0, h = 0;
-    return readPngSize(file, w, h);
+    std::string why = picture::checkPngFile(file, w, h);
+    if (why.empty()) pictureBytes += picture::decodedBytes(std::uint64_t(w), std::uint64_t(h));
+    return why;
   });
+  // Each picture a phone takes, and all of them together too.
+  if (pictureBytes > picture::kMaxBytes)
+    problems.add({"pictures", 0, 0, "", "", "",
+                  "the pictures decode to " + std::to_string(pictureBytes >> 20) +
+                      " MiB together, more than the " + std::to_string(picture::kMaxBytes >> 20) +
+                      " MiB a phone gives them"});
   sweep("sounds", ".wav", byLoader(clipLoader(content.dir() / "sounds")));
   sweep("controllers", ".json", byLoader(controllerLoader(content.dir() / "controllers")));
 }
@@ -108,7 +117,7 @@ std::vector<std::string> templateFileNames(const Content& content) {
   return jsonNames(content.dir() / "templates");
 }
 
-ProblemList checkScene(Content& content, const std::string& name) {
+ProblemList checkScene(Content& content, const std::string& name, StoredMeshCheck mesh) {
   ProblemList problems;
   DeadWorld dead;
   // As a load would see it: the build list and the scene's own name and build index, for the checks
@@ -129,7 +138,8 @@ ProblemList checkScene(Content& content, const std::string& name) {
         if (!file || !std::filesystem::exists(*file, ec)) return std::nullopt;
         return loadNavMesh(*file, input.inputHash).mesh;
       }));
-  if (content.buildScene(dead.world, name, problems)) checkStoredMeshOf(content, name, dead.world, problems);
+  if (content.buildScene(dead.world, name, problems) && mesh == StoredMeshCheck::Report)
+    checkStoredMeshOf(content, name, dead.world, problems);
   return problems;
 }
 

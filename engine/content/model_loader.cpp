@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "engine/content/value_forms.h"
+#include "engine/picture/png_read.h"
 #include "engine/visual/model.h"
 
 namespace engine::content {
@@ -22,6 +25,43 @@ bool readBeside(std::vector<unsigned char>* out, std::string* err, const std::st
     return false;
   }
   return tinygltf::ReadWholeFile(out, err, path, nullptr);
+}
+
+// A model's pictures are read as every picture is (engine/picture): PNG only, at most kMaxSide a side,
+// and no more than kMaxBytes for all of one model's pictures together, refused before they are decoded.
+struct PictureRead {
+  const tinygltf::Model* gltf;  // being read: its buffers and views are there before its pictures
+  std::uint64_t left = picture::kMaxBytes;
+};
+
+bool readPicture(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+                 const unsigned char* bytes, int size, void* user) {
+  auto* read = static_cast<PictureRead*>(user);
+  auto fail = [&](const std::string& why) {
+    if (err) *err += "picture " + std::to_string(index) + ": " + why;
+    return false;
+  };
+  // The glTF reader hands a picture in a buffer view over without looking whether the view lies inside
+  // its buffer: that is looked at here, before a byte is read.
+  if (image->bufferView >= 0) {
+    const tinygltf::BufferView& view = read->gltf->bufferViews[std::size_t(image->bufferView)];
+    const std::vector<unsigned char>& data = read->gltf->buffers[std::size_t(view.buffer)].data;
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+      return fail("its buffer view reaches past the end of its buffer");
+  }
+  if (size < 0 || !bytes) return fail("no bytes");
+  picture::Rgba rgba;
+  std::string why = picture::decodePng({bytes, std::size_t(size)}, rgba, read->left);
+  if (why == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
+  if (!why.empty()) return fail(why);
+  read->left -= rgba.pixels.size();
+  image->width = rgba.width;
+  image->height = rgba.height;
+  image->component = 4;
+  image->bits = 8;
+  image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  image->image = std::move(rgba.pixels);
+  return true;
 }
 
 struct Reader {
@@ -131,6 +171,8 @@ struct Reader {
     for (size_t i = 0; i < n; ++i) {
       ModelVertex v;
       v.position = place.transformPoint({pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]});
+      if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.position.z))
+        return fail("a node's placement takes its vertices past any number");
       if (!nor.empty())
         v.normal = place.transformVector({nor[3 * i], nor[3 * i + 1], nor[3 * i + 2]}).normalized();
       if (!uv.empty()) v.u = uv[2 * i], v.v = uv[2 * i + 1];
@@ -263,6 +305,40 @@ struct Reader {
 
 }  // namespace
 
+std::shared_ptr<Model> readModel(std::span<const std::uint8_t> bytes, bool binary, const fs::path& modelsDir,
+                                 const std::string& shown, std::string* error) {
+  auto report = [&](const std::string& why) -> std::shared_ptr<Model> {
+    if (error) *error = shown + ": " + why;
+    return nullptr;
+  };
+  if (bytes.size() > kMaxModelBytes)
+    return report(std::to_string(bytes.size()) + " bytes, more than a model may hold");
+  fs::path dir = modelsDir.lexically_normal();
+  tinygltf::TinyGLTF reader;
+  tinygltf::FsCallbacks files{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readBeside,
+                              &tinygltf::WriteWholeFile, &dir};
+  reader.SetFsCallbacks(files);
+  tinygltf::Model gltf;
+  PictureRead pictures{&gltf};
+  reader.SetImageLoader(&readPicture, &pictures);
+  std::string err, warn;
+  auto length = static_cast<unsigned int>(bytes.size());
+  bool ok = binary
+                ? reader.LoadBinaryFromMemory(&gltf, &err, &warn, bytes.data(), length, dir.string())
+                : reader.LoadASCIIFromString(&gltf, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                             length, dir.string());
+  if (!ok) {
+    for (std::size_t at; (at = err.find(dir.string() + "/")) != std::string::npos;)
+      err.replace(at, dir.string().size() + 1, dir.filename().string() + "/");
+    while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
+    return report("not a glTF 2.0 model" + (err.empty() ? "" : " (" + err + ")"));
+  }
+  auto model = std::make_shared<engine::Model>();
+  Reader r{gltf, *model, {}};
+  if (!r.read()) return report(r.error.empty() ? "unreadable" : r.error);
+  return model;
+}
+
 AssetStore::Loader modelLoader(fs::path modelsDir) {
   return [dir = modelsDir.lexically_normal()](const std::string& name,
                                               std::string* error) -> std::shared_ptr<Asset> {
@@ -278,24 +354,14 @@ AssetStore::Loader modelLoader(fs::path modelsDir) {
     std::string shown = (dir.filename() / file.filename()).string();
     if (!fs::is_regular_file(file, ec))
       return report("no model " + (dir.filename() / (name + ".glb")).string());
-    tinygltf::TinyGLTF reader;
-    tinygltf::FsCallbacks files{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readBeside,
-                                &tinygltf::WriteWholeFile, const_cast<fs::path*>(&dir)};
-    reader.SetFsCallbacks(files);
-    tinygltf::Model gltf;
-    std::string err, warn;
-    bool ok = binary ? reader.LoadBinaryFromFile(&gltf, &err, &warn, file.string())
-                     : reader.LoadASCIIFromFile(&gltf, &err, &warn, file.string());
-    if (!ok) {
-      for (std::size_t at; (at = err.find(file.string())) != std::string::npos;)
-        err.replace(at, file.string().size(), shown);
-      while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
-      return report(shown + ": not a glTF 2.0 model" + (err.empty() ? "" : " (" + err + ")"));
-    }
-    auto model = std::make_shared<engine::Model>();
-    model->file = file;
-    Reader r{gltf, *model, {}};
-    if (!r.read()) return report(shown + ": " + (r.error.empty() ? "unreadable" : r.error));
+    auto size = fs::file_size(file, ec);
+    if (!ec && size > kMaxModelBytes)
+      return report(shown + ": " + std::to_string(size) + " bytes, more than a model may hold");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return report(shown + ": cannot be read");
+    std::shared_ptr<Model> model = readModel(bytes, binary, dir, shown, error);
+    if (model) model->file = file;
     return model;
   };
 }

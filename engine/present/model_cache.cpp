@@ -36,7 +36,10 @@ render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& p
           const engine::ModelImage& image = model.images[mat.image];
           render::RgbaImage rgba;
           rgba.width = image.width, rgba.height = image.height, rgba.pixels = image.rgba;
-          it = modelImages_.emplace(imageKey, renderer_.addTexture(rgba, true)).first;
+          std::string error;
+          render::TextureId made = renderer_.addTexture(rgba, true, &error);
+          if (!made) warnings_.push_back(model.file.string() + ": " + error);
+          it = modelImages_.emplace(imageKey, made).first;
         }
         texture = it->second;
       }
@@ -54,10 +57,10 @@ render::TextureId ModelCache::worldTexture(const engine::Texture& texture) {
   render::RgbaImage image;
   std::string error;
   render::TextureId id = 0;
-  if (render::loadPng(texture.file, image, error))
-    id = renderer_.addTexture(image, true);
-  else
-    warnings_.push_back(error);
+  if (render::loadPng(texture.file, image, error)) id = renderer_.addTexture(image, true, &error);
+  if (!id)
+    warnings_.push_back(error.rfind(texture.file.string(), 0) == 0 ? error
+                                                                   : texture.file.string() + ": " + error);
   textures_.emplace(key, id);
   return id;
 }

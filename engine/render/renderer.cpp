@@ -80,8 +80,8 @@ TextureId Renderer::loadTexture(const std::filesystem::path& path, std::string& 
   return passes_->textures.load(path, error);
 }
 
-TextureId Renderer::addTexture(const RgbaImage& image, bool repeating) {
-  return passes_->textures.add(image, repeating);
+TextureId Renderer::addTexture(const RgbaImage& image, bool repeating, std::string* error) {
+  return passes_->textures.add(image, repeating, error);
 }
 
 MeshId Renderer::addMesh(const MeshData& mesh) {

@@ -31,8 +31,9 @@ class Renderer {
 
   /// A PNG as a texture, once per path. 0 and `error` (naming the file) when it cannot be read.
   TextureId loadTexture(const std::filesystem::path& path, std::string& error);
-  /// `repeating`: wraps and is mipmapped (world surfaces); otherwise clamped (pictures).
-  TextureId addTexture(const RgbaImage& image, bool repeating = false);
+  /// `repeating`: wraps and is mipmapped (world surfaces); otherwise clamped (pictures). All textures
+  /// together hold at most picture::kMaxBytes: past that, 0 and `error` (when given).
+  TextureId addTexture(const RgbaImage& image, bool repeating = false, std::string* error = nullptr);
   /// A mesh to draw by id in MeshInstance::mesh; its surfaces' textures must already be added.
   MeshId addMesh(const MeshData& mesh);
   /// The world is drawn at this share of the picture's resolution (0.25 to 1) and stretched over

@@ -14,7 +14,7 @@ TextureId TextureStore::load(const std::filesystem::path& path, std::string& err
     return 0;
   }
   RgbaImage image;
-  if (!loadPng(path, image, error)) {
+  if (!loadPng(path, image, error, picture::kMaxBytes - bytes_)) {
     failed_[key] = error;
     return 0;
   }
@@ -23,7 +23,16 @@ TextureId TextureStore::load(const std::filesystem::path& path, std::string& err
   return id;
 }
 
-TextureId TextureStore::add(const RgbaImage& image, bool repeating) {
+TextureId TextureStore::add(const RgbaImage& image, bool repeating, std::string* error) {
+  std::uint64_t size = picture::decodedBytes(std::uint64_t(image.width), std::uint64_t(image.height));
+  if (size > picture::kMaxBytes - bytes_) {
+    if (error)
+      *error = "a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               " does not fit in the memory left for pictures (" + std::to_string(picture::kMaxBytes >> 20) +
+               " MiB in all)";
+    return 0;
+  }
+  bytes_ += size;
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);

@@ -45,9 +45,8 @@ std::filesystem::path saveFilePath(const std::string& dataPath) {
   return dataPath + "/savedData.gd";
 }
 
-SaveRead readSaveFile(const std::string& dataPath, SaveSlots& slots, const Warn& warn) {
+SaveRead readSaveFile(const std::string& dataPath, SaveSlots& slots, const Warn& warn, bool ownFolder) {
   std::filesystem::path file = saveFilePath(dataPath);
-  engine::removeStaleTemporary(file);  // an interrupted write's leftover, never the save itself
   std::vector<std::uint8_t> bytes;
   std::string why;
   Got got = readBytes(file, bytes, &why);
@@ -62,6 +61,12 @@ SaveRead readSaveFile(const std::string& dataPath, SaveSlots& slots, const Warn&
       slots = *read;
       return SaveRead::Loaded;
     }
+  }
+  if (!ownFolder) {
+    if (warn)
+      warn("warning: save file " + file.string() + " is not a valid save (" + why +
+           "); left it to the game that holds the data folder and went on without it");
+    return SaveRead::LeftAlone;
   }
   std::filesystem::path aside = engine::setAsidePath(file);
   std::error_code ec;

@@ -28,6 +28,13 @@ bool writeSaveSlotsJson(const std::filesystem::path& file, const engine::Value& 
   auto read = slotsFromJson(slots, error);
   if (!read) return false;
   std::vector<std::uint8_t> bytes = encodeSave(*read);
+  if (bytes.size() > kMaxSaveBytes) {
+    // The game would refuse it at its start and set every slot aside.
+    if (error)
+      *error = "the slots make a save of " + std::to_string(bytes.size()) +
+               " bytes, more than a save may hold (" + std::to_string(kMaxSaveBytes) + ")";
+    return false;
+  }
   return engine::writeFileAtomically(file, std::string(bytes.begin(), bytes.end()), error);
 }
 

@@ -19,8 +19,8 @@ std::optional<std::string> saveShowJson(const std::filesystem::path& file, std::
 std::optional<engine::Value> readSaveSlotsJson(const std::filesystem::path& file, std::string* error);
 
 /// Writes a save file at `file` from JSON slots (written as a save always is: to a temporary file
-/// renamed over the old one). False, with `error` set, when the slots are malformed or the file
-/// cannot be written.
+/// renamed over the old one). False, with `error` set, when the slots are malformed, would make a save
+/// larger than the game reads (kMaxSaveBytes), or the file cannot be written.
 bool writeSaveSlotsJson(const std::filesystem::path& file, const engine::Value& slots, std::string* error);
 
 }  // namespace game

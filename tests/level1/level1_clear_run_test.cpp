@@ -173,6 +173,14 @@ TEST_F(Level1Run, WalkTheStreetShootingAndReachTheHelicopter) {
   int triggersArmed = 0;
   const int triggers = int(world->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
   ASSERT_GE(triggers, 5) << "Level1 has waves along its street";
+  // The enemies the street holds: those placed in it, and those its waves will bring.
+  int placed = 0, fromWaves = 0;
+  for (Component* c : world->findWithTag("Game")->getComponentsInChildren<engine::Transform>())
+    placed += enemyComponent(c->object()) != nullptr;
+  for (Component* t : world->findComponents(engine::typeOf<game::EnemyTrigger>()))
+    for (const engine::Value& amount : fieldOf(*t, "enemyAmount")) fromWaves += amount.get<int>();
+  ASSERT_GT(placed, 0);
+  ASSERT_GT(fromWaves, 0);
 
   // The guidance pictures that open the level hold the player until three taps have read them.
   frame();
@@ -237,7 +245,9 @@ TEST_F(Level1Run, WalkTheStreetShootingAndReachTheHelicopter) {
   const int kills = fieldOf(*health, "playerKill").get<int>();
   RecordProperty("kills", kills);
   RecordProperty("seconds", std::to_string(world->time().time));
-  EXPECT_GT(kills, 77) << "the placed enemies and some of the waves' fell on the way: " << where();
+  // More than the street had placed in it, so the waves' enemies fell too; no more than it holds.
+  EXPECT_GT(kills, placed) << fromWaves << " came in waves: " << where();
+  EXPECT_LE(kills, placed + fromWaves);
 
   // The run ends through the death path: 5 s later the game stands still and the run is saved.
   for (int f = 0; f < int(6 / kFrame) && world->time().timeScale != 0; ++f) frame();

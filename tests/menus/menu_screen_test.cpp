@@ -11,6 +11,7 @@
 
 #include "app/play/play.h"
 #include "engine/render/png_io.h"
+#include "engine/render/tests/window_test.h"
 
 namespace {
 
@@ -22,7 +23,14 @@ struct Region {
   int x, y, w, h;
 };
 
+// A region outside the picture (a picture that was never taken) fails the test instead of reading
+// past its end.
 double share(const RgbaImage& image, Region a, const Pixel& test) {
+  if (a.x < 0 || a.y < 0 || a.x + a.w > image.width || a.y + a.h > image.height) {
+    ADD_FAILURE() << "the region " << a.x << ", " << a.y << " is not inside the " << image.width << " x "
+                  << image.height << " picture";
+    return 0;
+  }
   int hits = 0, total = 0;
   for (int y = a.y; y < a.y + a.h; ++y)
     for (int x = a.x; x < a.x + a.w; ++x, ++total) {
@@ -39,17 +47,10 @@ const Pixel gold = [](int r, int g, int b) { return r > 170 && g > 120 && b < 90
 const Pixel green = [](int r, int g, int b) { return g > 100 && g > r + 50 && g > b + 40; };
 const Pixel dark = [](int r, int g, int b) { return r < 70 && g < 70 && b < 80; };
 
-class DisplaySystem : public ::testing::Environment {
- public:
-  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
-};
-const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
-
 class MenuScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-      GTEST_SKIP() << "no display (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
+    SHAMBLE_NEEDS_DISPLAY();
     dir = fs::temp_directory_path() / ("shamble-menu-" + std::to_string(getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "data");

@@ -13,6 +13,7 @@
 
 #include "app/play/play.h"
 #include "engine/render/png_io.h"
+#include "engine/render/tests/window_test.h"
 
 namespace {
 
@@ -32,17 +33,10 @@ struct Figure {
   int height() const { return bottom - top + 1; }
 };
 
-class DisplaySystem : public ::testing::Environment {
- public:
-  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
-};
-const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
-
 class KindsLineupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-      GTEST_SKIP() << "no display (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
+    SHAMBLE_NEEDS_DISPLAY();
     dir = fs::temp_directory_path() / ("shamble-lineup-" + std::to_string(getpid()));
     fs::create_directories(dir / "content" / "scenes");
     fs::create_directories(dir / "data");

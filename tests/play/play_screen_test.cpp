@@ -10,6 +10,7 @@
 
 #include "app/play/play.h"
 #include "engine/render/png_io.h"
+#include "engine/render/tests/window_test.h"
 
 namespace {
 
@@ -22,7 +23,17 @@ struct Region {
   int x, y, w, h;
 };
 
+// A region outside the picture (a picture that was never taken) fails the test instead of reading
+// past its end.
+bool inside(const RgbaImage& image, Region a) {
+  if (a.x >= 0 && a.y >= 0 && a.x + a.w <= image.width && a.y + a.h <= image.height) return true;
+  ADD_FAILURE() << "the region " << a.x << ", " << a.y << " (" << a.w << " x " << a.h
+                << ") is not inside the " << image.width << " x " << image.height << " picture";
+  return false;
+}
+
 double share(const RgbaImage& image, Region a, const Pixel& test) {
+  if (!inside(image, a)) return 0;
   int hits = 0, total = 0;
   for (int y = a.y; y < a.y + a.h; ++y)
     for (int x = a.x; x < a.x + a.w; ++x, ++total) {
@@ -34,6 +45,7 @@ double share(const RgbaImage& image, Region a, const Pixel& test) {
 
 std::array<double, 3> mean(const RgbaImage& image, Region a) {
   std::array<double, 3> sum{};
+  if (!inside(image, a)) return sum;
   for (int y = a.y; y < a.y + a.h; ++y)
     for (int x = a.x; x < a.x + a.w; ++x)
       for (int c = 0; c < 3; ++c) sum[c] += image.at(x, y)[c];
@@ -58,20 +70,10 @@ const Pixel nightSky = [](int r, int g, int b) {
 const Pixel warmLight = [](int r, int g, int b) { return r > 180 && g > 130 && b < 140; };
 const Pixel cyan = [](int r, int g, int b) { return r < 60 && g > 200 && b > 200; };
 
-// The display system stays up for the whole run: bringing it up and down for every window would
-// load and unload the system's GL and sound libraries each time, and what they keep at load time
-// would then read as leaked.
-class DisplaySystem : public ::testing::Environment {
- public:
-  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
-};
-const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
-
-class PlayScreenTest : public ::testing::Test {
+// A run of the player in a folder of its own, with a data folder and content the test writes.
+class PlayFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-      GTEST_SKIP() << "no display (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
     dir = fs::temp_directory_path() / ("shamble-play-" + std::to_string(getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "data");
@@ -140,6 +142,15 @@ class PlayScreenTest : public ::testing::Test {
   fs::path dir;
 };
 
+// The same in a real window.
+class PlayScreenTest : public PlayFolderTest {
+ protected:
+  void SetUp() override {
+    SHAMBLE_NEEDS_DISPLAY();
+    PlayFolderTest::SetUp();
+  }
+};
+
 TEST_F(PlayScreenTest, AKnownSceneShowsItsShapesLinesAndInterface) {
   ASSERT_EQ(play(knownContent(), "Known", 3), 0);
   RgbaImage image = shot();
@@ -195,7 +206,6 @@ TEST_F(PlayScreenTest, AnImageInTheWorldFacesTheCamera) {
 // The engine's grey-box street: its ground, its walls, the falling crate and the walker.
 TEST_F(PlayScreenTest, TheGreyBoxStreet) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
-  if (!fs::exists(content / "scenes" / "GreyBox.json")) GTEST_SKIP() << "no grey-box street in the content";
   ASSERT_EQ(play(content, "GreyBox", 120), 0);
   RgbaImage image = shot();
   EXPECT_GT(share(image, {0, 0, 1280, 200}, sky), 0.99);
@@ -210,7 +220,6 @@ TEST_F(PlayScreenTest, TheGreyBoxStreet) {
 // buttons over it.
 TEST_F(PlayScreenTest, TheFirstLevel) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
-  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
   // Past the guidance pictures that open the level: release, release, press.
   std::ofstream(dir / "guidance.json")
       << R"({"scene": "Level1", "steps": [)"
@@ -268,7 +277,7 @@ const Pixel glowYellow = [](int r, int g, int b) { return r > 70 && g > 60 && 2 
 // The player is a model with a face, hair and clothes, seen from the front.
 TEST_F(PlayScreenTest, ThePlayerHasAFaceAndClothes) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
-  if (!fs::exists(content / "models" / "Player.glb")) GTEST_SKIP() << "no player model in the content";
+  ASSERT_TRUE(fs::exists(content / "models" / "Player.glb")) << "the player's model is not in the content";
   std::ofstream(dir / "portrait.json")
       << portrait("", R"("position": [2.6, 1.3, 0], "rotation": [5, -90, 0])");
   ASSERT_EQ(play(content, "", 18, dir / "portrait.json"), 0);
@@ -301,7 +310,8 @@ TEST_F(PlayScreenTest, EachEnemyKindShowsItsModel) {
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.name);
-    if (!fs::exists(content / "templates" / (std::string(k.name) + ".json"))) continue;
+    ASSERT_TRUE(fs::exists(content / "templates" / (std::string(k.name) + ".json")))
+        << "no template of the kind";
     std::ofstream(dir / "portrait.json")
         << portrait(k.name, R"("position": [-3, 1.3, -3], "rotation": [5, 0, 0])");
     ASSERT_EQ(play(content, "", 18, dir / "portrait.json"), 0);
@@ -318,7 +328,6 @@ TEST_F(PlayScreenTest, EachEnemyKindShowsItsModel) {
 // then burns out into smoke.
 TEST_F(PlayScreenTest, TheStreetWhileAnExplosionBurns) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
-  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
   const Pixel fire = [](int r, int g, int b) { return r > 200 && g > 140 && r >= b + 40; };
   const Region aroundTheTanks{1000, 250, 280, 170};
   auto at = [&](int frames) {
@@ -373,7 +382,21 @@ TEST_F(PlayScreenTest, AScriptFromTheCommandLineLeavesThePlayersDataAlone) {
 }
 #endif
 
-TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
+// A stored navigation mesh that no longer reads costs a bake, not the level: the window opens, with the
+// same warning a headless run gives.
+TEST_F(PlayScreenTest, ADamagedStoredNavigationMeshIsBakedAgainWithAWarning) {
+  fs::path content = knownContent();
+  std::ofstream(content / "scenes" / "Known.navmesh") << "not a navigation mesh";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(play(content, "Known", 2), 0);
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("warning: navigation: "), std::string::npos) << printed;
+  EXPECT_NE(printed.find("baking the scene instead"), std::string::npos) << printed;
+  EXPECT_TRUE(fs::exists(dir / "shot.png"));
+}
+
+// No display is needed for these.
+TEST_F(PlayFolderTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
   fs::path content = knownContent();
   std::ofstream(content / "scenes" / "Broken.json") << R"({"name": "Broken", "objects": [
       {"name": "Thing", "components": [{"type": "MeshRenderer", "shape": "teapot"}]}]})";
@@ -390,6 +413,14 @@ TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
   printed = testing::internal::GetCapturedStderr();
   EXPECT_NE(printed.find("bad.json"), std::string::npos) << printed;
   EXPECT_EQ(play(content, "NoSuchScene", 1), 1);
+
+  // A value nested 20,000 deep is refused as the file it is, never walked.
+  std::ofstream(dir / "deep.json") << R"({"scene": "Known", "steps": [{"set": "Time.timeScale", "value": )"
+                                   << std::string(20000, '[') << 1 << std::string(20000, ']') << "}]}";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(play(content, "Known", 1, dir / "deep.json"), 2);
+  printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("nesting deeper than 128 levels"), std::string::npos) << printed;
 }
 
 }  // namespace

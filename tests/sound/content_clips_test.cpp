@@ -1,13 +1,17 @@
-// Every sound the game plays is shipped, and the checker names a clip that content asks for and lacks.
+// Every sound the game plays is shipped and decodes to a sound that can be heard where it is meant, and the
+// checker names a clip that content asks for and lacks.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/wav.h"
 #include "engine/content/content.h"
 #include "engine/content/content_check.h"
 #include "engine/core/reflect.h"
@@ -29,9 +33,25 @@ TEST(ContentClips, EverySoundTheGamePlaysIsShipped) {
       "FootStep2",     "StreetAmbience", "UiClick",          "FleshHit",         "WallHit",
       "TankHit",       "Explosion",      "Headshot",         "MusicMenu",        "MusicLevel1",
       "MusicLevel2",   "MusicLevel3",    "MusicLevel4",      "MusicLevel5"};
-  for (const char* name : names)
-    EXPECT_TRUE(fs::exists(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (std::string(name) + ".wav")))
-        << name;
+  for (const std::string name : names) {
+    SCOPED_TRACE(name);
+    engine::audio::WavRead wav =
+        engine::audio::readWavFile(fs::path(SHAMBLE_SOURCE_CONTENT) / "sounds" / (name + ".wav"));
+    ASSERT_TRUE(wav) << wav.error;
+    const engine::audio::PcmData& pcm = wav.pcm;
+    int peak = 0;
+    for (std::int16_t v : pcm.samples) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_GT(peak, 32768 / 8) << "barely audible";
+    EXPECT_GE(pcm.sampleRate, 22050);
+    if (name.starts_with("Music")) {
+      EXPECT_EQ(pcm.channels, 2) << "the music beds are stereo";
+      EXPECT_GT(pcm.length(), 10) << "a bed loops under a whole level: too short a loop is heard as one";
+    } else {
+      // The mixer places only mono sounds in the street; a stereo one would play everywhere at once.
+      EXPECT_EQ(pcm.channels, 1);
+      EXPECT_GT(pcm.length(), 0.05);
+    }
+  }
 }
 
 TEST(ContentClips, TheCheckerNamesAMissingClipAndWhoAsksForIt) {

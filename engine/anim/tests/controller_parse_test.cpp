@@ -126,6 +126,30 @@ TEST(ControllerParse, ReportsFileAndPlaceOfEachProblem) {
        [](json& j) { j["layers"][0]["transitions"][0]["canTransitionToSelf"] = true; },
        "transitions[0].canTransitionToSelf: only for transitions from \"*\""},
       {"not an object", [](json& j) { j = json::array(); }, "f.json: document: must be an object"},
+      // Numbers no controller can mean.
+      {"length past a float", [](json& j) { j["layers"][0]["states"][1]["length"] = 1e39; },
+       "states[1].length: must be a finite number"},
+      {"length of 1e30", [](json& j) { j["layers"][0]["states"][1]["length"] = 1e30; },
+       "states[1].length: 1000000015047466219876688855040.000000 is more than an hour"},
+      {"speed of 1e30", [](json& j) { j["layers"][0]["states"][1]["speed"] = 1e30; },
+       "states[1].speed: 1000000015047466219876688855040.000000 is more than a hundred times"},
+      {"exit time of 1e30", [](json& j) { j["layers"][0]["transitions"][0]["exitTime"] = 1e30; },
+       "transitions[0].exitTime: 1000000015047466219876688855040.000000 is more than a hundred plays"},
+      {"negative exit time", [](json& j) { j["layers"][0]["transitions"][0]["exitTime"] = -1; },
+       "transitions[0].exitTime: must not be negative"},
+      {"key position of 1e30",
+       [](json& j) { j["layers"][0]["states"][0]["tracks"][0]["position"][1][2] = 1e30; },
+       "tracks[0].position[1][2]: a key value lies within"},
+      {"key rotation of -1e30",
+       [](json& j) {
+         j["layers"][0]["states"][0]["tracks"][0]["rotation"] = {{0, -1e30, 0, 0}};
+       },
+       "tracks[0].rotation[0][1]: a key value lies within"},
+      {"float default past a float",
+       [](json& j) {
+         j["parameters"].push_back({{"name", "F"}, {"type", "float"}, {"default", -1e300}});
+       },
+       "parameters[3].default: must be a finite number"},
   };
   ASSERT_TRUE(parseController(valid, "f", "f.json")) << parseController(valid, "f", "f.json").error;
   for (const BadCase& c : cases) {

@@ -65,5 +65,21 @@ TEST(AssetCheck, DamagedPicturesClipsAndControllersAreReportedByName) {
   EXPECT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
 }
 
+// A stored navigation mesh that does not read: `check` reports it; a host starting the scene leaves it to
+// loading, which bakes the scene instead.
+TEST(AssetCheck, ADamagedStoredMeshIsReportedByTheCheckerAndLeftToLoadingByAHost) {
+  ContentDir dir;
+  dir.write("build.json", R"({"scenes": ["S"]})");
+  dir.write("scenes/S.json", R"({"name": "S", "objects": [{"name": "Floor"}]})");
+  dir.write("scenes/S.navmesh", "not a navigation mesh");
+  Loaded l(dir);
+  ASSERT_TRUE(l.content);
+  std::vector<std::string> got = lines(checkContent(*l.content).problems);
+  ASSERT_EQ(got.size(), 1u) << ::testing::PrintToString(got);
+  EXPECT_EQ(got[0].rfind("scenes/S.navmesh: unusable stored navigation mesh (", 0), 0u) << got[0];
+  EXPECT_NE(got[0].find("run `shamble bake S`"), std::string::npos) << got[0];
+  EXPECT_TRUE(checkScene(*l.content, "S", StoredMeshCheck::Leave).empty());
+}
+
 }  // namespace
 }  // namespace engine::content::testing

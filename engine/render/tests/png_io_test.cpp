@@ -40,9 +40,10 @@ struct BadFile {
 
 TEST(Png, BadFilesGiveAnErrorNamingTheFile) {
   const BadFile cases[] = {
-      {"missing.png", "", "cannot open"},
+      {"missing.png", "", "no picture"},
       {"text.png", "hello, not a picture", "not a PNG"},
-      {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18), "damaged PNG"},
+      {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18),
+       "the file ends before the picture does"},
   };
   for (const BadFile& c : cases) {
     fs::path file = tempFile(c.name);

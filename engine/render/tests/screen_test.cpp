@@ -9,6 +9,7 @@
 #include "engine/render/font_file.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/renderer.h"
+#include "engine/render/tests/window_test.h"
 // Last: the X headers define short macros that other headers use as names.
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -43,21 +44,13 @@ const Pixel yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 
 const Pixel magenta = [](int r, int g, int b) { return r > 200 && g < 60 && b > 200; };
 const Pixel background = [](int r, int g, int b) { return b > 80 && b > r + 30 && b > g + 10; };
 
-// The display system stays up for the whole run: bringing it up and down for every window would
-// load and unload the system's GL and sound libraries each time, and what they keep at load time
-// would then read as leaked.
-class DisplaySystem : public ::testing::Environment {
- public:
-  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
-};
-const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
-
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    SHAMBLE_NEEDS_DISPLAY();
     std::string error;
     display = Display::open({"render test", 1280, 720, false, false}, error);
-    if (!display) GTEST_SKIP() << error;
+    ASSERT_TRUE(display) << error;
     renderer = Renderer::create(findFontFile("DejaVuSans.ttf"), error);
     ASSERT_TRUE(renderer) << error;
     display->drawableSize(width, height);
@@ -267,9 +260,10 @@ bool serverSize(SDL_Window* window, int& width, int& height) {
 }
 
 TEST(WindowSizes, FullScreenAndBackKeepTheLetterboxedPictureWhole) {
+  SHAMBLE_NEEDS_DISPLAY();
   std::string error;
   std::unique_ptr<Display> display = Display::open({"window sizes", 960, 540, false, true}, error);
-  if (!display) GTEST_SKIP() << error;
+  ASSERT_TRUE(display) << error;
   int probe = 0;
   if (!serverSize(display->window(), probe, probe)) GTEST_SKIP() << "not an X11 window";
   std::unique_ptr<Renderer> renderer = Renderer::create(findFontFile("DejaVuSans.ttf"), error);

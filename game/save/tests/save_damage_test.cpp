@@ -2,6 +2,9 @@
 // aside with one warning while the game goes on as if there were no file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 
 #include "engine/nrbf/reader.h"
@@ -233,17 +236,26 @@ TEST(SaveFile, AFailedWriteWarnsAndLeavesThePreviousFileWhole) {
   test::ScratchFolder dir;
   ASSERT_TRUE(writeSaveFile(dir.str(), sampleSlots(), nullptr));
   Bytes before = test::fileBytes(saveFilePath(dir.str()));
-  // The temporary file cannot be made: a folder stands in its way.
-  std::filesystem::path tmp = saveFilePath(dir.str());
-  tmp += ".tmp";
-  std::filesystem::create_directories(tmp / "x");
+  // The disk takes no more than 16 bytes of a file, as a full disk would (and for every user, root too).
   std::vector<std::string> warnings;
-  EXPECT_FALSE(writeSaveFile(dir.str(), SaveSlots{}, [&](const std::string& w) { warnings.push_back(w); }));
+  {
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool wrote = writeSaveFile(dir.str(), SaveSlots{}, [&](const std::string& w) { warnings.push_back(w); });
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(wrote);
+  }
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("could not write the save file " + saveFilePath(dir.str()).string()),
             std::string::npos)
       << warnings[0];
   EXPECT_EQ(test::fileBytes(saveFilePath(dir.str())), before);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"savedData.gd"}) << "the failed write's temporary removed";
 }
 
 }  // namespace
