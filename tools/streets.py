@@ -172,10 +172,10 @@ STYLES = {
         "houses": [
             (5, dict(widths=[2, 3, 4], floors=[1, 2, 2, 3], ground=["TexFrontBurnt", "TexFrontBurning"],
                      upper=[("TexFrontBurnt", "TexFrontBurning")], lit=0.35,
-                     tints=[(0.8, 0.72, 0.68), (0.65, 0.6, 0.58), (0.75, 0.62, 0.55)], cornice=None,
-                     ruined=True)),
+                     tints=[(1, 0.9, 0.85), (0.85, 0.78, 0.75), (0.95, 0.82, 0.72)], cornice=None,
+                     ruined=True, roof_fire=0.25)),
         ],
-        "behind": ("TexSkylineFire", (0.3, 0.2, 0.18), (10, 22)),
+        "behind": ("TexSkylineFire", (0.36, 0.24, 0.2), (6, 14)),
         "skyline": ("TexSkylineFire", (0.16, 0.08, 0.07), (20, 46)),
         "landmarks": "bridge",
         "environment": {"skyTop": [0.07, 0.02, 0.03, 1], "skyHorizon": [0.78, 0.26, 0.08, 1],
@@ -242,6 +242,14 @@ def house(n, x, rng, kind, solid, facing=FRONT, planned=None):
             kids.append(piece(f"Floors{f}", [0, STOREY * (f + g) / 2, 0], [w, STOREY * (g - f), depth],
                               mesh(wall, lit if on[f] else dark)))
             f = g
+        if kind.get("roof_fire") and rng.random() < kind["roof_fire"]:
+            # Fire still burning on the broken top, glowing while the player is near (ParticleAI).
+            kids.append({"name": "RoofFire", "position": [r(rng.uniform(-w / 4, w / 4)), r(height + 0.3), r(-depth / 2 + 1)],
+                         "rotation": [-90, 0, 0], "components": [
+                             {"type": "ParticleSystem", "looping": True, "rate": 24, "lifetime": 0.9, "speed": 1.6,
+                              "spread": 25, "size": 1.1, "endSize": 0.3, "color": [1, 0.55, 0.15, 0.9],
+                              "endColor": [0.9, 0.2, 0.05, 0], "additive": True, "rise": 1.2},
+                             {"type": "ParticleAI"}]})
         if kind.get("ruined"):
             # Roofless: broken walls of different heights along the top.
             for k in range(int(w // 2)):
@@ -252,7 +260,7 @@ def house(n, x, rng, kind, solid, facing=FRONT, planned=None):
             kids.append(piece("Cornice", [0, height + 0.3, -0.2], [w + 0.3, 0.6, depth + 0.4], mesh(kind["cornice"])))
         if kind.get("awnings") and ground_tex != "TexShopShut":
             part = {"TexShopFrontRed": "AwningRed", "TexShopFrontGreen": "AwningGreen"}.get(ground_tex, "AwningBlue")
-            kids.append({"name": "Awning", "position": [0, 3.55, r(-depth / 2)], "scale": [r(w / 3.8), 1, 1],
+            kids.append({"name": "Awning", "position": [0, 3.7, r(-depth / 2)], "scale": [r(w / 3.8), 1, 1],
                          "components": [model(part)]})
         if kind.get("escape") and w >= 16 and floors >= 3 and rng.random() < 0.6:
             kids.append({"name": "FireEscape", "position": [r(rng.choice([-1, 1]) * (w / 2 - 3)), 0, r(-depth / 2)],
@@ -438,7 +446,7 @@ def barricade(style, rng, x, facing, tag):
         if kind in ("barriers", "quarantine", "stalls") or k % 2 == 0:
             out.append(prop(f"{tag}Barrier{k}", "ConcreteBarrier", [x + d, 0, z], yaw=90 + rng.uniform(-8, 8)))
     if kind == "containers":
-        for k, (z, h) in enumerate([(-6.5, 1), (0, 1), (6.5, 2)]):
+        for k, (z, h) in enumerate([(-6.5, 1), (0, 1), (6.5, 1)]):
             out.append(piece(f"{tag}Containers{k}", [x + d * (4 + 2 * k), 1.3 * h, z], [2.45, 2.6 * h, 6.1],
                              mesh(tint(rng, (0.6, 0.2, 0.12), 0.2), "TexCorrugated", 2)))
     elif kind == "quarantine":
@@ -452,7 +460,7 @@ def barricade(style, rng, x, facing, tag):
         out.append(prop(f"{tag}Stall", "MarketStall", [x + d * 2.5, 0, 3], yaw=100))
         out.append(prop(f"{tag}Sandbags", "Sandbags", [x + d * 1.2, 0, 6.8], yaw=90))
     elif kind == "wrecks":
-        out.append(prop(f"{tag}Bus", "Bus", [x + d * 7, 0, 0], yaw=70, color=(0.42, 0.34, 0.3), material="Iron"))
+        out.append(prop(f"{tag}Bus", "Bus", [x + d * 7, 0, 0], yaw=70, color=(0.42, 0.3, 0.26)))
         for k in range(5):
             out.append(piece(f"{tag}Rubble{k}", [x + d * (1.5 + k * 0.4), 0.3, -8 + 4 * k + rng.uniform(-1, 1)],
                              [rng.uniform(1, 2.5), rng.uniform(0.4, 1.2), rng.uniform(1, 2)],
@@ -527,12 +535,12 @@ def pavement_props(style, rng, start, end, keep_clear):
 def smoke_columns(rng, x0, x1):
     """Smoke rising far off over the burning city, always on (they cost little at this count)."""
     out = []
-    for n, x in enumerate(range(int(x0) + 30, int(x1), 110)):
-        x += rng.uniform(-30, 30)
-        out.append({"name": f"SmokeColumn{n:02d}", "position": [r(x), 6, r(rng.uniform(30, 70))], "rotation": [-90, 0, 0],
-                    "components": [{"type": "ParticleSystem", "looping": True, "rate": 2.2, "lifetime": 9, "speed": 1.2,
-                                    "spread": 12, "size": 5, "endSize": 16, "color": [0.12, 0.09, 0.08, 0.55],
-                                    "endColor": [0.2, 0.16, 0.15, 0], "rise": 2.6}]})
+    for n, x in enumerate(range(int(x0) + 30, int(x1), 70)):
+        x += rng.uniform(-20, 20)
+        out.append({"name": f"SmokeColumn{n:02d}", "position": [r(x), 6, r(rng.uniform(17, 26))], "rotation": [-90, 0, 0],
+                    "components": [{"type": "ParticleSystem", "looping": True, "rate": 3, "lifetime": 9, "speed": 1.5,
+                                    "spread": 18, "size": 8, "endSize": 24, "color": [0.26, 0.2, 0.19, 0.75],
+                                    "endColor": [0.45, 0.38, 0.36, 0], "rise": 2.6}]})
         out.append({"name": f"FireGlow{n:02d}", "position": [r(x), 1.5, r(out[-1]["position"][2])], "rotation": [-90, 0, 0],
                     "components": [{"type": "ParticleSystem", "looping": True, "rate": 5, "lifetime": 1.6, "speed": 1.5,
                                     "spread": 30, "size": 4, "endSize": 2, "color": [1, 0.45, 0.1, 0.7],

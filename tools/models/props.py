@@ -119,10 +119,10 @@ def dressing(iron, paint_red, paint_white, glass, tyre, chrome, headlight, taill
         pieces = []
         for k in range(9):
             mat = colour if k % 2 == 0 else canvas
-            pieces.append(c.piece("box", (-1.6 + k * 0.4, 0, -0.6), (0.4, 0.04, 1.3), mat, rot=(-20, 0, 0)))
-        pieces.append(c.piece("box", (0, -0.28, -1.2), (3.6, 0.22, 0.03), colour))  # the valance
+            pieces.append(c.piece("box", (-1.6 + k * 0.4, 0, -0.68), (0.4, 0.04, 1.6), mat, rot=(-32, 0, 0)))
+        pieces.append(c.piece("box", (0, -0.52, -1.38), (3.6, 0.26, 0.03), colour))  # the valance
         for x in (-1.75, 1.75):
-            pieces.append(c.piece("box", (x, -0.05, -0.6), (0.04, 0.04, 1.3), iron, rot=(-20, 0, 0)))
+            pieces.append(c.piece("box", (x, -0.05, -0.68), (0.04, 0.04, 1.6), iron, rot=(-32, 0, 0)))
         c.part(name, pieces, (1, 1, 1))
 
     awning("AwningRed", red)
