@@ -21,6 +21,8 @@ STOREY = 4
 FRONT = 9.0  # z of the house fronts across the street
 BEYOND = 150  # how far the street goes on past each end
 CROSS = 120  # where the cross street closes the view, past each end
+SEGMENT = 40  # length of one piece of road or pavement
+PAD = 40  # how far either side of the helicopter the houses and the buildings behind stay low
 
 
 def r(v):
@@ -203,10 +205,11 @@ def pick_kind(rng, kinds):
     return kinds[-1][1]
 
 
-def house(n, x, rng, kind, solid, facing=FRONT, planned=None):
+def house(n, x, rng, kind, solid, facing=FRONT, planned=None, low=False):
     """One house of the row: its ground floor and upper floors (whole storeys, each run of lit or dark
     floors one box), a cornice or a ruined top, chimneys against the sky and the style's extras.
-    `planned` (width, a height step 0 to 4, a shade) comes from the level's own plan of its row."""
+    `planned` (width, a height step 0 to 4, a shade) comes from the level's own plan of its row; a
+    `low` house keeps to its kind's fewest storeys."""
     if planned:
         w, step, k = planned
         floors = kind["floors"][step * len(kind["floors"]) // 5]
@@ -214,6 +217,8 @@ def house(n, x, rng, kind, solid, facing=FRONT, planned=None):
         w = STOREY * rng.choice(kind["widths"])
         floors = rng.choice(kind["floors"])
         k = 1
+    if low:
+        floors = min(2, *kind["floors"])
     depth = rng.choice([6, 7, 8])
     height = STOREY * floors
     cx = x + w / 2
@@ -280,11 +285,15 @@ def house(n, x, rng, kind, solid, facing=FRONT, planned=None):
     return {"name": f"House{n:03d}", "position": [r(cx), 0, r(facing + depth / 2)], "children": kids}, w
 
 
-def row(style, rng, x0, x1, plan=()):
+def row(style, rng, x0, x1, plan=(), pad=None):
     """The row of houses across the street from x0 to x1: along the walkable street the level's plan
-    of its row (x, width, height step, shade), solid; past its ends more houses, drawn only."""
+    of its row (x, width, height step, shade), solid; past its ends more houses, drawn only. Within PAD
+    of the helicopter's `pad` the houses stay low, so that its take-off shows against sky and roofs."""
     houses, beyond = [], []
     n = 0
+
+    def low(x, w):
+        return pad is not None and x < pad + PAD and x + w > pad - PAD
 
     def fill(a, b, out):
         nonlocal n
@@ -292,8 +301,8 @@ def row(style, rng, x0, x1, plan=()):
         while x < b:
             kind = pick_kind(rng, style["houses"])
             h, w = house(n, x, rng, kind, False)
-            if x + w > b:  # the last one fits the gap before the planned row
-                h, w = house(n, x, rng, kind, False, planned=(b - x, 2, 1))
+            if x + w > b or low(x, w):  # the last one fits the gap before the planned row
+                h, w = house(n, x, rng, kind, False, planned=(min(w, b - x), 2, 1), low=low(x, w))
             out.append(h)
             x += w
             n += 1
@@ -303,7 +312,8 @@ def row(style, rng, x0, x1, plan=()):
     fill(math.floor(x0 / STOREY) * STOREY, first, beyond)
     x = first
     for x, width, step, shade in plan:
-        h, _ = house(n, x, rng, pick_kind(rng, style["houses"]), True, planned=(width, step, shade))
+        h, _ = house(n, x, rng, pick_kind(rng, style["houses"]), True, planned=(width, step, shade),
+                     low=low(x, width))
         houses.append(h)
         n += 1
         x += width
@@ -313,8 +323,8 @@ def row(style, rng, x0, x1, plan=()):
 
 # ---- behind the row and the far skyline ----------------------------------------------------------
 
-def behind(style, rng, x0, x1):
-    """The taller buildings a street behind, which show over the row's roofs."""
+def behind(style, rng, x0, x1, pad=None):
+    """The taller buildings a street behind, which show over the row's roofs (low by the helicopter)."""
     tex, color, heights = style["behind"]
     out = []
     x = x0
@@ -323,7 +333,7 @@ def behind(style, rng, x0, x1):
         # Stacks of shipping containers on the quay behind the warehouses.
         colours = [(0.62, 0.14, 0.1), (0.14, 0.3, 0.52), (0.2, 0.42, 0.25), (0.75, 0.42, 0.1), (0.45, 0.46, 0.46)]
         while x < x1:
-            stacks = rng.randint(2, 5)
+            stacks = rng.randint(2, 5) if pad is None or abs(x - pad) > PAD + 10 else 1
             for s in range(stacks):
                 c = tint(rng, rng.choice(colours), 0.1)
                 out.append(piece(f"Containers{n:03d}", [x + 3.1, 1.3 * stacks, 19 + 2.6 * s + rng.uniform(-0.3, 0.3)],
@@ -334,6 +344,8 @@ def behind(style, rng, x0, x1):
     while x < x1:
         w = rng.choice([12, 16, 20, 24, 28])
         h = rng.uniform(*heights)
+        if pad is not None and x < pad + PAD + 10 and x + w > pad - PAD - 10:
+            h = min(h, 7)
         out.append(piece(f"Block{n:03d}", [x + w / 2, h / 2, rng.uniform(20, 30)], [w, h, 8],
                          mesh(tint(rng, color, 0.12), tex, 8)))
         x += w + rng.choice([0, 0, 2, 4])
@@ -395,13 +407,22 @@ def surfaces(style, x0, x1, start, end):
     mid, length = (x0 + x1) / 2, x1 - x0
     road, road_scale, road_tint = style["road"]
     pave, pave_scale = style["pavement"]
-    # Each surface covers only its own strip, none under another: the picture is drawn once over.
-    out = [
-        piece("Road", [mid, -0.05, -1.75], [length, 0.1, 14.5], mesh(road_tint, road, road_scale)),
-        piece("FarPavement", [mid, 0.08, 7.5], [length, 0.16, 4], mesh((1, 1, 1), pave, pave_scale)),
+    # Each surface covers only its own strip, none under another: the picture is drawn once over. The
+    # road and the pavements come in lengths of SEGMENT, so that the lamps light the stretch they stand
+    # by (a drawn piece is lit by the few lights nearest to it).
+    out = []
+    n = max(1, round(length / SEGMENT))
+    step = length / n
+    for k in range(n):
+        cx = x0 + step * (k + 0.5)
+        out += [
+            piece(f"Road{k:02d}", [cx, -0.05, -1.75], [step, 0.1, 14.5], mesh(road_tint, road, road_scale)),
+            piece(f"FarPavement{k:02d}", [cx, 0.08, 7.5], [step, 0.16, 4], mesh((1, 1, 1), pave, pave_scale)),
+            piece(f"NearPavement{k:02d}", [cx, 0.08, -10.7], [step, 0.16, 3], mesh((0.8, 0.8, 0.8), pave, pave_scale / 2)),
+        ]
+    out += [
         piece("FarKerb", [mid, 0.09, 5.45], [length, 0.18, 0.3], mesh((0.62, 0.61, 0.58))),
         piece("NearKerb", [mid, 0.09, -9.05], [length, 0.18, 0.3], mesh((0.62, 0.61, 0.58))),
-        piece("NearPavement", [mid, 0.08, -10.7], [length, 0.16, 3], mesh((0.8, 0.8, 0.8), pave, pave_scale / 2)),
         piece("NearWall", [mid, 0.45, -12.45], [length, 0.9, 0.5], mesh((0.45, 0.44, 0.42))),
         piece("NearGround", [mid, -0.02, -17.7], [length, 0.04, 10], mesh((0.22, 0.21, 0.2))),
     ]
@@ -446,8 +467,10 @@ def barricade(style, rng, x, facing, tag):
         if kind in ("barriers", "quarantine", "stalls") or k % 2 == 0:
             out.append(prop(f"{tag}Barrier{k}", "ConcreteBarrier", [x + d, 0, z], yaw=90 + rng.uniform(-8, 8)))
     if kind == "containers":
-        for k, (z, h) in enumerate([(-6.5, 1), (0, 1), (6.5, 1)]):
-            out.append(piece(f"{tag}Containers{k}", [x + d * (4 + 2 * k), 1.3 * h, z], [2.45, 2.6 * h, 6.1],
+        # Containers dumped across the far half of the street, the near half left to the barriers, so
+        # that nothing tall stands close to the camera.
+        for k, (z, h) in enumerate([(0.5, 1), (6.5, 2)]):
+            out.append(piece(f"{tag}Containers{k}", [x + d * (5 + 3 * k), 1.3 * h, z], [2.45, 2.6 * h, 6.1],
                              mesh(tint(rng, (0.6, 0.2, 0.12), 0.2), "TexCorrugated", 2)))
     elif kind == "quarantine":
         for k in range(6):
@@ -548,13 +571,13 @@ def smoke_columns(rng, x0, x1):
     return out
 
 
-def around(style, rng, start, end, houses_beyond):
+def around(style, rng, start, end, houses_beyond, pad=None):
     """What lies past both ends (the barricades, the street going on to its cross streets), behind the
     row and on the skyline: drawn only."""
     x0, x1 = start - BEYOND, end + BEYOND
     far = houses_beyond + cross_houses(style, rng, start, end)
     far += barricade(style, rng, start, -1, "Start") + barricade(style, rng, end, 1, "End")
-    far += behind(style, rng, x0 - 60, x1 + 60) + skyline(style, rng, x0 - 200, x1 + 200)
+    far += behind(style, rng, x0 - 60, x1 + 60, pad) + skyline(style, rng, x0 - 200, x1 + 200)
     far += landmarks(style, rng, x0, x1, end)
     if style.get("smoke"):
         far += smoke_columns(rng, x0, x1)
@@ -566,12 +589,12 @@ def dress(style_name, rng, start, end, keep_clear, plan):
     houses (the level's plan of it, solid along the walkable street), the pavement's props, and, drawn
     only, everything beyond both ends and behind the row; with the street's sky."""
     style = STYLES[style_name]
-    houses, beyond_houses = row(style, rng, start - BEYOND, end + BEYOND, plan)
+    houses, beyond_houses = row(style, rng, start - BEYOND, end + BEYOND, plan, pad=end - 10)
     objects = [
         {"name": "Surfaces", "navigation": False, "children": surfaces(style, start - BEYOND - 60, end + BEYOND + 60, start, end)},
         {"name": "Houses", "children": houses},
         {"name": "Props", "children": pavement_props(style, rng, start, end, keep_clear)},
-        {"name": "Beyond", "navigation": False, "children": around(style, rng, start, end, beyond_houses)},
+        {"name": "Beyond", "navigation": False, "children": around(style, rng, start, end, beyond_houses, end - 10)},
     ]
     if style.get("environment"):
         objects.append({"name": "Sky", "components": [dict({"type": "Environment"}, **style["environment"])]})
