@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes every sound and picture of the game: content/sounds/*.wav and content/pictures/*.png.
+"""Makes every sound and picture of the game: content/sounds/*.ogg and content/pictures/*.png.
 
 The pictures drawn here are the weapons' icons, the selection marker, the HUD's pop-ups, marks and
 icons, the report panels and buttons and the loading screen; menu_assets.py draws the main menu's and

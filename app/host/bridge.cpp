@@ -173,7 +173,8 @@ bool writeSave(engine::App& app, const engine::Value& slots, std::string* error)
 }
 
 engine::Value readSave(engine::App& app, std::string* error) {
-  auto slots = game::readSaveSlotsJson(game::saveFilePath(app.persistentDataPath()), error);
+  auto slots = game::readSaveSlotsJson(game::saveFilePath(app.persistentDataPath()));
+  if (!slots && error) *error = slots.error();
   return slots ? *slots : engine::Value();
 }
 

@@ -30,6 +30,7 @@ void removeTree(int parent, const char* name, int depth) {
   // Entries removed while the folder is read may hide others from the same reading: read it again.
   for (int pass = 0; pass < 3 && unlinkat(parent, name, AT_REMOVEDIR) != 0; ++pass) {
     lseek(dir, 0, SEEK_SET);
+#if defined(__linux__)
     for (long got; (got = syscall(SYS_getdents64, dir, buffer, sizeof buffer)) > 0;) {
       for (long at = 0; at < got;) {
         // struct linux_dirent64: inode (8 bytes), offset (8), record length (2), type (1), name.
@@ -40,6 +41,10 @@ void removeTree(int parent, const char* name, int depth) {
         at += length;
       }
     }
+#else
+    (void)buffer;  // not Linux (the web build, where no signal ends the program): nothing read here
+    break;
+#endif
   }
   close(dir);
 }

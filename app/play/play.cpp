@@ -117,13 +117,13 @@ int play(const PlayOptions& options) {
       {app->ownsDataFolder() ? "Shamble"
                              : "Shamble (not saving: another game is running on this data folder)",
        options.width, options.height, options.fullscreen, true},
-      error);
+      &error);
   if (!display) {
     std::cerr << kWho << error << "\n";
     return 2;
   }
   std::unique_ptr<engine::render::Renderer> renderer =
-      engine::render::Renderer::create(engine::render::findFontFile("DejaVuSans.ttf"), error);
+      engine::render::Renderer::create(engine::render::findFontFile("DejaVuSans.ttf"), &error);
   if (!renderer) {
     std::cerr << kWho << error << "\n";
     return 2;
@@ -132,7 +132,7 @@ int play(const PlayOptions& options) {
   engine::audio::AudioOut audio;
   if (!options.mute) {
     std::string warning;
-    audio.open(warning);
+    audio.open(&warning);
     if (!warning.empty()) std::cerr << "warning: " << warning << "\n";
   }
 

@@ -244,9 +244,8 @@ Read Paths::readCollection(std::string_view head, std::string_view member) const
   if (head.back() != ')') return bad("unclosed ( in \"" + std::string(head) + "\"");
   std::string inner(head.substr(all ? 4 : 6, head.size() - (all ? 5 : 7)));
   // The path grammar's class, tag and name forms, each standing for every match.
-  std::string why;
-  auto path = engine::content::parseFindPath(inner, &why);
-  if (!path) return bad(why);
+  auto path = engine::content::parseFindPath(inner);
+  if (!path) return bad(path.error());
   using Kind = engine::content::FindPath::Kind;
   if (path->kind == Kind::Id || (path->kind != Kind::Type && path->component))
     return bad("\"" + std::string(head) + "\" takes Type, tag:Name or name:Name");

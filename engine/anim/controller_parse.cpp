@@ -336,7 +336,6 @@ std::string stripJsonPrefix(std::string what) {
 }  // namespace
 
 ControllerLoad parseController(const nlohmann::json& doc, const std::string& name, const std::string& file) {
-  ControllerLoad out;
   try {
     expectObject(doc, "");
     allowKeys(doc, "", {"parameters", "layers"});
@@ -346,11 +345,10 @@ ControllerLoad parseController(const nlohmann::json& doc, const std::string& nam
     const json& layers = arrayOf(member(doc, "", "layers"), "layers");
     if (layers.empty()) fail("layers", "a controller needs at least one layer");
     for (size_t i = 0; i < layers.size(); ++i) c->layers.push_back(readLayer(layers[i], at("layers", i), *c));
-    out.controller = std::move(c);
+    return std::shared_ptr<const ControllerDef>(std::move(c));
   } catch (const Failure& f) {
-    out.error = file + ": " + (f.where.empty() ? "document" : f.where) + ": " + f.reason;
+    return engine::fail(file + ": " + (f.where.empty() ? "document" : f.where) + ": " + f.reason);
   }
-  return out;
 }
 
 ControllerLoad parseControllerText(const std::string& text, const std::string& name,
@@ -359,20 +357,14 @@ ControllerLoad parseControllerText(const std::string& text, const std::string& n
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {  // syntax errors, and numbers too large to hold
-    ControllerLoad out;
-    out.error = file + ": " + stripJsonPrefix(e.what());
-    return out;
+    return engine::fail(file + ": " + stripJsonPrefix(e.what()));
   }
   return parseController(doc, name, file);
 }
 
 ControllerLoad loadControllerFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    ControllerLoad out;
-    out.error = file.string() + ": cannot be read";
-    return out;
-  }
+  if (!in) return engine::fail(file.string() + ": cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
   return parseControllerText(text.str(), file.stem().string(), file.string());

@@ -112,12 +112,12 @@ Content::FileEntry& Content::templateEntryFile(const std::string& name) {
 
 const FileDesc* Content::templateFile(const std::string& name, ProblemList& problems, std::string* why) {
   if (std::string bad = checkContentName(name); !bad.empty()) {
-    *why = "template name " + bad;
+    if (why) *why = "template name " + bad;
     return nullptr;
   }
   FileEntry& f = templateEntryFile(name);
   if (!f.exists) {
-    *why = "no template named \"" + name + "\" (" + templateLabel(name) + ")";
+    if (why) *why = "no template named \"" + name + "\" (" + templateLabel(name) + ")";
     return nullptr;
   }
   problems.append(f.problems);

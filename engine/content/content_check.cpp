@@ -86,10 +86,9 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
   };
   std::uint64_t pictureBytes = 0;
   sweep("pictures", ".png", [&](const std::filesystem::path& file) {
-    int w = 0, h = 0;
-    std::string why = picture::checkPngFile(file, w, h);
-    if (why.empty()) pictureBytes += picture::decodedBytes(std::uint64_t(w), std::uint64_t(h));
-    return why;
+    Result<picture::Size> size = picture::checkPngFile(file);
+    if (size) pictureBytes += picture::decodedBytes(std::uint64_t(size->width), std::uint64_t(size->height));
+    return size.error();
   });
   // Each picture a phone takes, and all of them together too.
   if (pictureBytes > picture::kMaxBytes)
@@ -97,7 +96,15 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
                   "the pictures decode to " + std::to_string(pictureBytes >> 20) +
                       " MiB together, more than the " + std::to_string(picture::kMaxBytes >> 20) +
                       " MiB a phone gives them"});
-  sweep("sounds", ".wav", byLoader(clipLoader(content.dir() / "sounds")));
+  // A clip is loaded from its headers alone and decoded where it is played: here it is decoded whole.
+  auto decodeClip = [](const std::filesystem::path& file) {
+    std::string error;
+    std::shared_ptr<AudioClip> clip = readClipFile(file, &error);
+    if (!clip) return error;
+    return clip->decode().error();
+  };
+  sweep("sounds", ".ogg", decodeClip);
+  sweep("sounds", ".wav", decodeClip);
   sweep("controllers", ".json", byLoader(controllerLoader(content.dir() / "controllers")));
 }
 
@@ -136,7 +143,9 @@ ProblemList checkScene(Content& content, const std::string& name, StoredMeshChec
         auto file = content.storedMeshFile(name);
         std::error_code ec;
         if (!file || !std::filesystem::exists(*file, ec)) return std::nullopt;
-        return loadNavMesh(*file, input.inputHash).mesh;
+        auto stored = loadNavMesh(*file, input.inputHash);
+        if (!stored) return std::nullopt;
+        return *std::move(stored);
       }));
   if (content.buildScene(dead.world, name, problems) && mesh == StoredMeshCheck::Report)
     checkStoredMeshOf(content, name, dead.world, problems);
@@ -189,12 +198,12 @@ std::optional<Baked> bakeScene(Content& content, const std::string& name, Proble
     }
     return skipped;
   }
-  NavBakeResult baked = bakeNavMesh(input.geometry, input.settings);
-  if (!baked.mesh) {
-    problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error});
+  auto baked = bakeNavMesh(input.geometry, input.settings);
+  if (!baked) {
+    problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error()});
     return std::nullopt;
   }
-  if (std::string why = saveNavMesh(*baked.mesh, *file); !why.empty()) {
+  if (std::string why; !saveNavMesh(*baked, *file, &why)) {
     problems.add({meshLabel(name), 0, 0, "", "", "", why});
     return std::nullopt;
   }

@@ -50,17 +50,16 @@ bool readPicture(tinygltf::Image* image, const int index, std::string* err, std:
       return fail("its buffer view reaches past the end of its buffer");
   }
   if (size < 0 || !bytes) return fail("no bytes");
-  picture::Rgba rgba;
-  std::string why = picture::decodePng({bytes, std::size_t(size)}, rgba, read->left);
-  if (why == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
-  if (!why.empty()) return fail(why);
-  read->left -= rgba.pixels.size();
-  image->width = rgba.width;
-  image->height = rgba.height;
+  Result<picture::Rgba> rgba = picture::decodePng({bytes, std::size_t(size)}, read->left);
+  if (rgba.error() == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
+  if (!rgba) return fail(rgba.error());
+  read->left -= rgba->pixels.size();
+  image->width = rgba->width;
+  image->height = rgba->height;
   image->component = 4;
   image->bits = 8;
   image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-  image->image = std::move(rgba.pixels);
+  image->image = std::move(rgba->pixels);
   return true;
 }
 

@@ -15,14 +15,18 @@ AssetStore::Loader pictureLoader(std::filesystem::path dir) {
     }
     auto p = std::make_shared<P>();
     p->file = dir / (name + ".png");
-    if (std::string why = picture::checkPngFile(p->file, p->width, p->height); !why.empty()) {
+    Result<picture::Size> size = picture::checkPngFile(p->file);
+    if (!size) {
       // Named as the content folder holds it, like every content file in problems.
+      std::string why = size.error();
       std::string shown = (dir.filename() / (name + ".png")).string();
       if (std::size_t at = why.find(p->file.string()); at != std::string::npos)
         why.replace(at, p->file.string().size(), shown);
       if (error) *error = why;
       return nullptr;
     }
+    p->width = size->width;
+    p->height = size->height;
     return p;
   };
 }

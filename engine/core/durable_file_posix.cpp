@@ -1,5 +1,7 @@
 // The file layer on POSIX files: temporaries created exclusively, fsync and rename for durable writes,
-// flock for the data folder's hold.
+// flock for the data folder's hold. The web build uses it too, on the browser's in-memory files: there
+// the flush of a folder hands it to the page, which keeps its durable copy in the browser's storage
+// (IndexedDB, the folder's changes in one transaction), and the page holds the folder against another tab.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -10,8 +12,20 @@
 
 #include "engine/core/durable_file.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
+
+#if defined(__EMSCRIPTEN__)
+// clang-format off
+EM_JS(void, flushToBrowserStorage, (const char* path), {
+  if (Module.flushFile) Module.flushFile(UTF8ToString(path));
+});
+// clang-format on
+#endif
 
 std::string describe(const std::string& what, const std::filesystem::path& file, int err) {
   return what + " " + file.string() + ": " + std::strerror(err);
@@ -35,11 +49,15 @@ bool writeAll(int fd, const std::string& bytes) {
 // Flushes a folder's entries (the rename) to the disk. Some file systems cannot sync a folder; that is
 // not a failure of the write.
 void syncFolder(const std::filesystem::path& folder) {
+#if defined(__EMSCRIPTEN__)
+  flushToBrowserStorage(folder.c_str());
+#else
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   while (::fsync(fd) != 0 && errno == EINTR) {
   }
   ::close(fd);
+#endif
 }
 
 bool allDigits(const std::string& s) {

@@ -6,7 +6,8 @@
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -32,50 +33,55 @@ namespace {
 
 enum class Read { Missing, Text, NotAStore, Unreadable };
 
-Read readStore(const std::filesystem::path& file, std::string& text, std::string& why) {
+Read readStore(const std::filesystem::path& file, std::string& text, std::string* why) {
   std::error_code ec;
   auto status = std::filesystem::status(file, ec);
   if (ec || !std::filesystem::exists(status)) return Read::Missing;
   if (!std::filesystem::is_regular_file(status)) {
-    why = "it is not a regular file";
+    *why = "it is not a regular file";
     return Read::Unreadable;
   }
   auto size = std::filesystem::file_size(file, ec);
   if (!ec && size > Settings::kMaxBytes) {
-    why = std::to_string(size) + " bytes, far more than any settings file";
+    *why = std::to_string(size) + " bytes, far more than any settings file";
     return Read::NotAStore;
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    why = "it cannot be opened";
+    *why = "it cannot be opened";
     return Read::Unreadable;
   }
   // Read at most one byte past the limit, in case the file grew since its size was taken.
   text.resize(std::size_t(Settings::kMaxBytes) + 1);
   in.read(text.data(), std::streamsize(text.size()));
   if (in.bad()) {
-    why = "reading it failed";
+    *why = "reading it failed";
     return Read::Unreadable;
   }
   text.resize(std::size_t(in.gcount()));
   if (text.size() > Settings::kMaxBytes) {
-    why = "more bytes than any settings file";
+    *why = "more bytes than any settings file";
     return Read::NotAStore;
   }
   return Read::Text;
 }
 
-// The store's values, or an exception naming what is wrong.
-std::map<std::string, int> parseStore(const std::string& text) {
-  nlohmann::json j = nlohmann::json::parse(text);
-  if (!j.is_object()) throw std::runtime_error("not a JSON object");
+// The store's values, or what is wrong with them.
+Result<std::map<std::string, int>> parseStore(const std::string& text) {
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+  if (!j.is_object()) return fail("not a JSON object");
   std::map<std::string, int> read;
   for (auto& [key, v] : j.items()) {
-    if (!v.is_number_integer()) throw std::runtime_error("\"" + key + "\" is not an integer");
+    if (!v.is_number_integer()) return fail("\"" + key + "\" is not an integer");
     bool fits = v.is_number_unsigned()
                     ? v.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
                     : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
-    if (!fits) throw std::runtime_error("\"" + key + "\" is " + v.dump() + ", out of the range of a setting");
+    if (!fits) return fail("\"" + key + "\" is " + v.dump() + ", out of the range of a setting");
     read[key] = v.get<int>();
   }
   return read;
@@ -91,15 +97,15 @@ void Settings::open(const std::filesystem::path& file, const std::function<void(
   values_.clear();
   if (file_.empty()) return;
   std::string text, problem;
-  Read got = readStore(file_, text, problem);
+  Read got = readStore(file_, text, &problem);
   if (got == Read::Missing) return;
   if (got == Read::Text) {
-    try {
-      values_ = parseStore(text);
+    auto read = parseStore(text);
+    if (read) {
+      values_ = *std::move(read);
       return;
-    } catch (const std::exception& e) {
-      problem = e.what();
     }
+    problem = read.error();
   }
   auto say = [&](const std::string& line) {
     if (warn_) warn_(line);

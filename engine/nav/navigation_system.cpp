@@ -38,23 +38,23 @@ std::shared_ptr<const NavMesh> NavigationSystem::obtainMesh(World& world) {
   if (std::optional<std::filesystem::path> stored = locator_ ? locator_(world.activeScene()) : std::nullopt) {
     std::error_code ec;
     if (std::filesystem::exists(*stored, ec)) {
-      NavMeshReadResult r = loadNavMesh(*stored, in.inputHash);
-      if (r.mesh) {
+      auto r = loadNavMesh(*stored, in.inputHash);
+      if (r) {
         origin_ = NavMeshOrigin::Stored;
         world.trace("navmesh stored " + scene);
-        return std::make_shared<const NavMesh>(std::move(*r.mesh));
+        return std::make_shared<const NavMesh>(std::move(*r));
       }
-      warn(world, r.error + "; baking the scene instead");
+      warn(world, r.error() + "; baking the scene instead");
     }
   }
   origin_ = NavMeshOrigin::Baked;
-  NavBakeResult r = bakeNavMesh(in.geometry, in.settings);
-  if (!r.mesh) {
-    warn(world, "scene \"" + scene + "\" could not be baked: " + r.error);
+  auto r = bakeNavMesh(in.geometry, in.settings);
+  if (!r) {
+    warn(world, "scene \"" + scene + "\" could not be baked: " + r.error());
     return std::make_shared<const NavMesh>();
   }
-  world.trace("navmesh baked " + scene + " (" + std::to_string(r.mesh->polygonCount()) + " polygons)");
-  return std::make_shared<const NavMesh>(std::move(*r.mesh));
+  world.trace("navmesh baked " + scene + " (" + std::to_string(r->polygonCount()) + " polygons)");
+  return std::make_shared<const NavMesh>(std::move(*r));
 }
 
 void NavigationSystem::prepare(World& world) {

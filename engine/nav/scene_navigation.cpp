@@ -94,7 +94,7 @@ SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObjec
   return in;
 }
 
-NavBakeResult bakeSceneNavMesh(const World& world, const std::vector<Ref<SceneObject>>& excluded) {
+Result<NavMesh> bakeSceneNavMesh(const World& world, const std::vector<Ref<SceneObject>>& excluded) {
   SceneNavInput in = sceneNavInput(world, excluded);
   return bakeNavMesh(in.geometry, in.settings);
 }
@@ -113,11 +113,11 @@ StoredMeshStatus checkStoredMesh(const std::filesystem::path& meshFile, std::uin
     status.reason = meshFile.string() + ": no stored navigation mesh";
     return status;
   }
-  NavMeshReadResult r = loadNavMesh(meshFile);
-  if (!r.mesh) {
+  auto r = loadNavMesh(meshFile);
+  if (!r) {
     status.state = StoredMeshState::Unreadable;
-    status.reason = r.error;
-  } else if (r.mesh->inputHash() != inputHash) {
+    status.reason = r.error();
+  } else if (r->inputHash() != inputHash) {
     status.state = StoredMeshState::OutOfDate;
     status.reason = meshFile.string() + ": out of date: the scene's static geometry or agents have changed";
   } else {

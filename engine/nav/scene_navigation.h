@@ -36,7 +36,7 @@ void forEachStaticSolid(const World& world, const std::vector<Ref<SceneObject>>&
 SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObject>>& excluded = {});
 
 /// Bakes the world's current objects (takes 0.1-0.25 s for a street).
-NavBakeResult bakeSceneNavMesh(const World& world, const std::vector<Ref<SceneObject>>& excluded = {});
+Result<NavMesh> bakeSceneNavMesh(const World& world, const std::vector<Ref<SceneObject>>& excluded = {});
 
 /// Where a scene file's mesh is stored: beside it, "NAME.navmesh" for "NAME.json".
 std::filesystem::path storedMeshPath(const std::filesystem::path& sceneFile);

@@ -95,8 +95,7 @@ void StandingCheck::prepare() const {
   settings_ = input.settings;
   if (stored_) mesh_ = stored_(input);
   if (!mesh_) {
-    NavBakeResult baked = bakeNavMesh(input.geometry, input.settings);
-    mesh_ = std::move(baked.mesh);
+    if (auto baked = bakeNavMesh(input.geometry, input.settings)) mesh_ = *std::move(baked);
   }
 }
 

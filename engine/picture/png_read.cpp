@@ -187,30 +187,30 @@ std::string fromFile(const std::filesystem::path& file, Decode& d, Rgba* out) {
 
 }  // namespace
 
-std::string decodePng(std::span<const std::uint8_t> bytes, Rgba& out, std::uint64_t maxBytes) {
+Result<Rgba> decodePng(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes) {
   Decode d;
   d.data = bytes.data();
   d.size = bytes.size();
   d.keep = true;
   d.maxBytes = maxBytes;
-  return finish(d, &out);
+  Rgba out;
+  if (std::string reason = finish(d, &out); !reason.empty()) return fail(std::move(reason));
+  return out;
 }
 
-std::string readPngFile(const std::filesystem::path& file, Rgba& out, std::uint64_t maxBytes) {
+Result<Rgba> readPngFile(const std::filesystem::path& file, std::uint64_t maxBytes) {
   Decode d;
   d.keep = true;
   d.maxBytes = maxBytes;
-  return fromFile(file, d, &out);
+  Rgba out;
+  if (std::string reason = fromFile(file, d, &out); !reason.empty()) return fail(std::move(reason));
+  return out;
 }
 
-std::string checkPngFile(const std::filesystem::path& file, int& width, int& height) {
+Result<Size> checkPngFile(const std::filesystem::path& file) {
   Decode d;
-  std::string reason = fromFile(file, d, nullptr);
-  if (reason.empty()) {
-    width = int(d.width);
-    height = int(d.height);
-  }
-  return reason;
+  if (std::string reason = fromFile(file, d, nullptr); !reason.empty()) return fail(std::move(reason));
+  return Size{int(d.width), int(d.height)};
 }
 
 }  // namespace engine::picture

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine::picture {
 
 /// Most pixels on a side of one picture: the largest texture a phone's GPU is sure to take.
@@ -30,15 +32,19 @@ struct Rgba {
   std::vector<std::uint8_t> pixels;  ///< width * height * 4 bytes, first row at the top
 };
 
-/// Decodes PNG bytes. "" on success; otherwise why they are not a usable picture (no file name): not a
-/// PNG, damaged, ending early, larger than kMaxSide a side, or decoding to more than `maxBytes`.
-std::string decodePng(std::span<const std::uint8_t> bytes, Rgba& out, std::uint64_t maxBytes = kMaxBytes);
+struct Size {
+  int width = 0, height = 0;
+};
 
-/// Reads a PNG file, as decodePng. "" on success, otherwise "FILE: why".
-std::string readPngFile(const std::filesystem::path& file, Rgba& out, std::uint64_t maxBytes = kMaxBytes);
+/// Decodes PNG bytes; or why they are not a usable picture (no file name): not a PNG, damaged, ending
+/// early, larger than kMaxSide a side, or decoding to more than `maxBytes`.
+Result<Rgba> decodePng(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes = kMaxBytes);
+
+/// Reads a PNG file, as decodePng; the reason is "FILE: why".
+Result<Rgba> readPngFile(const std::filesystem::path& file, std::uint64_t maxBytes = kMaxBytes);
 
 /// The size of a PNG file, after reading every row and the chunks after them to be sure it is whole,
-/// one row at a time (the pixels are not kept). "" on success, otherwise "FILE: why".
-std::string checkPngFile(const std::filesystem::path& file, int& width, int& height);
+/// one row at a time (the pixels are not kept); or "FILE: why".
+Result<Size> checkPngFile(const std::filesystem::path& file);
 
 }  // namespace engine::picture

@@ -54,10 +54,10 @@ render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& p
 render::TextureId ModelCache::worldTexture(const engine::Texture& texture) {
   std::string key = texture.file.string();
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-  render::RgbaImage image;
-  std::string error;
+  Result<render::RgbaImage> image = render::loadPng(texture.file);
+  std::string error = image.error();
   render::TextureId id = 0;
-  if (render::loadPng(texture.file, image, error)) id = renderer_.addTexture(image, true, &error);
+  if (image) id = renderer_.addTexture(*image, true, &error);
   if (!id)
     warnings_.push_back(error.rfind(texture.file.string(), 0) == 0 ? error
                                                                    : texture.file.string() + ": " + error);

@@ -46,25 +46,25 @@ bool underPngJump(png_structp png, void (*step)(void*), void* context) {
 
 }  // namespace
 
-bool loadPng(const std::filesystem::path& path, RgbaImage& out, std::string& error, std::uint64_t maxBytes) {
-  picture::Rgba read;
-  error = picture::readPngFile(path, read, maxBytes);
-  if (!error.empty()) return false;
-  out.width = read.width;
-  out.height = read.height;
-  out.pixels = std::move(read.pixels);
-  return true;
+Result<RgbaImage> loadPng(const std::filesystem::path& path, std::uint64_t maxBytes) {
+  Result<picture::Rgba> read = picture::readPngFile(path, maxBytes);
+  if (!read) return fail(read.error());
+  RgbaImage out;
+  out.width = read->width;
+  out.height = read->height;
+  out.pixels = std::move(read->pixels);
+  return out;
 }
 
-bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
+bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::string* error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
-    error = describe(path, "no picture to write");
+    if (error) *error = describe(path, "no picture to write");
     return false;
   }
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) {
-    error = describe(path, "cannot create the file");
+    if (error) *error = describe(path, "cannot create the file");
     return false;
   }
   std::string reason;
@@ -72,7 +72,7 @@ bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::str
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    error = describe(path, "out of memory");
+    if (error) *error = describe(path, "out of memory");
     return false;
   }
   std::vector<png_const_bytep> rows(image.height);
@@ -93,11 +93,11 @@ bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::str
       &step);
   png_destroy_write_struct(&png, &info);
   if (!written) {
-    error = describe(path, "cannot write the PNG (" + reason + ")");
+    if (error) *error = describe(path, "cannot write the PNG (" + reason + ")");
     return false;
   }
   if (std::fflush(file.get()) != 0) {
-    error = describe(path, "cannot write the file");
+    if (error) *error = describe(path, "cannot write the file");
     return false;
   }
   return true;

@@ -17,10 +17,10 @@ struct RgbaImage {
 };
 
 /// Any PNG colour type and depth comes back as 8-bit RGBA (read by engine/picture: at most
-/// picture::kMaxSide a side, and no more than `maxBytes` of pixels). On failure returns false and sets
-/// `error` to a message naming the file and what is wrong with it.
-bool loadPng(const std::filesystem::path& path, RgbaImage& out, std::string& error,
-             std::uint64_t maxBytes = picture::kMaxBytes);
-bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error);
+/// picture::kMaxSide a side, and no more than `maxBytes` of pixels); or a message naming the file and
+/// what is wrong with it.
+Result<RgbaImage> loadPng(const std::filesystem::path& path, std::uint64_t maxBytes = picture::kMaxBytes);
+/// False, with the reason in `error` (when given), when the picture cannot be written.
+bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::string* error);
 
 }  // namespace engine::render

@@ -24,13 +24,13 @@ struct RenderStats {
 class Renderer {
  public:
   /// Needs a current GL 3.3 context (a Display). `fontFile` may be empty (no text then; see fontError).
-  static std::unique_ptr<Renderer> create(const std::filesystem::path& fontFile, std::string& error);
+  static std::unique_ptr<Renderer> create(const std::filesystem::path& fontFile, std::string* error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
   /// A PNG as a texture, once per path. 0 and `error` (naming the file) when it cannot be read.
-  TextureId loadTexture(const std::filesystem::path& path, std::string& error);
+  TextureId loadTexture(const std::filesystem::path& path, std::string* error);
   /// `repeating`: wraps and is mipmapped (world surfaces); otherwise clamped (pictures). All textures
   /// together hold at most picture::kMaxBytes: past that, 0 and `error` (when given).
   TextureId addTexture(const RgbaImage& image, bool repeating = false, std::string* error = nullptr);

@@ -6,19 +6,20 @@ TextureStore::~TextureStore() {
   for (const Entry& e : entries_) glDeleteTextures(1, &e.name);
 }
 
-TextureId TextureStore::load(const std::filesystem::path& path, std::string& error) {
+TextureId TextureStore::load(const std::filesystem::path& path, std::string* error) {
   std::string key = path.lexically_normal().string();
   if (auto it = byPath_.find(key); it != byPath_.end()) return it->second;
   if (auto it = failed_.find(key); it != failed_.end()) {
-    error = it->second;
+    if (error) *error = it->second;
     return 0;
   }
-  RgbaImage image;
-  if (!loadPng(path, image, error, picture::kMaxBytes - bytes_)) {
-    failed_[key] = error;
+  Result<RgbaImage> image = loadPng(path, picture::kMaxBytes - bytes_);
+  if (!image) {
+    failed_[key] = image.error();
+    if (error) *error = image.error();
     return 0;
   }
-  TextureId id = add(image);
+  TextureId id = add(*image);
   byPath_[key] = id;
   return id;
 }

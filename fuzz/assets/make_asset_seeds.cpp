@@ -1,10 +1,12 @@
 // Small seeds for the picture and model fuzz targets, the same bytes every build: PNG pictures of every
 // colour type, depth and interlacing (the shipped pictures are all 8-bit RGBA), and glTF models in both
 // forms, with a picture, normals, texture coordinates and node placements (the shipped models have no
-// pictures).
-//   make_asset_seeds FOLDER png|model
+// pictures), and WAV clips of the forms the reader takes (the shipped clips are Ogg Vorbis).
+//   make_asset_seeds FOLDER png|model|wav
 #include <png.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -187,16 +189,50 @@ void pictures(const std::string& dir) {
     write(dir + "/" + k.name + ".png", png(9, 7, k.colorType, k.depth, k.interlaced, k.extras));
 }
 
+// A WAV file: `format` 1 (PCM) or 0xFFFE (extensible), a short ramp of samples, and a LIST chunk of odd
+// length before the data when asked.
+Bytes wav(unsigned format, unsigned channels, unsigned bits, bool list) {
+  Bytes b;
+  auto u16 = [&](unsigned v) { b.push_back(std::uint8_t(v)), b.push_back(std::uint8_t(v >> 8)); };
+  auto u32 = [&](std::uint32_t v) { u16(v & 0xffff), u16(v >> 16); };
+  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  const unsigned align = channels * bits / 8, frames = 40;
+  tag("RIFF"), u32(0), tag("WAVE"), tag("fmt ");
+  u32(format == 1 ? 16 : 40);
+  u16(format), u16(channels), u32(22050), u32(22050 * align), u16(align), u16(bits);
+  if (format != 1) {
+    u16(22), u16(bits), u32(0), u16(1);  // the sub-format GUID starts with the PCM tag
+    for (int i = 0; i < 14; ++i) b.push_back(0);
+  }
+  if (list) tag("LIST"), u32(3), b.push_back('a'), b.push_back('b'), b.push_back('c'), b.push_back(0);
+  tag("data"), u32(frames * align);
+  for (unsigned i = 0; i < frames * channels; ++i)
+    bits == 8 ? b.push_back(std::uint8_t(128 + i)) : u16(i * 700);
+  const std::uint32_t riff = std::uint32_t(b.size() - 8);
+  for (int k = 0; k < 4; ++k) b[4 + k] = std::uint8_t(riff >> (8 * k));
+  return b;
+}
+
+void clips(const std::string& dir) {
+  write(dir + "/mono8.wav", wav(1, 1, 8, false));
+  write(dir + "/stereo16.wav", wav(1, 2, 16, true));
+  write(dir + "/extensible.wav", wav(0xFFFE, 1, 16, false));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[2], "png") != 0 && std::strcmp(argv[2], "model") != 0)) {
-    std::fprintf(stderr, "usage: make_asset_seeds FOLDER png|model\n");
+  const char* kinds[] = {"png", "model", "wav"};
+  if (argc != 3 || std::none_of(std::begin(kinds), std::end(kinds),
+                                [&](const char* k) { return !std::strcmp(argv[2], k); })) {
+    std::fprintf(stderr, "usage: make_asset_seeds FOLDER png|model|wav\n");
     return 2;
   }
   if (std::strcmp(argv[2], "png") == 0)
     pictures(argv[1]);
-  else
+  else if (std::strcmp(argv[2], "model") == 0)
     models(argv[1]);
+  else
+    clips(argv[1]);
   return 0;
 }

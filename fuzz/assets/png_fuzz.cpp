@@ -7,16 +7,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   using namespace engine::picture;
-  Rgba image;
-  std::string why = decodePng({data, size}, image);
-  if (!why.empty()) {
-    if (!image.pixels.empty()) std::abort();
+  auto read = decodePng({data, size});
+  if (!read) {
+    if (read.error().empty()) std::abort();
     return 0;
   }
+  const Rgba& image = *read;
   if (image.width < 1 || image.width > kMaxSide || image.height < 1 || image.height > kMaxSide ||
       image.pixels.size() != decodedBytes(std::uint64_t(image.width), std::uint64_t(image.height)))
     std::abort();
-  Rgba again;
-  if (decodePng({data, size}, again, image.pixels.size() - 1).empty() || !again.pixels.empty()) std::abort();
+  auto again = decodePng({data, size}, image.pixels.size() - 1);
+  if (again || again.error().empty()) std::abort();
   return 0;
 }

@@ -85,7 +85,6 @@ void EnemyTrigger::onTriggerEnter(engine::Collider& other) {
 }
 
 namespace {
-constexpr int kIgnoreRaycastLayer = 2;
 
 void checkTrigger(const EnemyTrigger& t, const engine::Problems& report) {
   const size_t slots = t.enemyAmount ? t.enemyAmount->size() : 0;

@@ -40,8 +40,8 @@ SaveRead readSaveFile(const std::string& dataPath, SaveSlots& slots, const Warn&
 /// previous file is then whole.
 bool writeSaveFile(const std::string& dataPath, const SaveSlots& slots, const Warn& warn);
 
-/// The slots of the save file at `file`, without touching it: none with `error` set ("no save file
-/// at P", or the path and the reason it is not a save) otherwise.
-std::optional<SaveSlots> loadSaveFile(const std::filesystem::path& file, std::string* error);
+/// The slots of the save file at `file`, without touching it; or why not ("no save file at P", or
+/// the path and the reason it is not a save).
+engine::Result<SaveSlots> loadSaveFile(const std::filesystem::path& file);
 
 }  // namespace game

@@ -52,7 +52,7 @@ const Case kCases[] = {
      R"({"name": "A", "components": [{"type": "Animator", "controller": {"controller": "Nope"}}]})",
      "scenes/S.json: A: Animator.controller", "controllers/Nope.json"},
     {"missing clip", R"({"name": "A", "components": [{"type": "AudioSource", "clip": {"clip": "nope"}}]})",
-     "scenes/S.json: A: AudioSource.clip", "sounds/nope.wav"},
+     "scenes/S.json: A: AudioSource.clip", "sounds/nope.ogg"},
     {"sound fading out before it fades in",
      R"({"name": "A", "components": [{"type": "AudioSource", "minDistance": 20, "maxDistance": 5}]})",
      "scenes/S.json: A: AudioSource.maxDistance", "must not be below minDistance"},

@@ -1,44 +1,18 @@
 // The main menu's pages as a player sees them at 1280 x 720: the front page, the maps menu on a
 // locked chapter and the mission page with its marks and best values, checked by colour regions.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
-#include <functional>
+#include <string>
 
-#include "app/play/play.h"
-#include "engine/render/png_io.h"
-#include "engine/render/tests/window_test.h"
+#include "tests/screen/screen_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using engine::render::RgbaImage;
-using Pixel = std::function<bool(int r, int g, int b)>;
-
-struct Region {
-  int x, y, w, h;
-};
-
-// A region outside the picture (a picture that was never taken) fails the test instead of reading
-// past its end.
-double share(const RgbaImage& image, Region a, const Pixel& test) {
-  if (a.x < 0 || a.y < 0 || a.x + a.w > image.width || a.y + a.h > image.height) {
-    ADD_FAILURE() << "the region " << a.x << ", " << a.y << " is not inside the " << image.width << " x "
-                  << image.height << " picture";
-    return 0;
-  }
-  int hits = 0, total = 0;
-  for (int y = a.y; y < a.y + a.h; ++y)
-    for (int x = a.x; x < a.x + a.w; ++x, ++total) {
-      const std::uint8_t* p = image.at(x, y);
-      hits += test(p[0], p[1], p[2]);
-    }
-  return total ? double(hits) / total : 0;
-}
+using screen::Pixel;
+using screen::RgbaImage;
+using screen::share;
 
 const Pixel blood = [](int r, int g, int b) { return r > 150 && g < 70 && b < 70; };
 const Pixel red = [](int r, int g, int b) { return r > 70 && r > 2.5 * g && r > 2.5 * b; };
@@ -47,47 +21,17 @@ const Pixel gold = [](int r, int g, int b) { return r > 170 && g > 120 && b < 90
 const Pixel green = [](int r, int g, int b) { return g > 100 && g > r + 50 && g > b + 40; };
 const Pixel dark = [](int r, int g, int b) { return r < 70 && g < 70 && b < 80; };
 
-class MenuScreenTest : public ::testing::Test {
+class MenuScreenTest : public screen::ScreenTest {
  protected:
-  void SetUp() override {
-    SHAMBLE_NEEDS_DISPLAY();
-    dir = fs::temp_directory_path() / ("shamble-menu-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-
   /// The menu after `frames` frames of 1/20 s (the splash alone lasts 5 s), driven by `steps` (a
   /// scenario's steps).
   RgbaImage menuAfter(int frames, const std::string& steps, const std::string& save = "") {
-    app::PlayOptions o;
-    o.contentDir = SHAMBLE_SOURCE_CONTENT;
-    o.dataDir = dir / "data";
-    o.scene = "MainMenu";
-    o.frames = frames;
-    o.screenshot = dir / "shot.png";
-    o.mute = true;
-    o.script = dir / "script.json";
-    std::ofstream(o.script) << R"({"scene": "MainMenu", "frameTime": 0.05, )"
-                            << (save.empty() ? "" : R"("save": )" + save + ", ") << R"("steps": [)" << steps
-                            << "]}";
-    EXPECT_EQ(app::runPlay(o), 0);
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(engine::render::loadPng(dir / "shot.png", image, error)) << error;
-    // To look at it: SHAMBLE_TEST_SHOTS=folder.
-    if (const char* keep = std::getenv("SHAMBLE_TEST_SHOTS"))
-      fs::copy_file(
-          dir / "shot.png",
-          fs::path(keep) /
-              (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"),
-          fs::copy_options::overwrite_existing);
-    return image;
+    std::ofstream(dir / "script.json")
+        << R"({"scene": "MainMenu", "frameTime": 0.05, )" << (save.empty() ? "" : R"("save": )" + save + ", ")
+        << R"("steps": [)" << steps << "]}";
+    EXPECT_EQ(play(SHAMBLE_SOURCE_CONTENT, "MainMenu", frames, dir / "script.json"), 0);
+    return shot();
   }
-
-  fs::path dir;
 };
 
 std::string tap(const std::string& path) {
@@ -140,8 +84,6 @@ TEST_F(MenuScreenTest, TheMissionPageWithMarksAndBestValues) {
   EXPECT_GT(share(image, {1020, 535, 80, 80}, green), 0.4);  // the play button
 }
 
-}  // namespace
-
 TEST_F(MenuScreenTest, TheCreditsPanelIsOpaqueOverTheFrontPage) {
   RgbaImage image = menuAfter(180, R"({"seconds": 5.2}, )" + tap("#creditsButton") + R"({"seconds": 2.5})");
   const Pixel panel = [](int r, int g, int b) {
@@ -163,3 +105,5 @@ TEST_F(MenuScreenTest, TheSettingsPageOffersTheSoundControls) {
   EXPECT_GT(share(image, {480, 430, 320, 60}, red), 0.3);    // the red reset button
   EXPECT_GT(share(image, {560, 540, 160, 40}, ink), 0.06);   // "BACK"
 }
+
+}  // namespace

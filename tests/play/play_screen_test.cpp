@@ -8,50 +8,17 @@
 #include <fstream>
 #include <functional>
 
-#include "app/play/play.h"
 #include "engine/render/png_io.h"
-#include "engine/render/tests/window_test.h"
+#include "tests/screen/screen_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine::render::RgbaImage;
-
-using Pixel = std::function<bool(int r, int g, int b)>;
-
-struct Region {
-  int x, y, w, h;
-};
-
-// A region outside the picture (a picture that was never taken) fails the test instead of reading
-// past its end.
-bool inside(const RgbaImage& image, Region a) {
-  if (a.x >= 0 && a.y >= 0 && a.x + a.w <= image.width && a.y + a.h <= image.height) return true;
-  ADD_FAILURE() << "the region " << a.x << ", " << a.y << " (" << a.w << " x " << a.h
-                << ") is not inside the " << image.width << " x " << image.height << " picture";
-  return false;
-}
-
-double share(const RgbaImage& image, Region a, const Pixel& test) {
-  if (!inside(image, a)) return 0;
-  int hits = 0, total = 0;
-  for (int y = a.y; y < a.y + a.h; ++y)
-    for (int x = a.x; x < a.x + a.w; ++x, ++total) {
-      const std::uint8_t* p = image.at(x, y);
-      hits += test(p[0], p[1], p[2]);
-    }
-  return total ? double(hits) / total : 0;
-}
-
-std::array<double, 3> mean(const RgbaImage& image, Region a) {
-  std::array<double, 3> sum{};
-  if (!inside(image, a)) return sum;
-  for (int y = a.y; y < a.y + a.h; ++y)
-    for (int x = a.x; x < a.x + a.w; ++x)
-      for (int c = 0; c < 3; ++c) sum[c] += image.at(x, y)[c];
-  for (double& v : sum) v /= double(a.w) * a.h;
-  return sum;
-}
+using screen::mean;
+using screen::Pixel;
+using screen::Region;
+using screen::RgbaImage;
+using screen::share;
 
 const Pixel reddish = [](int r, int g, int b) { return r > 100 && r > 2 * g && r > 2 * b; };
 const Pixel greenish = [](int r, int g, int b) { return g > 100 && g > 2 * r && g > 2 * b; };
@@ -70,89 +37,45 @@ const Pixel nightSky = [](int r, int g, int b) {
 const Pixel warmLight = [](int r, int g, int b) { return r > 180 && g > 130 && b < 140; };
 const Pixel cyan = [](int r, int g, int b) { return r < 60 && g > 200 && b > 200; };
 
+// A content folder of one scene in `dir`: a camera, a light, two shapes, a tracer and an interface
+// with a sprite and a label.
+fs::path knownContent(const fs::path& dir) {
+  fs::path c = dir / "content";
+  fs::create_directories(c / "scenes");
+  fs::create_directories(c / "pictures");
+  std::ofstream(c / "build.json") << R"({"scenes": ["Known"]})";
+  RgbaImage cyanPicture;
+  cyanPicture.width = cyanPicture.height = 4;
+  for (int i = 0; i < 16; ++i) cyanPicture.pixels.insert(cyanPicture.pixels.end(), {0, 255, 255, 255});
+  std::string error;
+  EXPECT_TRUE(engine::render::savePng(c / "pictures" / "swatch.png", cyanPicture, &error)) << error;
+  std::ofstream(c / "scenes" / "Known.json") << R"({"name": "Known", "objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Sun", "rotation": [20, 10, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1}]},
+    {"name": "RedBox", "position": [-3, 0, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 0, 0, 1]}]},
+    {"name": "GreenBall", "position": [3, 0, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "shape": "sphere", "color": [0, 1, 0, 1]}]},
+    {"name": "Hidden", "active": false, "position": [0, -3, 0], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 0, 1]}]},
+    {"name": "Tracer", "components": [{"type": "LineRenderer", "positions": [[-8, 3, -2], [8, 3, -2]], "width": 0.2, "color": [1, 1, 0, 1]}]},
+    {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "components": [{"type": "Image", "color": [1, 0, 1, 1], "anchorMin": [0, 0], "anchorMax": [0, 0],
+                                        "anchoredPosition": [70, 45], "size": [100, 50]}]},
+      {"name": "Swatch", "components": [{"type": "Image", "sprite": {"sprite": "swatch"}, "anchorMin": [1, 0], "anchorMax": [1, 0],
+                                         "anchoredPosition": [-70, 45], "size": [100, 50]}]},
+      {"name": "Label", "components": [{"type": "Text", "text": "HELLO", "fontSize": 80, "alignment": "middleCenter",
+                                        "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -70], "size": [680, 100]}]}
+    ]}
+  ]})";
+  return c;
+}
+
 // A run of the player in a folder of its own, with a data folder and content the test writes.
-class PlayFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("shamble-play-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-
-  int play(const fs::path& content, const std::string& scene, int frames, const fs::path& script = {}) {
-    app::PlayOptions o;
-    o.contentDir = content;
-    o.dataDir = dir / "data";
-    o.scene = scene;
-    o.frames = frames;
-    o.screenshot = dir / "shot.png";
-    o.script = script;
-    o.mute = true;
-    return app::runPlay(o);
-  }
-
-  RgbaImage shot() {
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(engine::render::loadPng(dir / "shot.png", image, error)) << error;
-    // To look at it: SHAMBLE_TEST_SHOTS=folder.
-    if (const char* keep = std::getenv("SHAMBLE_TEST_SHOTS"))
-      fs::copy_file(
-          dir / "shot.png",
-          fs::path(keep) /
-              (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"),
-          fs::copy_options::overwrite_existing);
-    return image;
-  }
-
-  // A content folder of one scene: a camera, a light, two shapes, a tracer and an interface with a
-  // sprite and a label.
-  fs::path knownContent() {
-    fs::path c = dir / "content";
-    fs::create_directories(c / "scenes");
-    fs::create_directories(c / "pictures");
-    std::ofstream(c / "build.json") << R"({"scenes": ["Known"]})";
-    RgbaImage cyanPicture;
-    cyanPicture.width = cyanPicture.height = 4;
-    for (int i = 0; i < 16; ++i) cyanPicture.pixels.insert(cyanPicture.pixels.end(), {0, 255, 255, 255});
-    std::string error;
-    EXPECT_TRUE(engine::render::savePng(c / "pictures" / "swatch.png", cyanPicture, error)) << error;
-    std::ofstream(c / "scenes" / "Known.json") << R"({"name": "Known", "objects": [
-      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
-      {"name": "Sun", "rotation": [20, 10, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1}]},
-      {"name": "RedBox", "position": [-3, 0, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 0, 0, 1]}]},
-      {"name": "GreenBall", "position": [3, 0, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "shape": "sphere", "color": [0, 1, 0, 1]}]},
-      {"name": "Hidden", "active": false, "position": [0, -3, 0], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 0, 1]}]},
-      {"name": "Tracer", "components": [{"type": "LineRenderer", "positions": [[-8, 3, -2], [8, 3, -2]], "width": 0.2, "color": [1, 1, 0, 1]}]},
-      {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
-        {"name": "Panel", "components": [{"type": "Image", "color": [1, 0, 1, 1], "anchorMin": [0, 0], "anchorMax": [0, 0],
-                                          "anchoredPosition": [70, 45], "size": [100, 50]}]},
-        {"name": "Swatch", "components": [{"type": "Image", "sprite": {"sprite": "swatch"}, "anchorMin": [1, 0], "anchorMax": [1, 0],
-                                           "anchoredPosition": [-70, 45], "size": [100, 50]}]},
-        {"name": "Label", "components": [{"type": "Text", "text": "HELLO", "fontSize": 80, "alignment": "middleCenter",
-                                          "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -70], "size": [680, 100]}]}
-      ]}
-    ]})";
-    return c;
-  }
-
-  fs::path dir;
-};
+class PlayFolderTest : public screen::FolderTest {};
 
 // The same in a real window.
-class PlayScreenTest : public PlayFolderTest {
- protected:
-  void SetUp() override {
-    SHAMBLE_NEEDS_DISPLAY();
-    PlayFolderTest::SetUp();
-  }
-};
+class PlayScreenTest : public screen::ScreenTest {};
 
 TEST_F(PlayScreenTest, AKnownSceneShowsItsShapesLinesAndInterface) {
-  ASSERT_EQ(play(knownContent(), "Known", 3), 0);
+  ASSERT_EQ(play(knownContent(dir), "Known", 3), 0);
   RgbaImage image = shot();
   ASSERT_EQ(image.width, 1280);
   ASSERT_EQ(image.height, 720);
@@ -170,7 +93,7 @@ TEST_F(PlayScreenTest, AKnownSceneShowsItsShapesLinesAndInterface) {
 }
 
 TEST_F(PlayScreenTest, AScriptDrivesTheRun) {
-  fs::path content = knownContent();
+  fs::path content = knownContent(dir);
   std::ofstream(dir / "move.json") << R"({"scene": "Known", "steps": [
       {"set": "name:RedBox.position", "value": [0, 0, 0]},
       {"frames": 2},
@@ -185,7 +108,7 @@ TEST_F(PlayScreenTest, AScriptDrivesTheRun) {
 // An Image with no Canvas above it (the selection marker over a target) stands in the world, facing
 // the camera, a unit wide per unit of scale, over the shapes behind it.
 TEST_F(PlayScreenTest, AnImageInTheWorldFacesTheCamera) {
-  fs::path c = knownContent();
+  fs::path c = knownContent(dir);
   std::ofstream(c / "build.json") << R"({"scenes": ["Marker"]})";
   std::ofstream(c / "scenes" / "Marker.json") << R"({"name": "Marker", "objects": [
       {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
@@ -345,7 +268,7 @@ TEST_F(PlayScreenTest, TheStreetWhileAnExplosionBurns) {
 #ifdef SHAMBLE_BINARY
 // The same through the command line, as a user or a script would run it.
 TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
-  fs::path content = knownContent();
+  fs::path content = knownContent(dir);
   // Its own process loads and unloads the system's GL and sound libraries once, and a sanitizer build
   // would count what they keep at load time as leaked; our code's leaks are checked in this process.
   std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + SHAMBLE_BINARY +
@@ -360,7 +283,7 @@ TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
 // A scripted run's "settings" and save stay in a folder of its own, which goes when the run ends, unless
 // a data folder is given; the player's own folder is never touched.
 TEST_F(PlayScreenTest, AScriptFromTheCommandLineLeavesThePlayersDataAlone) {
-  fs::path content = knownContent();
+  fs::path content = knownContent(dir);
   fs::create_directories(dir / "home");
   fs::create_directories(dir / "tmp");
   std::ofstream(dir / "tutorial.json") << R"({"scene": "Known", "settings": {"shoot_tutorial": 1}, "steps": [
@@ -385,7 +308,7 @@ TEST_F(PlayScreenTest, AScriptFromTheCommandLineLeavesThePlayersDataAlone) {
 // A stored navigation mesh that no longer reads costs a bake, not the level: the window opens, with the
 // same warning a headless run gives.
 TEST_F(PlayScreenTest, ADamagedStoredNavigationMeshIsBakedAgainWithAWarning) {
-  fs::path content = knownContent();
+  fs::path content = knownContent(dir);
   std::ofstream(content / "scenes" / "Known.navmesh") << "not a navigation mesh";
   testing::internal::CaptureStdout();
   EXPECT_EQ(play(content, "Known", 2), 0);
@@ -397,7 +320,7 @@ TEST_F(PlayScreenTest, ADamagedStoredNavigationMeshIsBakedAgainWithAWarning) {
 
 // No display is needed for these.
 TEST_F(PlayFolderTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
-  fs::path content = knownContent();
+  fs::path content = knownContent(dir);
   std::ofstream(content / "scenes" / "Broken.json") << R"({"name": "Broken", "objects": [
       {"name": "Thing", "components": [{"type": "MeshRenderer", "shape": "teapot"}]}]})";
   testing::internal::CaptureStderr();

@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/play/play.h"
-#include "engine/render/png_io.h"
-#include "engine/render/tests/window_test.h"
+#include "tests/screen/screen_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using engine::render::RgbaImage;
+using screen::RgbaImage;
 
 struct Street {
   const char* scene;
@@ -38,43 +35,17 @@ std::string guidance(const Street& s) {
   return tap + tap + tap;
 }
 
-class StreetScreenTest : public ::testing::Test {
+class StreetScreenTest : public screen::ScreenTest {
  protected:
-  void SetUp() override {
-    SHAMBLE_NEEDS_DISPLAY();
-    dir = fs::temp_directory_path() / ("shamble-streets-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-
   /// The street after `frames` frames of 1/30 s driven by `steps`; `name` names the kept picture.
   RgbaImage shot(const Street& s, int frames, const std::string& steps, const std::string& name) {
-    fs::create_directories(dir / name);
-    app::PlayOptions o;
-    o.contentDir = SHAMBLE_SOURCE_CONTENT;
-    o.dataDir = dir / name;
-    o.scene = s.scene;
-    o.frames = frames;
-    o.screenshot = dir / name / "shot.png";
-    o.mute = true;
-    o.script = dir / name / "script.json";
-    std::ofstream(o.script) << R"({"scene": ")" << s.scene
-                            << R"(", "frameTime": 0.0333333, "settings": {"shoot_tutorial": 1}, "steps": [)"
-                            << guidance(s) << steps << R"({"frames": 1}]})";
-    EXPECT_EQ(app::runPlay(o), 0) << name;
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(engine::render::loadPng(o.screenshot, image, error)) << error;
-    // To look at them: SHAMBLE_TEST_SHOTS=folder.
-    if (const char* keep = std::getenv("SHAMBLE_TEST_SHOTS"))
-      fs::copy_file(o.screenshot, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
-    return image;
+    std::ofstream(dir / "script.json")
+        << R"({"scene": ")" << s.scene
+        << R"(", "frameTime": 0.0333333, "settings": {"shoot_tutorial": 1}, "steps": [)" << guidance(s)
+        << steps << R"({"frames": 1}]})";
+    EXPECT_EQ(play(SHAMBLE_SOURCE_CONTENT, s.scene, frames, dir / "script.json"), 0) << name;
+    return ScreenTest::shot(name);
   }
-
-  fs::path dir;
 };
 
 /// How many colours a picture shows: distinct colours, 6 bits a channel, on a grid every 4 pixels.

@@ -151,13 +151,13 @@ TEST(ControllerParse, ReportsFileAndPlaceOfEachProblem) {
        },
        "parameters[3].default: must be a finite number"},
   };
-  ASSERT_TRUE(parseController(valid, "f", "f.json")) << parseController(valid, "f", "f.json").error;
+  ASSERT_TRUE(parseController(valid, "f", "f.json")) << parseController(valid, "f", "f.json").error();
   for (const BadCase& c : cases) {
     json doc = valid;
     c.breakIt(doc);
     ControllerLoad r = parseController(doc, "f", "f.json");
     EXPECT_FALSE(r) << c.what;
-    EXPECT_NE(r.error.find(c.expected), std::string::npos) << c.what << ": got \"" << r.error << "\"";
+    EXPECT_NE(r.error().find(c.expected), std::string::npos) << c.what << ": got \"" << r.error() << "\"";
   }
 }
 
@@ -168,21 +168,21 @@ TEST(ControllerParse, FileErrorsNameTheFile) {
   std::ofstream(broken) << "{\n  \"layers\": [\n    {\"name\": \"Base\",, }\n]}";
   ControllerLoad syntax = loadControllerFile(broken);
   EXPECT_FALSE(syntax);
-  EXPECT_NE(syntax.error.find("Broken.json: "), std::string::npos) << syntax.error;
-  EXPECT_NE(syntax.error.find("line 3"), std::string::npos) << syntax.error;
+  EXPECT_NE(syntax.error().find("Broken.json: "), std::string::npos) << syntax.error();
+  EXPECT_NE(syntax.error().find("line 3"), std::string::npos) << syntax.error();
 
   ControllerLoad huge =
       parseControllerText(R"({"layers": [{"name": "Base", "weight": 4E420, "states": []}]})", "H", "H.json");
-  EXPECT_NE(huge.error.find("H.json: number overflow"), std::string::npos) << huge.error;
+  EXPECT_NE(huge.error().find("H.json: number overflow"), std::string::npos) << huge.error();
 
   ControllerLoad missing = loadControllerFile(dir / "Nowhere.json");
-  EXPECT_NE(missing.error.find("Nowhere.json: cannot be read"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error().find("Nowhere.json: cannot be read"), std::string::npos) << missing.error();
 
   auto good = dir / "Zombie.json";
   std::ofstream(good) << R"({"layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})";
   ControllerLoad ok = loadControllerFile(good);
-  ASSERT_TRUE(ok) << ok.error;
-  EXPECT_EQ(ok.controller->name, "Zombie");
+  ASSERT_TRUE(ok) << ok.error();
+  EXPECT_EQ((*ok)->name, "Zombie");
   std::filesystem::remove_all(dir);
 }
 

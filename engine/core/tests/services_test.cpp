@@ -66,6 +66,7 @@ TEST(Settings, AStoreThatIsNotOneIsRefusedWithTheReason) {
       {"just past it", R"({"a": 2147483648})", "out of the range of a setting"},
       {"below the smallest", R"({"a": -2147483649})", "out of the range of a setting"},
       {"a fraction", R"({"a": 1.5})", "is not an integer"},
+      {"a word", R"({"shoot_tutorial": 1, "volume": "loud"})", "(\"volume\" is not an integer)"},
       {"not an object", "[1, 2]", "not a JSON object"},
       {"bytes that are not UTF-8", "{\"\xff\xfe\": 1}", "parse error"},
       {"larger than any store", "{\"a\": 1}" + std::string(Settings::kMaxBytes, ' '),

@@ -83,8 +83,9 @@ TEST(PngRead, EveryKindOfPictureDecodesToTheSameRgba) {
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.what);
-    Rgba image;
-    ASSERT_EQ(decodePng(encode(5, 3, k.colorType, k.depth, k.interlaced), image), "");
+    auto read = decodePng(encode(5, 3, k.colorType, k.depth, k.interlaced));
+    ASSERT_TRUE(read) << read.error();
+    const Rgba& image = *read;
     ASSERT_EQ(image.width, 5);
     ASSERT_EQ(image.height, 3);
     ASSERT_EQ(image.pixels.size(), 5u * 3 * 4);
@@ -110,20 +111,18 @@ Bytes withSize(Bytes png, std::uint32_t width, std::uint32_t height) {
 
 TEST(PngRead, PicturesAPhoneCannotTakeAreRefusedFromTheirHeader) {
   Bytes small = encode(4, 4, PNG_COLOR_TYPE_RGBA, 8, false);
-  Rgba image;
   // 16384 x 16384 would be a gigabyte of pixels; the header alone refuses it.
-  std::string why = decodePng(withSize(small, 16384, 16384), image);
-  EXPECT_EQ(why,
+  EXPECT_EQ(decodePng(withSize(small, 16384, 16384)).error(),
             "picture size 16384 x 16384 is out of range (1 to 4096 pixels a side, the most a phone's "
             "graphics take)");
-  EXPECT_NE(decodePng(withSize(small, 4097, 1), image).find("out of range"), std::string::npos);
-  EXPECT_NE(decodePng(withSize(small, 1, 4097), image).find("out of range"), std::string::npos);
-  EXPECT_TRUE(image.pixels.empty());
+  EXPECT_NE(decodePng(withSize(small, 4097, 1)).error().find("out of range"), std::string::npos);
+  EXPECT_NE(decodePng(withSize(small, 1, 4097)).error().find("out of range"), std::string::npos);
   // The largest side is fine, and so is a picture that just fits what memory is left.
-  ASSERT_EQ(decodePng(encode(4096, 1, PNG_COLOR_TYPE_GRAY, 8, false), image), "");
-  EXPECT_EQ(image.width, 4096);
-  EXPECT_EQ(decodePng(small, image, decodedBytes(4, 4)), "");
-  EXPECT_EQ(decodePng(small, image, decodedBytes(4, 4) - 1),
+  auto widest = decodePng(encode(4096, 1, PNG_COLOR_TYPE_GRAY, 8, false));
+  ASSERT_TRUE(widest) << widest.error();
+  EXPECT_EQ(widest->width, 4096);
+  EXPECT_TRUE(decodePng(small, decodedBytes(4, 4)));
+  EXPECT_EQ(decodePng(small, decodedBytes(4, 4) - 1).error(),
             "picture size 4 x 4 does not fit in the memory left for pictures");
 }
 
@@ -148,10 +147,9 @@ TEST(PngRead, DamagedAndShortPicturesAreRefusedWithTheReason) {
       {"a chunk longer than the file", huge, "the file ends before the picture does"},
   };
   for (const Case& c : cases) {
-    Rgba image;
-    std::string why = decodePng(c.bytes, image);
-    EXPECT_EQ(why.find(c.reason), 0u) << c.what << ": " << why;
-    EXPECT_TRUE(image.pixels.empty()) << c.what;
+    auto read = decodePng(c.bytes);
+    EXPECT_FALSE(read) << c.what;
+    EXPECT_EQ(read.error().find(c.reason), 0u) << c.what << ": " << read.error();
   }
 }
 
@@ -162,16 +160,16 @@ TEST(PngRead, FilesAreNamedInEveryReason) {
   std::ofstream(dir / "good.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size()));
   std::ofstream(dir / "cut.png", std::ios::binary).write(reinterpret_cast<const char*>(good.data()), 40);
-  Rgba image;
-  EXPECT_EQ(readPngFile(dir / "good.png", image), "");
-  EXPECT_EQ(image.width, 7);
-  int w = 0, h = 0;
-  EXPECT_EQ(checkPngFile(dir / "good.png", w, h), "");
-  EXPECT_EQ(w, 7);
-  EXPECT_EQ(h, 2);
-  EXPECT_EQ(checkPngFile(dir / "cut.png", w, h),
+  auto image = readPngFile(dir / "good.png");
+  ASSERT_TRUE(image) << image.error();
+  EXPECT_EQ(image->width, 7);
+  auto size = checkPngFile(dir / "good.png");
+  ASSERT_TRUE(size) << size.error();
+  EXPECT_EQ(size->width, 7);
+  EXPECT_EQ(size->height, 2);
+  EXPECT_EQ(checkPngFile(dir / "cut.png").error(),
             (dir / "cut.png").string() + ": the file ends before the picture does (truncated)");
-  EXPECT_EQ(readPngFile(dir / "none.png", image), "no picture " + (dir / "none.png").string());
+  EXPECT_EQ(readPngFile(dir / "none.png").error(), "no picture " + (dir / "none.png").string());
   std::filesystem::remove_all(dir);
 }
 

@@ -21,7 +21,7 @@ class TextureStore {
 
   /// Loads a PNG once per path; later calls give the same id. 0 and `error` on failure
   /// (a failed path is not retried: the same error comes back).
-  TextureId load(const std::filesystem::path& path, std::string& error);
+  TextureId load(const std::filesystem::path& path, std::string* error);
   /// `repeating`: wraps and is mipmapped, for surfaces in the world. 0, with `error` when given, for a
   /// picture that would take the textures past their budget.
   TextureId add(const RgbaImage& image, bool repeating = false, std::string* error = nullptr);

@@ -126,18 +126,18 @@ TEST(SaveGraph, WhatIsNotTheGameDataGraphIsRefusedWithAReason) {
     edit(d);
     auto bytes = nrbf::write(d);
     ASSERT_TRUE(bytes) << bytes.error().message();
-    std::string why;
-    EXPECT_FALSE(decodeSave(bytes.value(), &why));
-    EXPECT_NE(why.find(reason), std::string::npos) << why;
+    auto slots = decodeSave(bytes.value());
+    EXPECT_FALSE(slots);
+    EXPECT_NE(slots.error().find(reason), std::string::npos) << slots.error();
   }
 }
 
 TEST(SaveGraph, EveryTruncationIsRefused) {
   Bytes full = encodeSave(sampleSlots());
   for (std::size_t n = 0; n < full.size(); ++n) {
-    std::string why;
-    EXPECT_FALSE(decodeSave(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)), &why)) << n;
-    EXPECT_FALSE(why.empty());
+    auto slots = decodeSave(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)));
+    EXPECT_FALSE(slots) << n;
+    EXPECT_FALSE(slots.error().empty());
   }
 }
 
@@ -148,16 +148,15 @@ TEST(SaveGraph, FlippedBytesAreReadOrRefusedWithoutHarm) {
     for (std::uint8_t mask : {0x01, 0x40, 0xFF}) {
       Bytes b = full;
       b[i] ^= mask;
-      std::string why;
-      auto slots = decodeSave(b, &why);
+      auto slots = decodeSave(b);
       if (!slots) {
         ++refused;
-        EXPECT_FALSE(why.empty());
+        EXPECT_FALSE(slots.error().empty());
         continue;
       }
       // A flip in a value still gives a save; it must write and read back as itself.
-      auto again = decodeSave(encodeSave(*slots), &why);
-      ASSERT_TRUE(again) << why;
+      auto again = decodeSave(encodeSave(*slots));
+      ASSERT_TRUE(again) << again.error();
       test::expectSameSlots(*slots, *again);
     }
   }
@@ -215,8 +214,8 @@ TEST(SaveFile, DamagedFilesAreSetAsideWithOneWarningAndTheSlotsKept) {
 
     // The next save writes a good file in its place.
     EXPECT_TRUE(writeSaveFile(dir.str(), slots, nullptr));
-    std::string why;
-    EXPECT_TRUE(loadSaveFile(saveFilePath(dir.str()), &why)) << why;
+    auto written = loadSaveFile(saveFilePath(dir.str()));
+    EXPECT_TRUE(written) << written.error();
   }
 }
 

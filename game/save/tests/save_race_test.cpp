@@ -82,13 +82,12 @@ TEST(SaveRace, ConcurrentWritersNeverShowAReaderAnEmptyOrPartialSave) {
       problem("a save of " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(length));
     } else if (++whole % 4 == 0) {
       ++decoded;
-      std::string error;
-      auto slots = decodeSave(bytes, &error);
+      auto slots = decodeSave(bytes);
       const GameData* g = slots ? (*slots)[1].get() : nullptr;
       bool holds = g && g->kill == g->headshot * 100000 + g->distance &&
                    g->weaponList.Count() == kListLength && g->weaponList.version() == g->distance;
       for (int i = 0; holds && i < kListLength; i += 997) holds = g->weaponList[i] == g->headshot;
-      if (!holds) problem(slots ? "a save mixed from two writers' bytes" : error);
+      if (!holds) problem(slots ? "a save mixed from two writers' bytes" : slots.error());
     }
     for (pid_t& child : writers) {
       int status = 0;
@@ -108,7 +107,7 @@ TEST(SaveRace, ConcurrentWritersNeverShowAReaderAnEmptyOrPartialSave) {
   EXPECT_EQ(broken, 0) << firstProblem;
   EXPECT_EQ(failedWrites, 0);
   EXPECT_EQ(dir.names(), std::vector<std::string>{"savedData.gd"}) << "every temporary renamed or removed";
-  auto last = loadSaveFile(file, nullptr);
+  auto last = loadSaveFile(file);
   ASSERT_TRUE(last);
   EXPECT_EQ((*last)[1]->distance, writes - 1) << "the last save of one of the writers";
 }
