@@ -534,13 +534,34 @@ def write_json(path, value):
         f.write(json.dumps(value, indent=1) + "\n")
 
 
+def write_scene(path, value):
+    """A scene or a large template, laid out compactly: an object of the top two levels of the tree per
+    line (a group's children each on a line of their own), everything below it on that line, so that the
+    file stays small enough to download and a change still shows as the lines of what changed."""
+    def dump(obj, depth):
+        children = obj.get("children")
+        if depth >= 2 or not children:
+            return json.dumps(obj, separators=(",", ":"))
+        head = json.dumps({k: v for k, v in obj.items() if k != "children"}, separators=(",", ":"))[:-1]
+        kids = ",\n".join(dump(c, depth + 1) for c in children)
+        return f'{head},"children":[\n{kids}]}}'
+
+    if "objects" in value:
+        head = json.dumps({k: v for k, v in value.items() if k != "objects"}, separators=(",", ":"))[:-1]
+        text = f'{head},"objects":[\n' + ",\n".join(dump(o, 0) for o in value["objects"]) + "]}"
+    else:
+        text = dump(value, 0)
+    with open(path, "w") as f:
+        f.write(text + "\n")
+
+
 def main(argv=None):
     names = common.command_line(__doc__, argv, names="levels to make (default: every one)").names
     names = names or ["Level1", *sorted(LEVELS)]
     for name in names:
         if name == "Level1":
             write_variants(name, LEVEL1, KINDS)
-            write_json(common.output("content", "templates", "Level1Surroundings.json"),
+            write_scene(common.output("content", "templates", "Level1Surroundings.json"),
                        streets.surroundings("night", random.Random(LEVEL1["seed"]), START_X, LEVEL1["end"],
                                             "Level1Surroundings"))
             print("Level1: its enemies' designer values and the world around its street")
@@ -550,7 +571,7 @@ def main(argv=None):
         level = LEVELS[name]
         write_variants(name, level, kinds_of(level))
         scene = build(name)
-        write_json(common.output("content", "scenes", f"{name}.json"), scene)
+        write_scene(common.output("content", "scenes", f"{name}.json"), scene)
         print(summary(name, scene))
 
 

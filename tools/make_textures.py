@@ -152,8 +152,8 @@ def main(argv=None):
 
 
 # ---- the streets' own looks ------------------------------------------------------------------------
-# Each picture below is one tile laid on in world space: a house storey is 4 units wide and tall (256
-# pixels), so a house 4k units wide and 4 tall per storey shows whole windows. Glow (the fourth value)
+# Each picture below is one tile laid on in world space: a house storey is 4 units wide and tall (128
+# pixels, which keeps the content small enough for a phone to download), so a house 4k units wide and 4 tall per storey shows whole windows. Glow (the fourth value)
 # is the part of the colour that shines by itself: lit windows, shop windows, signs, fire behind glass.
 
 def inside(u, v, x0, y0, x1, y1):
@@ -173,7 +173,7 @@ def shop_front(name, seed, fascia, goods, lit=True, shutter=False):
     """A ground-floor shop 4 units wide: the sign band with its lettering above a display window and a
     glass door, over a low stone riser. `goods` tints the shelves behind the glass."""
     rng = random.Random(seed)
-    size = 256
+    size = 128
     grain = fractal(seed + 7)
     letters = [(rng.uniform(0.14, 0.2), rng.uniform(0.015, 0.05)) for _ in range(9)]
     shelves = [rng.uniform(0.25, 0.9) for _ in range(24)]
@@ -227,7 +227,7 @@ def shop_front(name, seed, fascia, goods, lit=True, shutter=False):
 
 def shuttered(name, wall, seed, lit, shutter):
     """An upper storey 4 units wide: a tall window between two painted shutters, a sill and a lintel."""
-    size = 256
+    size = 128
     rng = random.Random(seed)
     warm = rng.uniform(0.85, 1.0)
 
@@ -256,7 +256,7 @@ def shuttered(name, wall, seed, lit, shutter):
 
 def warehouse(name, seed, lit):
     """A dock warehouse's storey, 4 units: dark sooty brick with an arched window of small panes."""
-    size = 256
+    size = 128
     brick = brick_colour(seed)
     soot = fractal(seed + 30)
 
@@ -286,7 +286,7 @@ def warehouse(name, seed, lit):
 
 def loading_door(name, seed):
     """A warehouse's ground floor, 4 units: a tall double door of planks in a stone surround."""
-    size = 256
+    size = 128
     wood = fractal(seed)
     brick = brick_colour(seed + 1)
 
@@ -311,7 +311,7 @@ def loading_door(name, seed):
 
 def hospital(name, seed, lit):
     """A hospital block's storey, 4 units: pale tiles with a wide band of window under a concrete lintel."""
-    size = 256
+    size = 128
     grain = fractal(seed)
     rng = random.Random(seed)
     blinds = [rng.random() for _ in range(4)]
@@ -341,7 +341,7 @@ def hospital(name, seed, lit):
 
 def hospital_entrance(name, seed):
     """The hospital's ground floor, 4 units: glass doors lit from the hall, under a canopy band."""
-    size = 256
+    size = 128
     grain = fractal(seed)
 
     def px(x, y):
@@ -364,7 +364,7 @@ def hospital_entrance(name, seed):
 def burnt_front(name, seed, fire):
     """A burnt-out house's storey, 4 units: scorched brick, the window smashed and blackened above, and
     behind it either the fire still burning inside or nothing but dark."""
-    size = 256
+    size = 128
     brick = brick_colour(seed)
     scorch = fractal(seed + 40)
     flame = fractal(seed + 41)

@@ -19,18 +19,23 @@ import math
 
 STOREY = 4
 FRONT = 9.0  # z of the house fronts across the street
-BEYOND = 150  # how far the street goes on past each end
-CROSS = 120  # where the cross street closes the view, past each end
+BEYOND = 120  # how far the street goes on past each end
+CROSS = 100  # where the cross street closes the view, past each end
 SEGMENT = 40  # length of one piece of road or pavement
 PAD = 40  # how far either side of the helicopter the houses and the buildings behind stay low
 
 
 def r(v):
-    return round(v, 3)
+    return round(v, 2)
 
 
 def mesh(color=(1, 1, 1), texture=None, scale=STOREY, shape="box", alpha=1):
-    c = {"type": "MeshRenderer", "shape": shape, "color": [*(r(x) for x in color), alpha]}
+    """A shape's renderer; the defaults (a box, in white) left out, as the scene format allows."""
+    c = {"type": "MeshRenderer"}
+    if shape != "box":
+        c["shape"] = shape
+    if tuple(color) != (1, 1, 1) or alpha != 1:
+        c["color"] = [*(r(x) for x in color), alpha]
     if texture:
         c["texture"] = {"texture": texture}
         c["textureScale"] = scale
@@ -256,11 +261,12 @@ def house(n, x, rng, kind, solid, facing=FRONT, planned=None, low=False):
                               "endColor": [0.9, 0.2, 0.05, 0], "additive": True, "rise": 1.2},
                              {"type": "ParticleAI"}]})
         if kind.get("ruined"):
-            # Roofless: broken walls of different heights along the top.
-            for k in range(int(w // 2)):
-                h = rng.uniform(0.3, 2.4)
-                kids.append(piece("Broken", [-w / 2 + 1 + 2 * k, height + h / 2, -depth / 2 + 0.3], [2, h, 0.6],
-                                  mesh(darker(wall, 0.55), "TexFrontBurnt")))
+            # Roofless: a few lengths of broken wall of different heights along the top.
+            parts = max(2, int(w // 6))
+            for k in range(parts):
+                h = rng.uniform(0.4, 2.6)
+                kids.append(piece("Broken", [-w / 2 + w / parts * (k + 0.5), height + h / 2, -depth / 2 + 0.3],
+                                  [w / parts, h, 0.6], mesh(darker(wall, 0.55), "TexFrontBurnt")))
         elif kind.get("cornice"):
             kids.append(piece("Cornice", [0, height + 0.3, -0.2], [w + 0.3, 0.6, depth + 0.4], mesh(kind["cornice"])))
         if kind.get("awnings") and ground_tex != "TexShopShut":
@@ -277,7 +283,7 @@ def house(n, x, rng, kind, solid, facing=FRONT, planned=None, low=False):
             kids.append(piece("Cross", [0, height - 1.2, -depth / 2 - 0.08], [0.5, 1.6, 0.1], mesh((1, 0.15, 0.1), "TexGlow", 1)))
             kids.append(piece("CrossBar", [0, height - 1.2, -depth / 2 - 0.08], [1.6, 0.5, 0.1], mesh((1, 0.15, 0.1), "TexGlow", 1)))
     if not kind.get("ruined"):
-        for k in range(rng.choice([0, 1, 1, 2])):
+        for k in range(rng.choice([0, 0, 1, 2])):
             kids.append(piece("Chimney", [rng.uniform(-w / 2 + 1, w / 2 - 1), height + 1.0, rng.uniform(0, depth / 3)],
                               [0.7, 1.6, 0.7], mesh(darker(wall, 0.6))))
     if solid:

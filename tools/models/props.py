@@ -96,7 +96,7 @@ def street():
         c.piece("cylinder", (0, 0.08, 0), (0.22, 0.04, 0.22), steel, rot=(0, 0, 0)),
     ], (0.2, 0.16, 0.2))
     dressing(iron, paint_red, paint_white, glass, tyre, chrome, headlight, taillight, wood, yellow, steel)
-    c.export("Street")
+    c.export("Street", texcoords=False)  # the props wear colours only
 
 
 def dressing(iron, paint_red, paint_white, glass, tyre, chrome, headlight, taillight, wood, yellow, steel):
@@ -141,9 +141,10 @@ def dressing(iron, paint_red, paint_white, glass, tyre, chrome, headlight, taill
     for k in range(4):
         x = -0.95 + k * 0.63
         stall.append(c.piece("box", (x, 1.0, 0), (0.56, 0.22, 0.7), wood))
+        # The crate's fruit and vegetables, heaped: a few small boxes of one colour.
         for j in range(3):
-            stall.append(c.piece("sphere", (x - 0.16 + j * 0.16, 1.16, -0.1 + 0.1 * (j % 2)), (0.18, 0.16, 0.18),
-                                 fruit[(k + j) % 4], segments=8))
+            stall.append(c.piece("box", (x - 0.16 + j * 0.16, 1.15, -0.1 + 0.1 * (j % 2)), (0.16, 0.12, 0.3),
+                                 fruit[k % 4], rot=(0, 15 * j, 0)))
     c.part("MarketStall", stall, (1, 1, 1))
 
     bench = [c.piece("box", (0, 0.45, 0), (1.8, 0.06, 0.45), wood),
@@ -189,8 +190,8 @@ def dressing(iron, paint_red, paint_white, glass, tyre, chrome, headlight, taill
     bags = []
     for row in range(3):
         for k in range(5 - row):
-            bags.append(c.piece("sphere", (-0.9 + row * 0.22 + k * 0.45, 0.13 + row * 0.24, 0), (0.5, 0.28, 0.5),
-                                sack, segments=8))
+            bags.append(c.piece("box", (-0.9 + row * 0.22 + k * 0.45, 0.13 + row * 0.24, 0), (0.44, 0.24, 0.5),
+                                sack, rot=(0, 0, 4 * (k % 2) - 2)))
     c.part("Sandbags", bags, (1, 1, 1))
     c.part("OilDrum", [c.piece("cylinder", (0, 0.45, 0), (0.6, 0.9, 0.6), drum_paint),
                        c.piece("cylinder", (0, 0.3, 0), (0.62, 0.04, 0.62), steel),
@@ -206,7 +207,7 @@ def dressing(iron, paint_red, paint_white, glass, tyre, chrome, headlight, taill
                     c.piece("box", (0, 0.7, -1.51), (1.0, 1.4, 0.02), glass)], (1, 1, 1))
     chain = [c.piece("cylinder", (x, 1.1, 0), (0.07, 2.2, 0.07), steel) for x in (-1.5, 1.5)]
     chain += [c.piece("box", (0, y, 0), (3.0, 0.025, 0.025), steel) for y in (0.2, 0.6, 1.0, 1.4, 1.8, 2.15)]
-    chain += [c.piece("box", (-1.4 + k * 0.2, 1.1, 0), (0.02, 2.0, 0.02), steel) for k in range(15)]
+    chain += [c.piece("box", (-1.2 + k * 0.4, 1.1, 0), (0.02, 2.0, 0.02), steel) for k in range(7)]
     c.part("ChainFence", chain, (1, 1, 1))
 
     # A fire escape on a warehouse front, three storeys of 4 units: a landing at each, stairs between.
