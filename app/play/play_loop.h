@@ -7,8 +7,8 @@
 
 #include "app/play/frame_pacer.h"
 #include "app/play/sdl_input.h"
-#include "app/play/sound_setting.h"
 #include "engine/audio/out/audio_out.h"
+#include "engine/audio/sound_setting.h"
 #include "engine/present/scene_draw.h"
 #include "engine/present/sound_out.h"
 #include "engine/render/display.h"
@@ -74,6 +74,7 @@ class PlayLoop {
   bool frame(double dt, bool last, const LoopSettings& settings, int& status);
   void warnOnce();
   void changeSound(HostAction action);
+  void followSoundSetting();
   void adaptWorldScale(double frameSeconds, double interval = 0);
 
   engine::App& app_;
@@ -84,7 +85,7 @@ class PlayLoop {
   SdlInput input_;
   std::unique_ptr<engine::present::SceneDraw> draw_;
   std::unique_ptr<engine::present::SoundOut> sound_;
-  SoundSetting soundSetting_;
+  engine::SoundSetting soundSetting_;
   engine::render::DrawList list_;
   FramePacer pacer_;
   PlayFigures figures_;
