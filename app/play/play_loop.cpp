@@ -44,7 +44,7 @@ PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::r
       draw_(std::make_unique<engine::present::SceneDraw>(renderer)) {
   if (auto* system = app.world().system<engine::AudioSystem>())
     sound_ = std::make_unique<engine::present::SoundOut>(app.world(), *system, audio);
-  soundSetting_ = SoundSetting::read(app.settings());
+  soundSetting_ = engine::SoundSetting::read(app.settings());
   if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
 }
 
@@ -91,11 +91,19 @@ bool PlayLoop::pumpEvents() {
 // The player's sound setting, kept in the settings store for the next run.
 void PlayLoop::changeSound(HostAction action) {
   if (action == HostAction::ToggleMute) soundSetting_.toggleMute();
-  if (action == HostAction::VolumeDown) soundSetting_.step(-10);
-  if (action == HostAction::VolumeUp) soundSetting_.step(10);
+  if (action == HostAction::VolumeDown) soundSetting_.step(-engine::SoundSetting::kStep);
+  if (action == HostAction::VolumeUp) soundSetting_.step(engine::SoundSetting::kStep);
   soundSetting_.write(app_.settings());
   if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
   std::cout << soundSetting_.text() << "\n";
+}
+
+// The game's own settings page changes the setting in the store: the sound follows it at once.
+void PlayLoop::followSoundSetting() {
+  engine::SoundSetting stored = engine::SoundSetting::read(app_.settings());
+  if (stored == soundSetting_) return;
+  soundSetting_ = stored;
+  if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
 }
 
 void PlayLoop::warnOnce() {
@@ -135,6 +143,7 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   auto t1 = Clock::now();
   frame_.simulation = static_cast<float>(std::chrono::duration<double>(t1 - t0).count());
 
+  followSoundSetting();
   if (sound_) sound_->afterFrame();
   if (!drawThisFrame_) return !app_.quitRequested;  // not a frame the player sees: not counted
   draw_->build(app_.world(), list_);

@@ -8,9 +8,9 @@
 #include "app/play/frame_pacer.h"
 #include "app/play/frame_stats.h"
 #include "app/play/sdl_input.h"
-#include "app/play/sound_setting.h"
 #include "app/play/world_scale.h"
 #include "engine/audio/out/audio_out.h"
+#include "engine/audio/sound_setting.h"
 #include "engine/present/scene_draw.h"
 #include "engine/present/sound_out.h"
 #include "engine/render/display.h"
@@ -64,6 +64,7 @@ class PlayLoop {
   bool frame(double dt, bool last, const LoopSettings& settings, int& status);
   void warnOnce();
   void changeSound(HostAction action);
+  void followSoundSetting();
   /// After a frame was drawn: it goes into the statistics, `seconds` long as the player waited.
   void record(double seconds);
 
@@ -75,7 +76,7 @@ class PlayLoop {
   SdlInput input_;
   std::unique_ptr<engine::present::SceneDraw> draw_;
   std::unique_ptr<engine::present::SoundOut> sound_;
-  SoundSetting soundSetting_;
+  engine::SoundSetting soundSetting_;
   engine::render::DrawList list_;
   FramePacer pacer_;
   FrameStats stats_;
