@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 TEST(Shaders, EveryProgramIsGlslEs300Too) {
   if (std::system("glslangValidator --version > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "glslangValidator (Debian's glslang-tools) is not installed";
