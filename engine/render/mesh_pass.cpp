@@ -26,6 +26,7 @@ struct FrameBlock {
   float directional[shaders::kMaxDirectional][4], directionalColour[shaders::kMaxDirectional][4];
   float lightPosition[shaders::kMaxLights][4], lightColour[shaders::kMaxLights][4],
       lightDirection[shaders::kMaxLights][4];
+  float shadowMatrix[16], shadowParams[4];
 };
 
 Vec3 column(const Mat4& m, int c) {
@@ -59,6 +60,15 @@ float boxDistance(Vec3 p, Vec3 centre, const Vec3 (&halfAxes)[3]) {
     outside += excess * excess;
   }
   return std::sqrt(outside);
+}
+
+// The frame's main light: of its directional lights that shine, the first of the highest priority
+// (the one the programs hold first, and the one whose shadows are drawn).
+const LightItem* mainLight(const DrawList& list) {
+  const LightItem* main = nullptr;
+  for (const LightItem& l : list.lights)
+    if (l.kind == LightKind::Directional && l.intensity > 0 && (!main || l.priority > main->priority)) main = &l;
+  return main;
 }
 
 Mat4 modelOf(const Vec3 (&axes)[3], Vec3 centre) {
@@ -107,7 +117,11 @@ bool MeshPass::init(std::string* error) {
     p.twoSided = glGetUniformLocation(p.name, "uTwoSided");
     glUseProgram(p.name);
     glUniform1i(glGetUniformLocation(p.name, "uTexture"), 0);
+    if (v.shadow) glUniform1i(glGetUniformLocation(p.name, "uShadowMap"), 1);
   }
+  // Without a shadow map the blob shadows stand in.
+  std::string why;
+  shadowMapReady_ = shadowMap_.init(&why);
   glUseProgram(0);
   glGenBuffers(1, &frameBlock_);
   glBindBuffer(GL_UNIFORM_BUFFER, frameBlock_);
@@ -253,6 +267,10 @@ void MeshPass::chooseLights(const DrawList& list, const FrameView& view) {
     std::copy_n(q, 4, block.directional[i]), std::copy_n(c, 4, block.directionalColour[i]);
   }
   lightsUsed_ = count + dcount;
+  if (shadowMap_.active()) {
+    std::copy_n(shadowMap_.worldToMap().data(), 16, block.shadowMatrix);
+    block.shadowParams[0] = shadowMap_.normalOffset();
+  }
   glBindBuffer(GL_UNIFORM_BUFFER, frameBlock_);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), &block, GL_DYNAMIC_DRAW);
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
@@ -301,6 +319,8 @@ void MeshPass::addItem(std::vector<Item>& out, const MeshInstance& m, std::uint3
   Variant v;
   v.lights = listLights(r + 24, centre, radius, box, v.spots);
   v.fogPerVertex = !fog_ || radius <= kVertexFogRadius;
+  v.shadow = shadowMap_.mayShade(centre, radius);
+  shadowReceivers_ += v.shadow ? 1 : 0;
   TextureId texture = 0;
   // A mesh's surfaces choose their own texturing when drawn; a shape's world texture is laid on by
   // face where its faces are flat.
@@ -324,10 +344,10 @@ void MeshPass::addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const 
     addItem(out, m, box, m.model, centre, radius, nullptr, depth);
     return;
   }
-  // Lights reach none of it: the box as it is will do.
+  // Neither lights nor shadows reach it: the box as it is will do.
   float lights[shaders::kLightsPerObject];
   bool spots = false;
-  if (listLights(lights, centre, radius, &half, spots) == 0) {
+  if (listLights(lights, centre, radius, &half, spots) == 0 && !shadowMap_.mayShade(centre, radius)) {
     addItem(out, m, box, m.model, centre, radius, &half, depth);
     return;
   }
@@ -405,19 +425,76 @@ void MeshPass::drawRun(std::uint64_t key, const std::vector<float>& instances) {
   }
 }
 
-void MeshPass::drawOpaque(const DrawList& list, const FrameView& view) {
-  drawCalls_ = 0, drawn_ = 0, lightsUsed_ = 0, lightsDropped_ = 0;
-  opaque_.clear(), seeThrough_.clear();
+bool MeshPass::castsShadow(const MeshInstance& m, const Buffers& b, float radius) {
+  return m.color.a >= 0.999f && (m.mesh != 0 || (b.radius > 0 && radius <= kLargestCaster * 0.5f));
+}
+
+void MeshPass::prepare(const DrawList& list, const FrameView& view) {
+  drawCalls_ = 0, drawn_ = 0, lightsUsed_ = 0, lightsDropped_ = 0, shadowReceivers_ = 0;
+  bounds_.assign(list.meshes.size(), Bounds{});
+  for (size_t i = 0; i < list.meshes.size(); ++i) {
+    const MeshInstance& m = list.meshes[i];
+    const Buffers* b = m.color.a > 0 ? buffersOf(m) : nullptr;
+    if (b) bounds_[i] = {m.model.transformPoint(b->centre), std::max(b->radius * longestAxis(m.model), 1e-6f)};
+  }
+  const LightItem* main = mainLight(list);
+  if (shadowMapWanted_ && shadowMapReady_ && main && shadowMap_.begin(main->direction, view))
+    drawShadowMap(list);
+  else
+    shadowMap_.begin({}, view);  // none this frame
   chooseLights(list, view);
-  if (list.meshes.empty()) return;
-  const Frustum frustum(view.viewProjection);
-  for (const MeshInstance& m : list.meshes) {
-    if (m.color.a <= 0) continue;
+}
+
+void MeshPass::drawShadowMap(const DrawList& list) {
+  casterRuns_.clear();
+  for (size_t i = 0; i < list.meshes.size(); ++i) {
+    const MeshInstance& m = list.meshes[i];
+    const Bounds& k = bounds_[i];
+    if (k.radius <= 0) continue;
     Buffers* b = buffersOf(m);
+    if (!castsShadow(m, *b, k.radius) || !shadowMap_.addCaster(k.centre, k.radius)) continue;
+    // Round shapes at the middle level of detail: a shadow's outline is soft anyway.
+    const std::uint32_t what =
+        m.mesh ? kFace + m.mesh
+               : static_cast<std::uint32_t>(m.shape) * kShapeDetailLevels + (b->round ? 1 : 0);
+    std::vector<float>& run = casterRuns_[what];
+    run.insert(run.end(), m.model.data(), m.model.data() + 16);
+    run.insert(run.end(), kInstanceFloats - 16, 0.0f);
+  }
+  if (!shadowMap_.fit()) return;
+  shadowMap_.bindForCasters();
+  glFrontFace(GL_CW);
+  // The faces turned away from the light: the lit faces then lie in front of what they are compared
+  // with, and do not shadow themselves.
+  glCullFace(GL_FRONT);
+  for (const auto& [what, run] : casterRuns_) {
+    Buffers* b = buffersOf(what);
     if (!b) continue;
-    const Vec3 centre = m.model.transformPoint(b->centre);
-    const float radius = b->radius * longestAxis(m.model);
-    if (!frustum.mayContain(centre, radius)) continue;
+    if (b->twoSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    streamFloats(b->gl, run, true);
+    glDrawElementsInstanced(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.size() / kInstanceFloats));
+    ++drawCalls_;
+  }
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glBindVertexArray(0);
+  shadowMap_.end();
+}
+
+void MeshPass::drawOpaque(const DrawList& list, const FrameView& view) {
+  opaque_.clear(), seeThrough_.clear();
+  if (list.meshes.empty() || bounds_.size() != list.meshes.size()) return;
+  const Frustum frustum(view.viewProjection);
+  for (size_t i = 0; i < list.meshes.size(); ++i) {
+    const MeshInstance& m = list.meshes[i];
+    const Vec3 centre = bounds_[i].centre;
+    const float radius = bounds_[i].radius;
+    if (radius <= 0 || !frustum.mayContain(centre, radius)) continue;
+    Buffers* b = buffersOf(m);
     ++drawn_;
     const float depth = dot(centre - view.cameraPosition, view.cameraForward);
     // Round shapes at the coarsest level whose outline still looks round at their size on screen.

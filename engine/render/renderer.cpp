@@ -55,7 +55,8 @@ double now() {
 
 const char* renderPassName(RenderPass pass) {
   static const char* const kNames[kRenderPassCount] = {
-      "clear", "opaque", "sky", "shadows", "see-through", "lines", "particles", "stretch", "interface"};
+      "clear", "shadow map", "opaque", "sky", "shadows", "see-through", "lines", "particles", "stretch",
+      "interface"};
   const auto i = static_cast<int>(pass);
   return i >= 0 && i < kRenderPassCount ? kNames[i] : "?";
 }
@@ -114,6 +115,14 @@ MeshId Renderer::addMesh(const MeshData& mesh) {
 
 void Renderer::setWorldScale(float scale) {
   worldScale_ = clamp(scale, 0.25f, 1.0f);
+}
+
+void Renderer::setShadowQuality(ShadowQuality quality) {
+  shadowQuality_ = quality;
+}
+
+ShadowQuality Renderer::shadowQuality() const {
+  return passes_->meshes.hasShadowMap() ? shadowQuality_ : ShadowQuality::Blobs;
 }
 
 void Renderer::textureSize(TextureId id, int& width, int& height) const {
@@ -192,6 +201,26 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   if (scaled) {
     sw = std::max(1, static_cast<int>(std::lround(w * worldScale_)));
     sh = std::max(1, static_cast<int>(std::lround(h * worldScale_)));
+  }
+  FrameView view;
+  Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
+  float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
+  const Mat4 projection =
+      Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f), static_cast<float>(w) / static_cast<float>(h),
+                        nearPlane, farPlane);
+  view.viewProjection = projection * cameraToWorld.inverse();
+  view.rotationProjection = projection * Mat4::trs({}, cam.rotation, Vec3::one()).inverse();
+  view.cameraPosition = cam.position;
+  view.cameraForward = cam.rotation * Vec3::forward();
+  view.cameraRight = cam.rotation * Vec3::right();
+  view.cameraUp = cam.rotation * Vec3::up();
+  view.unitsPerPixel =
+      2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(sh);
+  // The lights, and the main light's shadow map (drawn into a frame buffer of its own).
+  p.meshes.setShadowMap(shadowQuality_ == ShadowQuality::Map);
+  p.meshes.prepare(list, view);
+  passDone(RenderPass::ShadowMap);
+  if (scaled) {
     if (!p.frameBuffer) {
       glGenFramebuffers(1, &p.frameBuffer);
       glGenTextures(1, &p.colourTexture);
@@ -226,25 +255,13 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   passDone(RenderPass::Clear);
-  FrameView view;
-  Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
-  float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
-  const Mat4 projection =
-      Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f), static_cast<float>(w) / static_cast<float>(h),
-                        nearPlane, farPlane);
-  view.viewProjection = projection * cameraToWorld.inverse();
-  view.rotationProjection = projection * Mat4::trs({}, cam.rotation, Vec3::one()).inverse();
-  view.cameraPosition = cam.position;
-  view.cameraForward = cam.rotation * Vec3::forward();
-  view.cameraRight = cam.rotation * Vec3::right();
-  view.cameraUp = cam.rotation * Vec3::up();
-  view.unitsPerPixel =
-      2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(sh);
   p.meshes.drawOpaque(list, view);
   passDone(RenderPass::Opaque);
   p.sky.draw(list.environment, view, ox, oy, sw, sh);
   passDone(RenderPass::Sky);
-  p.shadows.draw(list.shadows, view);
+  // The blob shadows stand in where the main light's shadows are not drawn from the map.
+  const bool blobs = !p.meshes.shadowMapDrawn() && !list.shadows.empty();
+  if (blobs) p.shadows.draw(list.shadows, view);
   passDone(RenderPass::Shadows);
   p.meshes.drawSeeThrough();
   passDone(RenderPass::SeeThrough);
@@ -255,7 +272,8 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   stats_.meshesInView = p.meshes.drawn(), stats_.lightsInView = p.meshes.lightsUsed();
   stats_.lightsDropped = p.meshes.lightsDropped();
   stats_.worldScale = scaled ? worldScale_ : 1.0f;
-  stats_.drawCalls += p.meshes.drawCalls() + (list.environment.sky ? 1 : 0) + (list.shadows.empty() ? 0 : 1) +
+  stats_.shadowCasters = p.meshes.shadowCasters(), stats_.shadowReceivers = p.meshes.shadowReceivers();
+  stats_.drawCalls += p.meshes.drawCalls() + (list.environment.sky ? 1 : 0) + (blobs ? 1 : 0) +
                       (list.lines.empty() ? 0 : 1) + (list.particles.empty() ? 0 : 2);
   glDisable(GL_SCISSOR_TEST);
   if (scaled) {  // a textured triangle is much cheaper than a stretching blit in software GL

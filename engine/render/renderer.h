@@ -5,6 +5,7 @@
 // part of the picture gets its background; opaque meshes, see-through meshes, lines, particles;
 // then the UI over the whole picture.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,8 +16,8 @@
 namespace engine::render {
 
 /// The passes of a frame, in the order they are drawn.
-enum class RenderPass { Clear, Opaque, Sky, Shadows, SeeThrough, Lines, Particles, Stretch, Interface };
-constexpr int kRenderPassCount = 9;
+enum class RenderPass { Clear, ShadowMap, Opaque, Sky, Shadows, SeeThrough, Lines, Particles, Stretch, Interface };
+constexpr int kRenderPassCount = 10;
 /// A pass's name as the statistics print it ("opaque", "see-through", ...).
 const char* renderPassName(RenderPass pass);
 
@@ -25,10 +26,18 @@ struct RenderStats {
   int meshesInView = 0, lightsInView = 0;  ///< drawn after culling to the camera's view
   int drawCalls = 0;
   int lightsDropped = 0;  ///< in view but over what a frame affords
+  /// Things drawn into the main light's shadow map, and things drawn that looked in it (0 and 0: the
+  /// frame's shadows were blobs, or it had no main light).
+  int shadowCasters = 0, shadowReceivers = 0;
   float worldScale = 1;   ///< of the picture's resolution the world was drawn at
   /// Seconds each pass took, GPU work included (only while `setPassTiming` is on; zeros otherwise).
   std::array<float, kRenderPassCount> passSeconds{};
 };
+
+/// How the shadows of the frame's main light (its first directional light) are drawn: from a shadow map,
+/// where characters, cars and props cast real shadows onto everything; or as the list's blob shadows
+/// (`ShadowItem`), the cheapest, which the map replaces.
+enum class ShadowQuality : std::uint8_t { Blobs, Map };
 
 class Renderer {
  public:
@@ -49,6 +58,9 @@ class Renderer {
   /// it; the interface always at full resolution. Hosts lower it when frames run long.
   void setWorldScale(float scale);
   float worldScale() const { return worldScale_; }
+  /// Map unless asked otherwise. A GL that cannot draw depth into a texture gets blobs whatever is asked.
+  void setShadowQuality(ShadowQuality quality);
+  ShadowQuality shadowQuality() const;
   void textureSize(TextureId id, int& width, int& height) const;
 
   /// `picture` is the game's picture inside the drawable (pixels, top-left origin), as fitPicture gives.
@@ -75,6 +87,7 @@ class Renderer {
   std::unique_ptr<Passes> passes_;
   RenderStats stats_;
   float worldScale_ = 1;
+  ShadowQuality shadowQuality_ = ShadowQuality::Map;
   bool passTiming_ = false;
   double passStart_ = 0;
 };

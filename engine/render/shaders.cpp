@@ -12,11 +12,12 @@ const char* const kPrelude = "#version 300 es\nprecision highp float;\nprecision
 const char* const kPrelude = "#version 330 core\n";
 #endif
 
-// Meshes. Every program is made from these two sources with four numbers defined first: LIGHTS (0 to
+// Meshes. Every program is made from these two sources with five numbers defined first: LIGHTS (0 to
 // 4: the point and spot lights that reach the object), SPOTS (1 when any of them is a spot light),
 // TEXTURE (0 none, 1 the mesh's coordinates, 2 laid on in world space along each flat face's main axis,
-// 3 the same chosen per pixel, for curved shapes) and FOG_VERTEX (1: the fog is worked out per vertex,
-// for things small enough that it cannot tell; 0 per pixel). What is the same across a
+// 3 the same chosen per pixel, for curved shapes), FOG_VERTEX (1: the fog is worked out per vertex,
+// for things small enough that it cannot tell; 0 per pixel) and SHADOW (1: a shadow may fall on the
+// object, so each pixel looks in the shadow map whether the main light reaches it). What is the same across a
 // face is worked out per vertex: the ambient and directional light, the texture's place; the point and spot
 // lights come per pixel, each object's own few handed over from the vertex stage, so that a pixel pays only
 // for those, and a pixel that no such light reaches hands on nothing but its colour.
@@ -32,6 +33,9 @@ const char* const kLitVertex = R"(#ifndef LIGHTS
 #endif
 #ifndef FOG_VERTEX
 #define FOG_VERTEX 1
+#endif
+#ifndef SHADOW
+#define SHADOW 0
 #endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -55,10 +59,12 @@ layout(std140) uniform Frame {
   vec4 uLightPosition[32];       // xyz; w: 1 / range squared
   vec4 uLightColour[32];         // rgb: colour times intensity; w: cosine of half the cone, -2 for a point light
   vec4 uLightDirection[32];      // xyz: direction of travel (spot lights)
+  mat4 uShadowMatrix;            // world to the shadow map's texture coordinates and depth
+  vec4 uShadowParams;            // x: how far a surface is pushed out along its normal for its lookup
 };
 uniform vec4 uBase;
 uniform int uTwoSided;
-#define PRELIT (LIGHTS == 0 && TEXTURE < 2)
+#define PRELIT (LIGHTS == 0 && TEXTURE < 2 && SHADOW == 0)
 #if PRELIT
 out vec4 vColour;  // the surface's colour as the ambient and directional light leave it, and its alpha
 #else
@@ -73,6 +79,10 @@ out vec3 vNormal;
 #endif
 #if FOG_VERTEX
 out float vFog;  // how far into the fog (clamped per pixel)
+#endif
+#if SHADOW
+out vec3 vShadow;  // where the surface lies in the shadow map, and its depth there
+out vec3 vSun;     // what the main light gives where nothing stands in its way
 #endif
 #if TEXTURE == 1 || TEXTURE == 2
 out vec2 vUv;
@@ -98,7 +108,14 @@ void main() {
   // A flat shape seen from behind is lit on the side the camera sees.
   if (uTwoSided != 0 && dot(n, uCamera.xyz - world.xyz) < 0.0) n = -n;
   vec3 received = uAmbient.rgb * (1.0 + 0.3 * n.y);  // a little more from the sky than from the ground
+#if SHADOW
+  // The main light (the first) is left to the pixel, which looks in the shadow map whether it gets there.
+  vSun = uDirectionalColour[0].rgb * max(dot(n, -uDirectional[0].xyz), 0.0);
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowParams.x, 1.0)).xyz;
+  for (int i = 1; i < 4; ++i)
+#else
   for (int i = 0; i < 4; ++i)
+#endif
     received += uDirectionalColour[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
   vec4 albedo = aColour * uBase;
 #if PRELIT
@@ -151,7 +168,10 @@ const char* const kLitFragment = R"(#ifndef LIGHTS
 #ifndef FOG_VERTEX
 #define FOG_VERTEX 1
 #endif
-#define PRELIT (LIGHTS == 0 && TEXTURE < 2)
+#ifndef SHADOW
+#define SHADOW 0
+#endif
+#define PRELIT (LIGHTS == 0 && TEXTURE < 2 && SHADOW == 0)
 #if PRELIT
 in vec4 vColour;
 #else
@@ -166,6 +186,11 @@ in vec3 vNormal;
 #endif
 #if FOG_VERTEX
 in float vFog;
+#endif
+#if SHADOW
+in vec3 vShadow;
+in vec3 vSun;
+uniform highp sampler2DShadow uShadowMap;
 #endif
 #if TEXTURE == 1 || TEXTURE == 2
 in vec2 vUv;
@@ -194,6 +219,8 @@ layout(std140) uniform Frame {
   vec4 uLightPosition[32];       // xyz; w: 1 / range squared
   vec4 uLightColour[32];         // rgb: colour times intensity; w: cosine of half the cone, -2 for a point light
   vec4 uLightDirection[32];      // xyz: direction of travel (spot lights)
+  mat4 uShadowMatrix;            // world to the shadow map's texture coordinates and depth
+  vec4 uShadowParams;            // x: how far a surface is pushed out along its normal for its lookup
 };
 out vec4 fragColour;
 void main() {
@@ -237,6 +264,10 @@ void main() {
     // Half-Lambert: light wraps a little round the surfaces it reaches.
     received += vLightColour[k].rgb * (max(dot(n, d) * inverse * 0.8 + 0.2, 0.0) * attenuation);
   }
+#endif
+#if SHADOW
+  // Four nearest texels compared and blended: a soft edge a texel wide. Past the far end, behind it all.
+  received += vSun * texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
 #endif
   vec3 colour = albedo.rgb * max(received, vec3(glow));
   float alpha = albedo.a;
@@ -339,6 +370,20 @@ void main() {
 }
 )";
 
+// The shadow map: the depth of what casts a shadow, seen from the main light. Nothing but depth is written.
+const char* const kShadowMapVertex = R"(layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowMapFragment = R"(out vec4 fragColour;
+void main() { fragColour = vec4(1.0); }
+)";
+
 // Lines: coloured triangles already in world space.
 const char* const kColourVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColour;
@@ -414,7 +459,8 @@ std::vector<LitVariant> litVariants() {
     for (bool spots : {false, true}) {
       if (spots && (lights == 0 || lights > kLightsPerObjectWithSpots)) continue;
       for (int texture = 0; texture < 4; ++texture)
-        for (bool fog : {false, true}) all.push_back({lights, spots, texture, fog});
+        for (bool fog : {false, true})
+          for (bool shadow : {false, true}) all.push_back({lights, spots, texture, fog, shadow});
     }
   return all;
 }
@@ -422,7 +468,7 @@ std::vector<LitVariant> litVariants() {
 std::string litSource(const char* source, const LitVariant& v) {
   return "#define LIGHTS " + std::to_string(v.lights) + "\n#define SPOTS " + (v.spots ? "1" : "0") +
          "\n#define TEXTURE " + std::to_string(v.texture) + "\n#define FOG_VERTEX " +
-         (v.fogPerVertex ? "1" : "0") + "\n" + source;
+         (v.fogPerVertex ? "1" : "0") + "\n#define SHADOW " + (v.shadow ? "1" : "0") + "\n" + source;
 }
 
 }  // namespace engine::render::shaders

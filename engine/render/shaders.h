@@ -25,12 +25,13 @@ struct LitVariant {
   bool spots = false;
   int texture = 0;  ///< 0 none, 1 the mesh's coordinates, 2 world-mapped by flat face, 3 by pixel
   bool fogPerVertex = true;
+  bool shadow = false;  ///< looks in the shadow map for the main light
 };
 /// Every variant the renderer makes (spots only among 1 to kLightsPerObjectWithSpots lights).
 std::vector<LitVariant> litVariants();
 /// One of the mesh programs' two sources (kLitVertex or kLitFragment) for a variant: its defines
 /// first (the prelude goes before them when it is compiled; the sources alone are the variant with no
-/// point lights, untextured, fog per vertex).
+/// point lights, untextured, fog per vertex, no shadow).
 std::string litSource(const char* source, const LitVariant& variant);
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
@@ -40,6 +41,8 @@ extern const char* const kStretchVertex;
 extern const char* const kStretchFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
+extern const char* const kShadowMapVertex;
+extern const char* const kShadowMapFragment;
 extern const char* const kColourVertex;
 extern const char* const kColourFragment;
 extern const char* const kParticleVertex;

@@ -13,6 +13,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/internal/gl_program.h"
+#include "engine/render/internal/shadow_map.h"
 #include "engine/render/shaders.h"
 #include "engine/render/shape_mesh.h"
 
@@ -27,7 +28,11 @@ class MeshPass {
   bool init(std::string* error);
   ~MeshPass();
   MeshId addMesh(const MeshData& mesh);
-  /// The opaque meshes (and the frame's lights); then, after the sky and the shadows, the see-through ones.
+  /// Before the world's frame buffer is bound: the frame's lights, and the main light's shadow map
+  /// drawn (when shadows are wanted and the frame has a main light that throws them).
+  void prepare(const DrawList& list, const FrameView& view);
+  /// The opaque meshes of the list `prepare` was given; then, after the sky and the blob shadows, the
+  /// see-through ones.
   void drawOpaque(const DrawList& list, const FrameView& view);
   void drawSeeThrough();
   int drawCalls() const { return drawCalls_; }
@@ -36,6 +41,14 @@ class MeshPass {
   int drawn() const { return drawn_; }
   int lightsUsed() const { return lightsUsed_; }
   int lightsDropped() const { return lightsDropped_; }
+  /// Whether the main light's shadows are drawn from a shadow map (false: this GL has none).
+  void setShadowMap(bool on) { shadowMapWanted_ = on; }
+  bool hasShadowMap() const { return shadowMapReady_; }
+  /// Of the last frame: whether its shadows came from the map, the casters drawn into it, and the
+  /// things drawn that looked in it.
+  bool shadowMapDrawn() const { return shadowMap_.active(); }
+  int shadowCasters() const { return shadowMap_.active() ? shadowMap_.casters() : 0; }
+  int shadowReceivers() const { return shadowReceivers_; }
   /// The longest a box is drawn in one piece, in world units.
   static constexpr float kPieceLength = 8;
 
@@ -64,23 +77,25 @@ class MeshPass {
   };
   using Variant = shaders::LitVariant;
   static int indexOf(const Variant& v) {
-    return (((v.lights * 2 + (v.spots ? 1 : 0)) * kTextureModes + v.texture) * 2) + (v.fogPerVertex ? 1 : 0);
+    return ((((v.lights * 2 + (v.spots ? 1 : 0)) * kTextureModes + v.texture) * 2) + (v.fogPerVertex ? 1 : 0)) *
+               2 +
+           (v.shadow ? 1 : 0);
   }
   static constexpr int kTextureModes = 4;
-  static constexpr int kPrograms = (shaders::kLightsPerObject + 1) * 2 * kTextureModes * 2;
+  static constexpr int kPrograms = (shaders::kLightsPerObject + 1) * 2 * kTextureModes * 2 * 2;
   /// Things up to this bounding radius have their fog worked out per vertex (pieces of long boxes
   /// are no bigger); the difference from per pixel is under a hundredth of the fog.
   static constexpr float kVertexFogRadius = 8;
   /// Group keys: the program's variant in the top byte, the shape or mesh in the next three, the
   /// texture (of a shape) in the low half.
   static std::uint64_t keyOf(const Variant& v, std::uint32_t what, TextureId texture) {
-    const auto variant = static_cast<std::uint64_t>(v.lights * 16 + (v.spots ? 8 : 0) + v.texture * 2 +
-                                                    (v.fogPerVertex ? 1 : 0));
+    const auto variant = static_cast<std::uint64_t>(v.lights * 32 + (v.spots ? 16 : 0) + v.texture * 4 +
+                                                    (v.fogPerVertex ? 2 : 0) + (v.shadow ? 1 : 0));
     return (variant << 56) | (static_cast<std::uint64_t>(what & 0xffffffu) << 32) | texture;
   }
   static Variant variantOf(std::uint64_t key) {
     const auto v = static_cast<int>(key >> 56);
-    return {v / 16, (v & 8) != 0, (v / 2) % 4, (v & 1) != 0};
+    return {v / 32, (v & 16) != 0, (v / 4) % 4, (v & 2) != 0, (v & 1) != 0};
   }
   /// A thing to draw: an instance, or a piece of a long box. `key` groups what shares a draw call.
   struct Item {
@@ -90,6 +105,12 @@ class MeshPass {
   };
 
   void chooseLights(const DrawList& list, const FrameView& view);
+  /// The casters of the main light's shadow, drawn into its map.
+  void drawShadowMap(const DrawList& list);
+  /// Whether an opaque instance casts a shadow: models do, and shapes up to kLargestCaster across
+  /// (not the ground or the house fronts).
+  static bool castsShadow(const MeshInstance& m, const Buffers& b, float radius);
+  static constexpr float kLargestCaster = 12;
   /// The record's light list: the frame lights that reach the sphere (or, with `box`, the box of
   /// those axes around `centre`), higher priorities first, then the brightest where it stands.
   /// Returns the light count and whether a spot light is among them.
@@ -115,11 +136,21 @@ class MeshPass {
   std::unique_ptr<Buffers> face_;
   std::vector<std::unique_ptr<Buffers>> meshes_;
   std::vector<FrameLight> frameLights_;
+  /// Of this frame's list, each instance's bounding sphere (radius 0: not drawn).
+  struct Bounds {
+    Vec3 centre;
+    float radius = 0;
+  };
+  std::vector<Bounds> bounds_;
+  ShadowMap shadowMap_;
+  bool shadowMapReady_ = false, shadowMapWanted_ = true;
+  int shadowReceivers_ = 0;
   std::vector<Item> opaque_, seeThrough_;
   std::vector<std::pair<float, int>> candidates_;
   std::map<std::uint64_t, std::vector<int>> groups_;
   std::vector<float> scratch_;
   int drawCalls_ = 0, drawn_ = 0, lightsUsed_ = 0, lightsDropped_ = 0;
+  std::map<std::uint32_t, std::vector<float>> casterRuns_;
 };
 
 }  // namespace engine::render

@@ -130,7 +130,7 @@ TEST_F(ScreenTest, ManyInstancesShareOneDrawCallPerShape) {
          {1, 1, 0, 1}});
   draw(list, {0, 0, 1280, 720});
   EXPECT_EQ(renderer->stats().meshes, 2002);
-  EXPECT_EQ(renderer->stats().drawCalls, 2);  // boxes and spheres
+  EXPECT_EQ(renderer->stats().drawCalls, 4);  // boxes and spheres, in view and into the shadow map
 }
 
 TEST_F(ScreenTest, PointLightsLightOnlyWithinTheirRange) {
@@ -349,6 +349,60 @@ TEST_F(ScreenTest, AnObjectIsLitByEachOfItsLights) {
   const RgbaImage image = draw(list, {0, 0, 1280, 720});
   EXPECT_GT(share(image, around(screenOf({0, 0, 0}, 1280, 720), 6), white), 0.9);
   EXPECT_GT(share(image, around(screenOf({1.5f, 0, 0}, 1280, 720), 6), dark), 0.9);
+}
+
+// The main light's shadows: a post on the ground throws its shadow away from the light, where the
+// ground keeps only the ambient light and what the other lights give, while the lit ground beside it
+// and the post's own lit face keep the main light; a tall one out of view throws its shadow into
+// view; a see-through one throws none. With blob shadows asked for, the ground is lit alike
+// everywhere and the blobs are drawn instead.
+TEST_F(ScreenTest, WhatStandsInTheMainLightThrowsAShadowAwayFromIt) {
+  auto scene = [] {
+    DrawList list = streetScene();
+    list.lights.clear(), list.meshes.clear();
+    list.ambient = {0.15f, 0.15f, 0.15f, 1};
+    // From above, behind the camera's left shoulder; then a red one straight down, not the main one.
+    list.lights.push_back({LightKind::Directional, {}, Vec3{1, -1, 1}.normalized(), {1, 1, 1, 1}, 1, 0, 0});
+    list.lights.push_back({LightKind::Directional, {}, {0, -1, 0}, {0.2f, 0, 0, 1}, 1, 0, 0});
+    // The ground (its top at y -2.5, long enough to be drawn in pieces) and a post 3 high on it.
+    list.meshes.push_back({Shape::Box, Mat4::trs({0, -3, 10}, {}, {60, 1, 40}), {0.8f, 0.8f, 0.8f, 1}});
+    list.meshes.push_back({Shape::Box, Mat4::trs({0, -1, 0}, {}, {1, 3, 1}), {0.2f, 0.4f, 0.9f, 1}});
+    // Far to the left, out of view, 12 high; and a see-through one.
+    list.meshes.push_back({Shape::Box, Mat4::trs({-20, 3.5f, 6}, {}, {1, 12, 1}), {1, 1, 1, 1}});
+    list.meshes.push_back({Shape::Box, Mat4::trs({-6, -1, 0}, {}, {1, 3, 1}), {1, 1, 1, 0.5f}});
+    list.shadows.push_back({{0, -2.49f, 0}, 1, 0.8f});
+    return list;
+  };
+  auto at = [](const RgbaImage& image, Vec3 world) {
+    const Vec2 p = screenOf(world, 1280, 720);
+    return image.at(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  auto brightness = [&](const RgbaImage& image, Vec3 world) {
+    const std::uint8_t* c = at(image, world);
+    return c[0] + c[1] + c[2];
+  };
+  const Vec3 shaded{1.5f, -2.5f, 1.5f}, lit{-1.5f, -2.5f, 1.5f}, farShaded{-12, -2.5f, 14},
+      farLit{-12, -2.5f, 10}, behindGlass{-4.5f, -2.5f, 1.5f}, beside{0.6f, -2.5f, -0.6f};
+  const RgbaImage mapped = draw(scene(), {0, 0, 1280, 720});
+  EXPECT_EQ(renderer->shadowQuality(), ShadowQuality::Map);
+  EXPECT_EQ(renderer->stats().shadowCasters, 2);  // the posts, not the ground nor the glass
+  // In the shadow: the ambient light (a little more from above) and the second light's red, no more.
+  EXPECT_NEAR(at(mapped, shaded)[1], 0.8 * 0.15 * 1.3 * 255, 6);
+  EXPECT_NEAR(at(mapped, shaded)[0], 0.8 * (0.15 * 1.3 + 0.2) * 255, 6);
+  EXPECT_GT(brightness(mapped, lit), brightness(mapped, shaded) + 300);
+  EXPECT_GT(brightness(mapped, farLit), brightness(mapped, farShaded) + 300);
+  EXPECT_NEAR(brightness(mapped, behindGlass), brightness(mapped, lit), 6);
+  EXPECT_NEAR(brightness(mapped, beside), brightness(mapped, lit), 6);
+  // The post's face towards the camera and the light is not darkened by its own shadow.
+  EXPECT_GT(at(mapped, {0, -1, -0.5f})[2], 0.9 * 0.15 * 255 + 80);
+
+  renderer->setShadowQuality(ShadowQuality::Blobs);
+  const RgbaImage blobs = draw(scene(), {0, 0, 1280, 720});
+  renderer->setShadowQuality(ShadowQuality::Map);
+  EXPECT_EQ(renderer->stats().shadowCasters, 0);
+  EXPECT_NEAR(brightness(blobs, shaded), brightness(blobs, lit), 6);
+  EXPECT_NEAR(brightness(blobs, farShaded), brightness(blobs, farLit), 6);
+  EXPECT_LT(brightness(blobs, beside), brightness(mapped, beside) - 100);
 }
 
 // The sky is painted afresh only when the view turns: a camera that moves without turning sees the

@@ -29,13 +29,14 @@ TEST(Shaders, EveryProgramIsGlslEs300Too) {
       {"sky-copy", shaders::kSkyCopyVertex, shaders::kSkyCopyFragment},
       {"stretch", shaders::kStretchVertex, shaders::kStretchFragment},
       {"shadow", shaders::kShadowVertex, shaders::kShadowFragment},
+      {"shadow-map", shaders::kShadowMapVertex, shaders::kShadowMapFragment},
       {"colour", shaders::kColourVertex, shaders::kColourFragment},
       {"particle", shaders::kParticleVertex, shaders::kParticleFragment},
       {"ui", shaders::kUiVertex, shaders::kUiFragment},
   };
   for (const shaders::LitVariant& v : shaders::litVariants())
     programs.push_back({"mesh-" + std::to_string(v.lights) + (v.spots ? "s" : "") + "-t" +
-                            std::to_string(v.texture) + (v.fogPerVertex ? "-fv" : "-fp"),
+                            std::to_string(v.texture) + (v.fogPerVertex ? "-fv" : "-fp") + (v.shadow ? "-sh" : ""),
                         shaders::litSource(shaders::kLitVertex, v),
                         shaders::litSource(shaders::kLitFragment, v)});
   const fs::path dir = fs::temp_directory_path() / ("shamble-shaders-" + std::to_string(getpid()));
