@@ -53,7 +53,7 @@ LEVELS = {
             [400, 800, 12, {"Zombi2AI": 3, "Monster4": 3, "Monster8": 2, "Zombie3AI": 2}],
             [800, 1180, 11, {"Monster4": 3, "Zombie3AI": 2, "WomanZombie": 2, "Monster8": 2}],
         ],
-        "enemy": {"scale": {"health": 0.55, "attackDamages": 8, "speed": 0.95}},
+        "enemy": {"scale": {"health": 0.3, "attackDamages": 2, "speed": 0.95}},
         "waves": [
             [180, 32, {"Zombi2AI": 3, "Monster8": 1}, 2.5],
             [420, 34, {"Monster4": 2, "Zombi2AI": 2}, 2.5],
@@ -86,7 +86,7 @@ LEVELS = {
             [200, 380, 6, {"Zombie3AI": 3, "WomanZombie": 3, "Monster9": 2, "Monster7": 1}],
             [380, 510, 5.5, {"WomanZombie": 3, "Monster9": 2, "Monster7": 2, "Monster4": 2}],
         ],
-        "enemy": {"scale": {"health": 0.55, "attackDamages": 11, "speed": 1.0}},
+        "enemy": {"scale": {"health": 0.35, "attackDamages": 4, "speed": 0.95}},
         "waves": [
             [90, 32, {"WomanZombie": 2, "Zombie3AI": 2}, 2.0],
             [170, -28, {"Zombi2AI": 3}, 2.0],
@@ -120,7 +120,7 @@ LEVELS = {
             [420, 850, 9, {"Zombie3AI": 2, "WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 1}],
             [850, 1270, 8, {"WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
         ],
-        "enemy": {"scale": {"health": 0.65, "attackDamages": 16, "speed": 1.0}},
+        "enemy": {"scale": {"health": 0.35, "attackDamages": 4, "speed": 1.0}},
         "waves": [
             [140, 32, {"Zombi2AI": 3, "WomanZombie": 2}, 2.0],
             [300, 33, {"Zombie3AI": 3, "Monster8": 2}, 2.0],
@@ -158,7 +158,7 @@ LEVELS = {
             [330, 660, 6.5, {"WomanZombie": 3, "Monster9": 3, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
             [660, 960, 6, {"Monster5": 3, "Monster9": 3, "WomanZombie": 3, "Zombie3AI": 2, "Monster7": 1}],
         ],
-        "enemy": {"scale": {"health": 0.7, "attackDamages": 17, "speed": 1.05}},
+        "enemy": {"scale": {"health": 0.45, "attackDamages": 6, "speed": 1.05}},
         "waves": [
             [100, 32, {"WomanZombie": 3, "Zombie3AI": 2}, 1.6],
             [190, -30, {"Monster9": 3}, 1.6],
@@ -179,7 +179,7 @@ LEVELS = {
 KINDS = ["Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5", "Monster6", "Monster7", "Monster8",
          "Monster9"]
 # Level1's street is laid out by hand; only its enemies' designer values come from here.
-LEVEL1 = {"enemy": {"scale": {"health": 0.3, "attackDamages": 4, "speed": 0.9}}}
+LEVEL1 = {"enemy": {"scale": {"health": 0.2, "attackDamages": 2, "speed": 0.85}}}
 
 
 def solid(name, position, scale, shape, color, collider=True, **extra):

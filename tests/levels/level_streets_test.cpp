@@ -5,12 +5,12 @@
 // does not survive the fifth street.
 #include <gtest/gtest.h>
 
-#include "tests/levels/scripted_player.h"
+#include "tests/scripted-player/scripted_player.h"
 
 namespace {
 
-using levels::LevelPlayer;
-using levels::Style;
+using scripted::LevelPlayer;
+using scripted::Profile;
 
 struct Row {
   const char* scene;
@@ -30,7 +30,7 @@ TEST(LevelStreets, OfferWhatTheirMissionsAsk) {
     SCOPED_TRACE(row.scene);
     LevelPlayer level(row.scene, row.index);
     ASSERT_TRUE(level.ok()) << level.error();
-    const levels::LevelCounts n = level.counts();
+    const scripted::LevelCounts n = level.counts();
     // A margin of a fifth over the kill mission: a player misses some, and some wave enemies come in
     // behind the helicopter's reach.
     EXPECT_GE(n.placed + n.waveEnemies, row.kills * 6 / 5)
@@ -49,8 +49,8 @@ TEST_P(LevelWalk, ToTheHelicopterAndTheRunSavedCleared) {
   const Row& row = GetParam();
   LevelPlayer level(row.scene, row.index);
   ASSERT_TRUE(level.ok()) << level.error();
-  const levels::LevelCounts n = level.counts();
-  const levels::RunResult r = level.play(Style::Heads, 1200, 1e7f);
+  const scripted::LevelCounts n = level.counts();
+  const scripted::RunResult r = level.play(Profile::Heads, 1200, 1e7f);
   ASSERT_TRUE(r.cleared) << "the run did not end at the helicopter: " << level.where();
   EXPECT_EQ(r.wavesArmed, n.waves) << "every wave came in";
   EXPECT_GE(r.distance, row.distance);
@@ -67,14 +67,14 @@ INSTANTIATE_TEST_SUITE_P(Streets, LevelWalk, ::testing::ValuesIn(kLevels + 1, kL
 TEST(Balance, ABodyTapperReachesTheFirstStreetsFirstDistance) {
   LevelPlayer level("Level1", 1);
   ASSERT_TRUE(level.ok()) << level.error();
-  const levels::RunResult r = level.play(Style::Bodies, 900);
+  const scripted::RunResult r = level.play(Profile::Bodies, 900);
   EXPECT_GE(r.distance, 500) << level.where();
 }
 
 TEST(Balance, ABodyTapperDoesNotClearTheFifthStreet) {
   LevelPlayer level("Level5", 5);
   ASSERT_TRUE(level.ok()) << level.error();
-  const levels::RunResult r = level.play(Style::Bodies, 900);
+  const scripted::RunResult r = level.play(Profile::Bodies, 900);
   EXPECT_TRUE(r.died) << level.where();
 }
 
