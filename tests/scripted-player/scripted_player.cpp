@@ -251,19 +251,26 @@ void LevelPlayer::playPerfectly(Profile profile, double limit) {
   bool pressed = false;
   int held = 0, changes = 0, backOff = 0;
   float away = -1;
-  // The number of frames to step away for when an enemy stands within reach behind the player (as the
-  // camera sees it), and which way.
+  // The number of frames to step away for, and which way: from an enemy on top of the player, hidden
+  // behind its body as the camera sees it or too near to aim at; the head-tapper keeps every enemy
+  // beyond the reach of a head shot when the way back is clear, as a practised player does.
   auto closeBy = [&] {
     const Vec3 me = player_->transform().position();
-    int frames = 0;
+    const float keep = profile == Profile::Heads ? kHeadRange + 0.5f : kTooClose;
+    float nearest = keep, ahead = 1e9f, behind = 1e9f;
     forEachLivingEnemy(*world_, [&](SceneObject& o, Component&) {
       const Vec3 d = o.transform().position() - me;
-      if (frames == 0 && d.z > 0 && std::abs(d.x) < kTooClose && d.z < kTooClose) {
-        frames = 30;
-        away = d.x > 0.5f ? -1.f : 1.f;
+      const float flat = std::hypot(d.x, d.z);
+      (d.x > 0 ? ahead : behind) = std::min(d.x > 0 ? ahead : behind, flat);
+      if (flat < nearest) {
+        nearest = flat;
+        away = d.x > 0 ? -1.f : 1.f;
       }
     });
-    return frames;
+    if (nearest >= keep) return 0;
+    // Hemmed in on both sides: stepping back only meets the others.
+    if ((away < 0 ? behind : ahead) < keep + 1) return 0;
+    return profile == Profile::Heads ? 12 : 30;
   };
   // A crowd that the player's shots no longer reach (all of it too close to aim at): when the enemies
   // near have lost no health for a while, step back from them and take aim again.
