@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/cli/commands.h"
+#include "engine/core/app.h"
 
 #if defined(SHAMBLE_WITH_RUN) && __has_include("app/run/run.h")
 #include "app/run/run.h"
@@ -28,6 +29,17 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
   if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
   width = w;
   height = h;
+  return true;
+}
+
+// "0,0,44,21" as a screen's safe-area insets (left, top, right, bottom), pixels of 0 to 4096 each.
+bool parseInsets(const std::string& text, engine::ScreenInsets& insets) {
+  float l = 0, t = 0, r = 0, b = 0;
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &l, &t, &r, &b, &rest) != 4) return false;
+  for (float v : {l, t, r, b})
+    if (!(v >= 0 && v <= 4096)) return false;
+  insets = {l, t, r, b};
   return true;
 }
 
@@ -116,6 +128,16 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
           "WxH"));
   play->add_option("--width", width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
   play->add_option("--height", height, "Window height in pixels (default 720)")->check(CLI::Range(64, 16384));
+  std::string safeArea;
+  play->add_option("--safe-area", safeArea,
+                   "The screen's unsafe edges in pixels, L,T,R,B, as a phone with a notch reports them (default "
+                   "none)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            engine::ScreenInsets insets;
+            return parseInsets(text, insets) ? "" : "expected four pixel counts L,T,R,B such as 88,0,44,21";
+          },
+          "L,T,R,B"));
   play->add_flag("--fullscreen", fullscreen, "Fill the screen");
   play->add_flag("--mute", mute, "No sound");
   addCommon(play, playCommon);
@@ -230,6 +252,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     o.height = height;
     o.fullscreen = fullscreen;
     o.mute = mute;
+    if (!safeArea.empty()) parseInsets(safeArea, o.safeArea);
     return runPlay(o);
 #else
     err << "shamble play: the desktop player is not part of this build\n";

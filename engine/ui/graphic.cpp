@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -22,8 +23,16 @@ Frame parentFrame(const SceneObject& o) {
   return childFrame(*o.parent());
 }
 
-Frame childFrame(const SceneObject& o) {
+// The rectangle an object is placed in: its parent's, less the screen's unsafe edges when it keeps
+// clear of them.
+Frame placingFrame(const SceneObject& o) {
   Frame f = parentFrame(o);
+  if (const SafeArea* safe = o.getComponent<SafeArea>(); safe && f.onCanvas) f.rect = safe->inset(f.rect);
+  return f;
+}
+
+Frame childFrame(const SceneObject& o) {
+  Frame f = placingFrame(o);
   if (!f.onCanvas) return f;
   // A widget's rectangle holds its children; an object without one passes its parent's on.
   if (const Graphic* g = o.getComponent<Graphic>()) f.rect = ui::placeRect(f.rect, g->placement(), f.scale);
@@ -43,7 +52,7 @@ Canvas* Graphic::canvas() const {
 }
 
 ui::ScreenRect Graphic::screenRect() const {
-  Frame f = parentFrame(object());
+  Frame f = placingFrame(object());
   return f.onCanvas ? ui::placeRect(f.rect, placement(), f.scale) : ui::ScreenRect{};
 }
 

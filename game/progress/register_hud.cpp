@@ -1,5 +1,7 @@
 #include "game/progress/register_hud.h"
 
+#include "game/progress/damage_flash.h"
+#include "game/progress/health_bar.h"
 #include "game/progress/mission_checker.h"
 #include "game/progress/player_health.h"
 #include "game/progress/ui_handler.h"
@@ -10,6 +12,8 @@ void registerHudTypes() {
   engine::registerType<PlayerHealth>();
   engine::registerType<MissionChecker>();
   engine::registerType<UIHandler>();
+  engine::registerType<HealthBar>();
+  engine::registerType<DamageFlash>();
 }
 
 }  // namespace game
