@@ -14,11 +14,13 @@ engine::Color mix(const engine::Color& a, const engine::Color& b, float t) {
   return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t), engine::lerp(a.a, b.a, t)};
 }
 
-void span(engine::Image& bar, float share) {
+// From the frame's left edge to `share` of it, `padding` inside its edges.
+void span(engine::Image& bar, float share, float padding) {
   bar.anchorMin = {0, 0};
   bar.anchorMax = {share, 1};
   bar.anchoredPosition = {0, 0};
-  bar.size = {0, 0};
+  bar.size = {-2 * padding, -2 * padding};
+  bar.setEnabled(share > 0);
 }
 
 }  // namespace
@@ -44,14 +46,14 @@ void HealthBar::lateUpdate() {
   if (t - lastLoss > trailDelay)
     trailShare = std::max(now, trailShare - trailSpeed * float(world().time().deltaTime));
   if (engine::Image* f = fill.get()) {
-    span(*f, now);
+    span(*f, now, padding);
     const float a = f->color.a;
     f->color = now <= lowShare ? lowColor
                : now < 0.5f    ? mix(lowColor, halfColor, (now - lowShare) / (0.5f - lowShare))
                                : mix(halfColor, fullColor, (now - 0.5f) / 0.5f);
     f->color.a = a;
   }
-  if (engine::Image* pale = trail.get()) span(*pale, trailShare);
+  if (engine::Image* pale = trail.get()) span(*pale, trailShare, padding);
 }
 
 void HealthBar::reflect(engine::TypeBuilder<HealthBar>& t) {
@@ -62,6 +64,7 @@ void HealthBar::reflect(engine::TypeBuilder<HealthBar>& t) {
       .field("halfColor", &HealthBar::halfColor)
       .field("lowColor", &HealthBar::lowColor)
       .field("lowShare", &HealthBar::lowShare)
+      .field("padding", &HealthBar::padding)
       .field("trailDelay", &HealthBar::trailDelay)
       .field("trailSpeed", &HealthBar::trailSpeed)
       .field("startHealth", &HealthBar::startHealth, engine::Access::Private)

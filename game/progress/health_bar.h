@@ -6,7 +6,7 @@
 //
 // Scene data: `playerHealth`; `fill`, an Image inside the bar's frame whose anchors the bar sets (from
 // the frame's left edge to the health's share of it); optionally `trail`, an Image laid out like the
-// fill, drawn under it.
+// fill, drawn under it; both span the frame less `padding`.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -29,6 +29,7 @@ class HealthBar : public engine::Component {
   engine::Color halfColor{0.95f, 0.75f, 0.2f, 1};   ///< at half
   engine::Color lowColor{0.9f, 0.15f, 0.1f, 1};     ///< from `lowShare` down
   float lowShare = 0.3f;                             ///< health's share below which the bar is red, 0 to 1
+  float padding = 0;  ///< reference pixels between the frame's edge and the fill
   float trailDelay = 0.5f;  ///< seconds of game time the lost part shows before it drains; >= 0
   float trailSpeed = 0.6f;  ///< shares of the whole bar a second it drains at; > 0
 
