@@ -1,5 +1,7 @@
 #include "engine/ui/graphic.h"
 
+#include <vector>
+
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/safe_area.h"
@@ -70,6 +72,11 @@ void Graphic::reflect(TypeBuilder<Graphic>& t) {
       .field("anchoredPosition", &Graphic::anchoredPosition)
       .field("size", &Graphic::size)
       .property("alpha", [](const Graphic& g) { return g.alpha(); })
+      .property("rect",
+                [](const Graphic& g) {
+                  const ui::ScreenRect r = g.screenRect();
+                  return std::vector<float>{r.x, r.y, r.w, r.h};
+                })
       .op("CrossFadeAlpha", &Graphic::opCrossFadeAlpha);
 }
 
