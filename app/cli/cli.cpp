@@ -129,9 +129,10 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   play->add_option("--width", width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
   play->add_option("--height", height, "Window height in pixels (default 720)")->check(CLI::Range(64, 16384));
   std::string safeArea;
-  play->add_option("--safe-area", safeArea,
-                   "The screen's unsafe edges in pixels, L,T,R,B, as a phone with a notch reports them (default "
-                   "none)")
+  play->add_option(
+          "--safe-area", safeArea,
+          "The screen's unsafe edges in pixels, L,T,R,B, as a phone with a notch reports them (default "
+          "none)")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             engine::ScreenInsets insets;

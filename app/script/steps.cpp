@@ -539,7 +539,8 @@ void StepPlayer::safeArea(const Value& s) {
   const Value& insets = s["safeArea"];
   engine::ScreenInsets in;
   float* edges[] = {&in.left, &in.top, &in.right, &in.bottom};
-  if (!insets.is_array() || insets.size() != 4) malformed("\"safeArea\" is [left, top, right, bottom] in pixels");
+  if (!insets.is_array() || insets.size() != 4)
+    malformed("\"safeArea\" is [left, top, right, bottom] in pixels");
   for (size_t i = 0; i < 4; ++i) {
     if (!insets[i].is_number() || !(insets[i].get<double>() >= 0 && insets[i].get<double>() <= 4096))
       malformed("\"safeArea\" is [left, top, right, bottom] in pixels, 0 to 4096 each");

@@ -109,7 +109,8 @@ bool UiSystem::pressedOnWidget(int finger) const {
 }
 
 bool UiSystem::isPressed(const Graphic& widget) const {
-  return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.widget.get() == &widget; });
+  return std::any_of(presses_.begin(), presses_.end(),
+                     [&](const Press& p) { return p.widget.get() == &widget; });
 }
 
 void UiSystem::beginFrame(World& world) {

@@ -25,8 +25,8 @@ class DamageFlash : public engine::Component {
   engine::Ref<engine::RawImage> edges;
   engine::Ref<engine::RawImage> left;
   engine::Ref<engine::RawImage> right;
-  float duration = 0.6f;           ///< seconds of game time a flash lasts; > 0
-  float strength = 0.5f;           ///< its alpha at the start when the player's health is whole, 0 to 1
+  float duration = 0.6f;            ///< seconds of game time a flash lasts; > 0
+  float strength = 0.5f;            ///< its alpha at the start when the player's health is whole, 0 to 1
   float lowHealthStrength = 0.95f;  ///< and when it is nearly gone
   float biteReach = 3.5f;           ///< an enemy this near (world units) is taken for the biter
   float blastReach = 12;            ///< a blast this near is taken for the blow

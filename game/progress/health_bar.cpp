@@ -11,7 +11,8 @@ namespace game {
 namespace {
 
 engine::Color mix(const engine::Color& a, const engine::Color& b, float t) {
-  return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t), engine::lerp(a.a, b.a, t)};
+  return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t),
+          engine::lerp(a.a, b.a, t)};
 }
 
 // From the frame's left edge to `share` of it, `padding` inside its edges.

@@ -28,8 +28,8 @@ class HealthBar : public engine::Component {
   engine::Color fullColor{0.35f, 0.85f, 0.35f, 1};  ///< the fill at full health
   engine::Color halfColor{0.95f, 0.75f, 0.2f, 1};   ///< at half
   engine::Color lowColor{0.9f, 0.15f, 0.1f, 1};     ///< from `lowShare` down
-  float lowShare = 0.3f;                             ///< health's share below which the bar is red, 0 to 1
-  float padding = 0;  ///< reference pixels between the frame's edge and the fill
+  float lowShare = 0.3f;                            ///< health's share below which the bar is red, 0 to 1
+  float padding = 0;        ///< reference pixels between the frame's edge and the fill
   float trailDelay = 0.5f;  ///< seconds of game time the lost part shows before it drains; >= 0
   float trailSpeed = 0.6f;  ///< shares of the whole bar a second it drains at; > 0
 
@@ -41,8 +41,8 @@ class HealthBar : public engine::Component {
   void lateUpdate() override;
 
  private:
-  float startHealth = 0;  // the player's health at the level's start
-  float trailShare = 1;   // where the pale part ends
+  float startHealth = 0;   // the player's health at the level's start
+  float trailShare = 1;    // where the pale part ends
   double lastLoss = -1e9;  // game time health last fell
   float lastShare = 1;
 };

@@ -29,10 +29,12 @@ int firstDistanceMission(int level) {
 std::string rowOf(int level, scripted::Profile profile, std::uint64_t seed, float street,
                   const scripted::RunResult& r) {
   char line[256];
-  std::snprintf(line, sizeof line, "run\t%d\t%s\t%llu\t%.1f\t%.1f\t%.2f\t%.2f\t%d\t%d\t%d\t%d\t%.0f\t%s", level,
-                scripted::profileName(profile), static_cast<unsigned long long>(seed), street, r.distance,
-                r.seconds, r.firstDamage, r.kills, r.headshots, r.wavesArmed, r.touches, r.health,
-                r.cleared ? "cleared" : r.died ? "died" : "time");
+  std::snprintf(line, sizeof line, "run\t%d\t%s\t%llu\t%.1f\t%.1f\t%.2f\t%.2f\t%d\t%d\t%d\t%d\t%.0f\t%s",
+                level, scripted::profileName(profile), static_cast<unsigned long long>(seed), street,
+                r.distance, r.seconds, r.firstDamage, r.kills, r.headshots, r.wavesArmed, r.touches, r.health,
+                r.cleared ? "cleared"
+                : r.died  ? "died"
+                          : "time");
   return line;
 }
 

@@ -22,10 +22,11 @@
 namespace {
 
 int usage(const char* why) {
-  std::fprintf(stderr,
-               "level_balance: %s\nusage: level_balance [--seeds N] [--first SEED] [--profiles LIST] [LevelN ...]\n"
-               "       level_balance --summary < ROWS\n",
-               why);
+  std::fprintf(
+      stderr,
+      "level_balance: %s\nusage: level_balance [--seeds N] [--first SEED] [--profiles LIST] [LevelN ...]\n"
+      "       level_balance --summary < ROWS\n",
+      why);
   return 2;
 }
 

@@ -118,6 +118,8 @@ TEST_P(LevelFraming, EveryEnemyInViewIsInReachAndTheHousesAreNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streets, LevelFraming, ::testing::Range(1, 6),
-                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return "Level" + std::to_string(p.param);
+                         });
 
 }  // namespace

@@ -57,8 +57,8 @@ class Person {
   std::mt19937_64 random_;
   std::unordered_map<std::uint64_t, double> noticeAt_;
   Finger finger_ = Finger::Up;
-  double liftAt_ = 0;     // game time the finger leaves the screen
-  double nextTouch_ = 0;  // game time the next touch may come
+  double liftAt_ = 0;      // game time the finger leaves the screen
+  double nextTouch_ = 0;   // game time the next touch may come
   double emptySeen_ = -1;  // game time it will notice the empty magazine
   float walking_ = 0;      // the walk button held: -1 or 1; 0 none
   double stepAwayUntil_ = 0;

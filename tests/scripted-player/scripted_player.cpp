@@ -389,4 +389,4 @@ std::string LevelPlayer::where() const {
   return s.str();
 }
 
-}  // namespace levels
+}  // namespace scripted

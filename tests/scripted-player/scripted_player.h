@@ -59,14 +59,14 @@ struct LevelCounts {
 };
 
 struct RunResult {
-  float distance = 0;  ///< the furthest x the player reached, as the HUD counts it (x + 1.11)
-  double seconds = 0;  ///< game time until the run ended (or the time limit)
+  float distance = 0;       ///< the furthest x the player reached, as the HUD counts it (x + 1.11)
+  double seconds = 0;       ///< game time until the run ended (or the time limit)
   double firstDamage = -1;  ///< game time from the start to the first bite or blast that hurt; -1: none
   int kills = 0;
   int headshots = 0;
   int wavesArmed = 0;
   int tanksBlown = 0;
-  int touches = 0;  ///< presses on the world (not on a button)
+  int touches = 0;   ///< presses on the world (not on a button)
   float health = 0;  ///< the player's health at the end
   bool died = false;
   bool cleared = false;
