@@ -27,17 +27,24 @@ inline const engine::Transform* partOf(const engine::SceneObject& enemy, const c
   return nullptr;
 }
 
+namespace detail {
+template <typename F>
+void visitEnemies(const engine::SceneObject& o, F& f) {
+  for (const auto& child : o.children()) {
+    if (engine::Component* enemy = enemyComponent(*child)) {
+      // An enemy's own parts are no enemies: the walk does not go below it.
+      if (!child->isBeingDestroyed() && !(fieldOf(*enemy, "isDead") == true)) f(*child, *enemy);
+    } else {
+      visitEnemies(*child, f);
+    }
+  }
+}
+}  // namespace detail
+
 /// Calls f(object, enemy component) for each living enemy under the level's "Game" object.
 template <typename F>
 void forEachLivingEnemy(engine::World& world, F&& f) {
-  engine::SceneObject* game = world.findWithTag("Game");
-  if (!game) return;
-  for (engine::Transform* t : game->getComponentsInChildren<engine::Transform>()) {
-    engine::SceneObject& o = t->object();
-    engine::Component* enemy = enemyComponent(o);
-    if (!enemy || o.isBeingDestroyed() || fieldOf(*enemy, "isDead") == true) continue;
-    f(o, *enemy);
-  }
+  if (engine::SceneObject* game = world.findWithTag("Game")) detail::visitEnemies(*game, f);
 }
 
 /// The weapons that fire as a touch lifts, and the launcher, whose blast reaches a player who fights

@@ -32,6 +32,8 @@ constexpr double kHeadChance = 0.3;
 constexpr float kNear = 15;
 /// Bitten within this long, and no harm done for `kHelpless`: it steps away for `kStepAway`.
 constexpr double kBitten = 0.6, kHelpless = 2.5, kStepAway = 0.5;
+/// No enemy farther than this along the street shows on the screen, whatever its shape.
+constexpr float kInView = 25;
 
 Vec3 bodyOf(const SceneObject& o) {
   const engine::Transform* torso = partOf(o, "Torso");
@@ -58,14 +60,14 @@ SceneObject* Person::noticedTarget() {
   const Vec3 me = level_.player_->transform().position();
   SceneObject* best = nullptr;
   float bestDistance = 1e9f;
-  forEachLivingEnemy(*level_.world_, [&](SceneObject& o, Component&) {
-    if (!level_.screenPoint(bodyOf(o))) return;
-    auto [it, fresh] = noticeAt_.try_emplace(o.id().packed(), 0.0);
+  for (auto [o, enemy] : near_) {
+    if (!level_.screenPoint(bodyOf(*o))) continue;
+    auto [it, fresh] = noticeAt_.try_emplace(o->id().packed(), 0.0);
     if (fresh) it->second = t + std::uniform_real_distribution<double>(kReactionMin, kReactionMax)(random_);
-    if (it->second > t) return;
-    const float d = (o.transform().position() - me).length();
-    if (d < bestDistance) bestDistance = d, best = &o;
-  });
+    if (it->second > t) continue;
+    const float d = (o->transform().position() - me).length();
+    if (d < bestDistance) bestDistance = d, best = o;
+  }
   return best;
 }
 
@@ -122,9 +124,8 @@ bool Person::bittenHelplessly() {
   const Vec3 me = level_.player_->transform().position();
   float sumX = 0;
   int near = 0;
-  forEachLivingEnemy(*level_.world_, [&](SceneObject& o, Component&) {
-    if ((o.transform().position() - me).length() < 4) sumX += o.transform().position().x, ++near;
-  });
+  for (auto [o, enemy] : near_)
+    if ((o->transform().position() - me).length() < 4) sumX += o->transform().position().x, ++near;
   lastHarm_ = t;  // one step away, then it tries again
   stepAwayUntil_ = t + kStepAway;
   steppingAway_ = true;
@@ -144,10 +145,15 @@ void Person::play(double limit) {
     // What it sees of the fight: its own health falling, the enemies near losing theirs.
     if (l.health_->playerHealth < lastHealth_) lastBite_ = t;
     lastHealth_ = l.health_->playerHealth;
+    // The enemies near enough to be in view or to bite: one walk over the street's enemies a frame.
+    near_.clear();
     float harm = 0;
     const Vec3 me = player.transform().position();
     forEachLivingEnemy(*l.world_, [&](SceneObject& o, Component& e) {
-      if ((o.transform().position() - me).length() < kNear) harm += fieldOf(e, "health").get<float>();
+      const Vec3 d = o.transform().position() - me;
+      if (std::abs(d.x) > kInView) return;
+      near_.emplace_back(&o, &e);
+      if (d.length() < kNear) harm += fieldOf(e, "health").get<float>();
     });
     if (harm < harmSeen_ - 0.5f) lastHarm_ = t;
     harmSeen_ = harm;

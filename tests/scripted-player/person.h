@@ -22,11 +22,14 @@
 #include <optional>
 #include <random>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/ui/rect_layout.h"
 
 namespace engine {
+class Component;
 class SceneObject;
 }
 
@@ -56,6 +59,7 @@ class Person {
   LevelPlayer& level_;
   std::mt19937_64 random_;
   std::unordered_map<std::uint64_t, double> noticeAt_;
+  std::vector<std::pair<engine::SceneObject*, engine::Component*>> near_;  // this frame's enemies near
   Finger finger_ = Finger::Up;
   double liftAt_ = 0;      // game time the finger leaves the screen
   double nextTouch_ = 0;   // game time the next touch may come
