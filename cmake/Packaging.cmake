@@ -1,14 +1,16 @@
 # A Debian package of the build: `cpack --config build/release/CPackConfig.cmake` (or `cpack` in the build
 # folder) writes shamble_VERSION_ARCH.deb. The runtime dependencies are worked out from the binary by
-# dpkg-shlibdeps, not listed by hand.
+# dpkg-shlibdeps, not listed by hand. docs/packaging.md tells what it holds and what Lintian says of it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME shamble)
 set(CPACK_PACKAGE_VENDOR "The Shamble developers")
 set(CPACK_PACKAGE_CONTACT "The Shamble developers <shamble@shamble.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "zombie shooter on a side-scrolling street")
+# Lines of at most 80 columns, as the package's description shows them (each after a space).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Walk left and right along a street, touch a zombie to take aim and shoot it with one of thirteen\n"
-    "weapons. Five chapters with missions, gas tanks, ammunition gifts and a save file.")
+    "Walk left and right along a street, touch a zombie to take aim and shoot it\n"
+    "with one of thirteen weapons. Five chapters with missions, gas tanks,\n"
+    "ammunition gifts and a save file.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

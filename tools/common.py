@@ -1,17 +1,19 @@
 """What the generators share: where the repository's files are and where a run writes its own, the
-sounds' sample rate, the writers of the two formats they make (16-bit PCM WAV, 8-bit RGBA PNG) and the
-Picture most of the pictures are drawn on.
+sounds' sample rate, the writers of the formats they make (Ogg Vorbis and 16-bit PCM WAV sounds, 8-bit
+RGBA PNG pictures) and the Picture most of the pictures are drawn on.
 
 A generator writes into the repository unless it is given `--out DIR`; then it writes the same files
 laid out under DIR as they are under the repository (DIR/content/sounds/..., DIR/app/desktop/icons/...)
 and leaves the repository alone. What it reads (the hand-made templates a level builds on) always comes
 from the repository. The tests regenerate into a temporary folder that way and compare byte for byte.
-Standard library only.
+Standard library only; the Ogg Vorbis writer drives Debian's oggenc (vorbis-tools), which gives the same
+bytes from the same samples and serial number.
 """
 import argparse
 import math
 import os
 import struct
+import subprocess
 import wave
 import zlib
 
@@ -68,6 +70,18 @@ def write_wav(path, pcm, channels=1):
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(pcm)
+
+
+def write_ogg(path, pcm, channels=1, quality=4, comments=None):
+    """Writes 16-bit samples at RATE (`pcm` as for write_wav) as Ogg Vorbis of `quality` (-1 to 10), with
+    `comments` (name: value) in its header. The stream's serial number comes from the file's name, so the
+    same samples always give the same bytes."""
+    serial = zlib.crc32(os.path.basename(path).encode()) & 0x7FFFFFFF
+    command = ["oggenc", "--quiet", "--raw", "--raw-bits=16", f"--raw-chan={channels}", f"--raw-rate={RATE}",
+               "--raw-endianness=0", f"--quality={quality}", f"--serial={serial}", "--output", path]
+    for name, value in (comments or {}).items():
+        command += ["--comment", f"{name}={value}"]
+    subprocess.run(command + ["-"], input=pcm, check=True)
 
 
 # ---- pictures --------------------------------------------------------------------------------------

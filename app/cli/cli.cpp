@@ -3,10 +3,13 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "app/cli/commands.h"
+#include "app/host/scratch_folder.h"
 #include "engine/core/app.h"
 
 #if defined(SHAMBLE_WITH_RUN) && __has_include("app/run/run.h")
@@ -93,88 +96,187 @@ bool resolveDataDir(const Common& c, const cli::Environment& env, std::filesyste
   return bool(dir);
 }
 
-}  // namespace
+// Each subcommand: its options, declared on the command line, and what it does with them. `sub` is
+// the subcommand as parsed, for telling which one was given.
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   const cli::Environment& env) {
-  CLI::App cmd{"Shamble: a zombie shooter on a side-scrolling street, for touch screens.", "shamble"};
-  cmd.require_subcommand(1);
-  cmd.set_version_flag("--version", "shamble " SHAMBLE_VERSION, "Print the version and exit");
-
-  Common playCommon, runCommon, checkCommon, bakeCommon, saveCommon;
-
-  CLI::App* play = cmd.add_subcommand("play", "Open the game window at the main menu, or at SCENE by name");
-  std::string playScene, screenshot, script, record;
+struct Play {
+  Common common;
+  std::string scene, screenshot, script, record, size, safeArea;
   int frames = 0, width = 1280, height = 720;
   bool fullscreen = false, mute = false;
-  play->add_option("scene", playScene, "A scene by name (of the build list, or any scene file)");
-  play->add_option("--frames", frames, "Run this many frames, write --screenshot, and exit")
-      ->check(CLI::PositiveNumber);
-  play->add_option("--screenshot", screenshot, "PNG file of the last frame (with --frames)");
-  play->add_option("--script", script, "A scenario file whose steps drive the input (with --frames)")
-      ->check(CLI::ExistingFile);
-  play->add_option("--record", record,
-                   "Write the session down as a scenario file (its inputs, frame lengths and end state) that "
-                   "`shamble run` plays back");
-  std::string size;
-  play->add_option("--size", size, "Window size in pixels, WxH (default 1280x720)")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            int w = 0, h = 0;
-            return parseWindowSize(text, w, h)
-                       ? ""
-                       : "expected WxH between 64x64 and 16384x16384, such as 1280x720";
-          },
-          "WxH"));
-  play->add_option("--width", width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
-  play->add_option("--height", height, "Window height in pixels (default 720)")->check(CLI::Range(64, 16384));
-  std::string safeArea;
-  play->add_option(
-          "--safe-area", safeArea,
-          "The screen's unsafe edges in pixels, L,T,R,B, as a phone with a notch reports them (default "
-          "none)")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            engine::ScreenInsets insets;
-            return parseInsets(text, insets) ? "" : "expected four pixel counts L,T,R,B such as 88,0,44,21";
-          },
-          "L,T,R,B"));
-  play->add_flag("--fullscreen", fullscreen, "Fill the screen");
-  play->add_flag("--mute", mute, "No sound");
-  addCommon(play, playCommon);
+  CLI::App* sub = nullptr;
 
-  CLI::App* run = cmd.add_subcommand("run", "Run scenario files headless and check their expectations");
+  void declare(CLI::App& cmd) {
+    sub = cmd.add_subcommand("play", "Open the game window at the main menu, or at SCENE by name");
+    sub->add_option("scene", scene, "A scene by name (of the build list, or any scene file)");
+    sub->add_option("--frames", frames, "Run this many frames, write --screenshot, and exit")
+        ->check(CLI::PositiveNumber);
+    sub->add_option("--screenshot", screenshot, "PNG file of the last frame (with --frames)");
+    sub->add_option("--script", script,
+                    "A scenario file whose steps drive the input (with --frames), in a fresh temporary data "
+                    "folder unless --data-dir is given")
+        ->check(CLI::ExistingFile);
+    sub->add_option(
+        "--record", record,
+        "Write the session down as a scenario file (its inputs, frame lengths and end state) that "
+        "`shamble run` plays back");
+    sub->add_option("--size", size, "Window size in pixels, WxH (default 1280x720)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+              int w = 0, h = 0;
+              return parseWindowSize(text, w, h)
+                         ? ""
+                         : "expected WxH between 64x64 and 16384x16384, such as 1280x720";
+            },
+            "WxH"));
+    sub->add_option("--width", width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
+    sub->add_option("--height", height, "Window height in pixels (default 720)")
+        ->check(CLI::Range(64, 16384));
+    sub->add_option("--safe-area", safeArea,
+                    "The screen's unsafe edges in pixels, L,T,R,B, as a phone with a notch reports them "
+                    "(default none)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+              engine::ScreenInsets insets;
+              return parseInsets(text, insets) ? "" : "expected four pixel counts L,T,R,B such as 88,0,44,21";
+            },
+            "L,T,R,B"));
+    sub->add_flag("--fullscreen", fullscreen, "Fill the screen");
+    sub->add_flag("--mute", mute, "No sound");
+    addCommon(sub, common);
+  }
+
+  int execute(const cli::Environment& env, std::ostream& err) const {
+#ifdef SHAMBLE_CLI_PLAY
+    PlayOptions o;
+    o.scene = scene;
+    if (!resolveContent(common, env, o.contentDir, err)) return 2;
+    // A scripted run keeps its settings and save in a folder of its own unless told otherwise, as
+    // `run` does: its "settings" and "save" must never reach the player's.
+    if (script.empty() || !common.dataDir.empty())
+      if (!resolveDataDir(common, env, o.dataDir, err)) return 2;
+    o.frames = frames;
+    o.screenshot = screenshot;
+    o.script = script;
+    o.record = record;
+    o.width = width;
+    o.height = height;
+    if (!size.empty()) parseWindowSize(size, o.width, o.height);
+    o.fullscreen = fullscreen;
+    o.mute = mute;
+    if (!safeArea.empty()) parseInsets(safeArea, o.safeArea);
+    return runPlay(o);
+#else
+    (void)env;
+    err << "shamble play: the desktop player is not part of this build\n";
+    return 2;
+#endif
+  }
+};
+
+struct Run {
+  Common common;
   std::vector<std::string> scenarios;
   bool trace = false;
-  run->add_option("scenarios", scenarios, "Scenario files (SCENARIO.json...)")
-      ->required()
-      ->check(CLI::ExistingFile);
-  run->add_flag("--trace", trace, "Print engine events one a line with the game time");
-  addCommon(run, runCommon);
+  CLI::App* sub = nullptr;
 
-  CLI::App* check = cmd.add_subcommand(
-      "check",
-      "Check every scene and template of the content; print each problem as FILE: OBJECT-PATH: "
-      "COMPONENT.FIELD: reason");
-  std::string checkDir;
-  check->add_option("content_dir", checkDir, "Content folder to check (default: --content)")
-      ->check(CLI::ExistingDirectory);
-  addCommon(check, checkCommon);
+  void declare(CLI::App& cmd) {
+    sub = cmd.add_subcommand("run", "Run scenario files headless and check their expectations");
+    sub->add_option("scenarios", scenarios, "Scenario files (SCENARIO.json...)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    sub->add_flag("--trace", trace, "Print engine events one a line with the game time");
+    addCommon(sub, common);
+  }
 
-  CLI::App* bake =
-      cmd.add_subcommand("bake", "Bake each scene's navigation mesh and store it beside the scene");
-  std::vector<std::string> bakeScenes;
-  bake->add_option("scenes", bakeScenes, "Scenes by name (default: every scene file)");
-  addCommon(bake, bakeCommon);
+  int execute(const cli::Environment& env, std::ostream& err) const {
+#ifdef SHAMBLE_CLI_RUN
+    RunOptions o;
+    for (const std::string& f : scenarios) o.files.push_back(f);
+    if (!resolveContent(common, env, o.contentDir, err)) return 2;
+    o.dataDir = common.dataDir;  // none given: each file gets a fresh folder, never the player's own
+    o.trace = trace;
+    // Interrupted, or its reader gone (`run --trace F | head`), a run still takes its scratch data
+    // folders away with it.
+    host::removeScratchOnSignals({SIGINT, SIGTERM, SIGHUP, SIGPIPE});
+    return runScenarios(o);
+#else
+    (void)env;
+    err << "shamble run: the scenario runner is not part of this build\n";
+    return 2;
+#endif
+  }
+};
 
-  CLI::App* save = cmd.add_subcommand("save", "The save file");
-  save->require_subcommand(1);
-  CLI::App* show =
-      save->add_subcommand("show", "Print the save file as JSON: {\"path\": P, \"slots\": [S0..S5]}");
-  std::string saveFile;
-  show->add_option("--file", saveFile, "Read this file instead of DATA-DIR/savedData.gd");
-  addCommon(show, saveCommon);
+struct Check {
+  Common common;
+  std::string dir;
+  CLI::App* sub = nullptr;
 
+  void declare(CLI::App& cmd) {
+    sub = cmd.add_subcommand(
+        "check",
+        "Check every scene and template of the content; print each problem as FILE: OBJECT-PATH: "
+        "COMPONENT.FIELD: reason");
+    sub->add_option("content_dir", dir, "Content folder to check (default: --content)")
+        ->check(CLI::ExistingDirectory);
+    addCommon(sub, common);
+  }
+
+  int execute(const cli::Environment& env, std::ostream& out, std::ostream& err) const {
+    std::filesystem::path content = dir;
+    if (dir.empty() && !resolveContent(common, env, content, err)) return 2;
+    return cli::checkCommand(content, out, err);
+  }
+};
+
+struct Bake {
+  Common common;
+  std::vector<std::string> scenes;
+  CLI::App* sub = nullptr;
+
+  void declare(CLI::App& cmd) {
+    sub = cmd.add_subcommand("bake", "Bake each scene's navigation mesh and store it beside the scene");
+    sub->add_option("scenes", scenes, "Scenes by name (default: every scene file)");
+    addCommon(sub, common);
+  }
+
+  int execute(const cli::Environment& env, std::ostream& out, std::ostream& err) const {
+    std::filesystem::path content;
+    if (!resolveContent(common, env, content, err)) return 2;
+    return cli::bakeCommand(content, scenes, out, err);
+  }
+};
+
+// `save show`, the one subcommand of `save`.
+struct SaveShow {
+  Common common;
+  std::string file;
+  CLI::App* sub = nullptr;
+
+  void declare(CLI::App& cmd) {
+    CLI::App* save = cmd.add_subcommand("save", "The save file");
+    save->require_subcommand(1);
+    sub = save->add_subcommand("show", "Print the save file as JSON: {\"path\": P, \"slots\": [S0..S5]}");
+    sub->add_option("--file", file, "Read this file instead of DATA-DIR/savedData.gd");
+    addCommon(sub, common);
+  }
+
+  int execute(const cli::Environment& env, std::ostream& out, std::ostream& err) const {
+    std::filesystem::path path = file;
+    if (path.empty()) {
+      std::filesystem::path data;
+      if (!resolveDataDir(common, env, data, err)) return 2;
+      path = data / "savedData.gd";
+    }
+    return cli::saveShowCommand(path, out, err);
+  }
+};
+
+// Parses the arguments into the subcommands' options. The exit status when the run ends here: help
+// or the version asked for (0), or arguments that make no sense (2, with the reason and the usage).
+std::optional<int> parseArguments(CLI::App& cmd, const std::vector<std::string>& args, std::ostream& out,
+                                  std::ostream& err) {
   // A misspelt subcommand would otherwise read as no subcommand at all.
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     try {
@@ -202,64 +304,33 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     err << "shamble: " << reason << "\n" << cmd.help();
     return 2;
   }
+  return std::nullopt;
+}
 
-  if (check->parsed()) {
-    std::filesystem::path dir;
-    if (!checkDir.empty())
-      dir = checkDir;
-    else if (!resolveContent(checkCommon, env, dir, err))
-      return 2;
-    return cli::checkCommand(dir, out, err);
-  }
-  if (bake->parsed()) {
-    std::filesystem::path dir;
-    if (!resolveContent(bakeCommon, env, dir, err)) return 2;
-    return cli::bakeCommand(dir, bakeScenes, out, err);
-  }
-  if (show->parsed()) {
-    std::filesystem::path file = saveFile;
-    if (file.empty()) {
-      std::filesystem::path data;
-      if (!resolveDataDir(saveCommon, env, data, err)) return 2;
-      file = data / "savedData.gd";
-    }
-    return cli::saveShowCommand(file, out, err);
-  }
-  if (run->parsed()) {
-#ifdef SHAMBLE_CLI_RUN
-    RunOptions o;
-    for (const std::string& f : scenarios) o.files.push_back(f);
-    if (!resolveContent(runCommon, env, o.contentDir, err)) return 2;
-    o.dataDir = runCommon.dataDir;  // none given: each file gets a fresh folder, never the player's own
-    o.trace = trace;
-    return runScenarios(o);
-#else
-    err << "shamble run: the scenario runner is not part of this build\n";
-    return 2;
-#endif
-  }
-  if (play->parsed()) {
-#ifdef SHAMBLE_CLI_PLAY
-    PlayOptions o;
-    o.scene = playScene;
-    if (!resolveContent(playCommon, env, o.contentDir, err)) return 2;
-    if (!resolveDataDir(playCommon, env, o.dataDir, err)) return 2;
-    o.frames = frames;
-    o.screenshot = screenshot;
-    o.script = script;
-    o.record = record;
-    if (!size.empty()) parseWindowSize(size, width, height);
-    o.width = width;
-    o.height = height;
-    o.fullscreen = fullscreen;
-    o.mute = mute;
-    if (!safeArea.empty()) parseInsets(safeArea, o.safeArea);
-    return runPlay(o);
-#else
-    err << "shamble play: the desktop player is not part of this build\n";
-    return 2;
-#endif
-  }
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const cli::Environment& env) {
+  CLI::App cmd{"Shamble: a zombie shooter on a side-scrolling street, for touch screens.", "shamble"};
+  cmd.require_subcommand(1);
+  cmd.set_version_flag("--version", "shamble " SHAMBLE_VERSION, "Print the version and exit");
+  Play play;
+  Run run;
+  Check check;
+  Bake bake;
+  SaveShow saveShow;
+  play.declare(cmd);  // in the order --help lists them
+  run.declare(cmd);
+  check.declare(cmd);
+  bake.declare(cmd);
+  saveShow.declare(cmd);
+
+  if (std::optional<int> status = parseArguments(cmd, args, out, err)) return *status;
+  if (play.sub->parsed()) return play.execute(env, err);
+  if (run.sub->parsed()) return run.execute(env, err);
+  if (check.sub->parsed()) return check.execute(env, out, err);
+  if (bake.sub->parsed()) return bake.execute(env, out, err);
+  if (saveShow.sub->parsed()) return saveShow.execute(env, out, err);
   return 2;
 }
 

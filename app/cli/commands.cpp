@@ -53,10 +53,9 @@ int bakeCommand(const std::filesystem::path& contentDir, const std::vector<std::
 }
 
 int saveShowCommand(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
-  std::string error;
-  auto text = game::saveShowJson(file, &error);
+  auto text = game::saveShowJson(file);
   if (!text) {
-    err << "shamble save show: " << error << "\n";
+    err << "shamble save show: " << text.error() << "\n";
     return 1;
   }
   out << *text;

@@ -14,7 +14,29 @@ foreach(sub play run check bake "save show")
   string(REPLACE "\n'" "\n\\&'" help "${help}")
   file(APPEND ${include} ".SS \"shamble ${sub}\"\n.nf\n${help}\n.fi\n")
 endforeach()
-file(APPEND ${include} "[FILES]\n.TP\n.I ~/.local/share/shamble/savedData.gd\nThe save file (in \\$XDG_DATA_HOME/shamble when that is set, or the folder of \\-\\-data\\-dir).\n")
+# Roff text as it stands (a bracket argument: CMake changes none of it). A backslash starts a roff
+# escape, so names are written as they are, without one before a dollar sign.
+file(APPEND ${include} [=[
+[FILES]
+.TP
+.I DATA/savedData.gd
+The save file: each chapter's best values and completed missions, and the weapons unlocked.
+.TP
+.I DATA/settings.json
+The settings: whether the shooting tutorial is done, the sound volume and whether it is muted.
+.PP
+DATA is the persistent data folder: the folder of \fB\-\-data\-dir\fR, else $SHAMBLE_DATA_DIR, else
+$XDG_DATA_HOME/shamble, else \fI~/.local/share/shamble\fR.
+Scenario runs (\fBshamble run\fR, and \fBshamble play \-\-script\fR) use a fresh temporary folder unless
+\fB\-\-data\-dir\fR is given.
+[ENVIRONMENT]
+.TP
+.B SHAMBLE_DATA_DIR
+The persistent data folder, unless \fB\-\-data\-dir\fR gives one.
+.TP
+.B XDG_DATA_HOME
+Where the data folder \fIshamble\fR is kept when neither \fB\-\-data\-dir\fR nor SHAMBLE_DATA_DIR gives one (default \fI~/.local/share\fR).
+]=])
 execute_process(
   COMMAND ${HELP2MAN} --no-info --section=6 --name "a zombie shooter on a side-scrolling street"
           --include ${include} --output ${OUT} ${SHAMBLE}

@@ -165,11 +165,16 @@ std::optional<engine::Vec2> screenPointOf(engine::App& app, engine::SceneObject&
 }
 
 bool writeSave(engine::App& app, const engine::Value& slots, std::string* error) {
+  if (!app.ownsDataFolder()) {
+    *error = "another game is running on the data folder " + app.persistentDataPath();
+    return false;
+  }
   return game::writeSaveSlotsJson(game::saveFilePath(app.persistentDataPath()), slots, error);
 }
 
 engine::Value readSave(engine::App& app, std::string* error) {
-  auto slots = game::readSaveSlotsJson(game::saveFilePath(app.persistentDataPath()), error);
+  auto slots = game::readSaveSlotsJson(game::saveFilePath(app.persistentDataPath()));
+  if (!slots && error) *error = slots.error();
   return slots ? *slots : engine::Value();
 }
 

@@ -78,23 +78,28 @@ void ControlKeys::release(engine::World& world, ControlKey key) {
   }
 }
 
+bool ControlKeys::pauseMenuShows(engine::World& world) {
+  const engine::TypeInfo* type = nullptr;
+  engine::Component* handler = findHandler(world, type);
+  const engine::FieldInfo* field = handler ? type->field("pauseMenu") : nullptr;
+  if (!field) return false;
+  std::string why;
+  auto* menu = dynamic_cast<engine::SceneObject*>(
+      engine::value::resolveRef(field->get(handler), engine::typeOf<engine::SceneObject>(), &why));
+  return menu && menu->activeInHierarchy();
+}
+
 // Space opens the pause menu, or closes it when it shows. While the game stands still for another
 // reason (the game-over pause) it does nothing: resuming would restart a finished run.
 void ControlKeys::togglePause(engine::World& world) {
-  const engine::TypeInfo* type = nullptr;
-  engine::Component* handler = findHandler(world, type);
-  if (!handler) return;
-  bool menuShows = false;
-  if (const engine::FieldInfo* field = type->field("pauseMenu")) {
-    std::string why;
-    auto* menu = dynamic_cast<engine::SceneObject*>(
-        engine::value::resolveRef(field->get(handler), engine::typeOf<engine::SceneObject>(), &why));
-    menuShows = menu && menu->activeInHierarchy();
-  }
-  if (menuShows)
+  if (pauseMenuShows(world))
     call(world, {"PlayGame"});
-  else if (world.time().timeScale > 0)
-    call(world, {"PauseGame"});
+  else
+    pause(world);
+}
+
+void ControlKeys::pause(engine::World& world) {
+  if (!pauseMenuShows(world) && world.time().timeScale > 0) call(world, {"PauseGame"});
 }
 
 }  // namespace app

@@ -17,6 +17,8 @@ class ControlKeys {
   /// A key went down (key repeats must not come here).
   void press(engine::World& world, ControlKey key);
   void release(engine::World& world, ControlKey key);
+  /// Opens the level's pause menu unless it shows already or time stands still (the game-over pause).
+  void pause(engine::World& world);
   /// Why the last call could not reach the game, or empty. Useful in a warning, once.
   const std::string& problem() const { return problem_; }
 
@@ -24,6 +26,7 @@ class ControlKeys {
   void call(engine::World& world, const std::vector<const char*>& operations);
   void walk(engine::World& world);
   void togglePause(engine::World& world);
+  bool pauseMenuShows(engine::World& world);
 
   int leftHeld_ = 0, rightHeld_ = 0;
   std::string problem_;

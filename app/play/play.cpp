@@ -1,10 +1,12 @@
 #include "app/play/play.h"
 
+#include <csignal>
 #include <iostream>
 #include <optional>
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
+#include "app/host/scratch_folder.h"
 #include "app/play/play_loop.h"
 #include "app/play/recorder.h"
 #include "app/script/scenario.h"
@@ -51,9 +53,21 @@ int play(const PlayOptions& options) {
     }
   }
 
+  // No data folder given: a scratch one of the run's own, so that a script's settings and save never
+  // reach the player's.
+  std::optional<host::ScratchFolder> scratch;
+  if (options.dataDir.empty()) {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      std::cerr << kWho << "cannot make a temporary data folder\n";
+      return 1;
+    }
+    host::removeScratchOnSignals({SIGHUP, SIGPIPE});  // SDL turns SIGINT and SIGTERM into a quit
+  }
+
   // Everything the game needs is loaded and checked before any window opens.
   engine::AppConfig config;
-  config.dataDir = options.dataDir;
+  config.dataDir = scratch ? scratch->path() : options.dataDir;
   config.seed = script ? script->seed : 1;
   config.screenWidth = options.width, config.screenHeight = options.height;
   std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
@@ -61,6 +75,8 @@ int play(const PlayOptions& options) {
     std::cerr << error << "\n";
     return 1;
   }
+  // What the app said while it opened (a damaged settings store, another game on the data folder) too.
+  for (const std::string& line : app->logLines()) std::cout << line << "\n";
   app->setLogSink([](const std::string& line) { std::cout << line << "\n"; });
   std::unique_ptr<script::StepPlayer> steps;
   script::Tally tally;
@@ -80,10 +96,12 @@ int play(const PlayOptions& options) {
     std::cerr << kWho << "the content has no scene to open\n";
     return 1;
   }
-  // A named scene goes through the checker first, as `shamble check` would see it.
+  // A named scene goes through the checker first, as `shamble check` would see it; a damaged stored
+  // navigation mesh is left to loading, which warns and bakes the scene instead, as `run` does.
   if (scene.is_string()) {
     if (engine::content::Content* content = engine::content::installed(app->world())) {
-      engine::content::ProblemList problems = engine::content::checkScene(*content, scene.get<std::string>());
+      engine::content::ProblemList problems = engine::content::checkScene(
+          *content, scene.get<std::string>(), engine::content::StoredMeshCheck::Leave);
       if (!problems.empty()) {
         std::cerr << problems.text(content->dir());
         return 1;
@@ -96,13 +114,16 @@ int play(const PlayOptions& options) {
   }
 
   std::unique_ptr<engine::render::Display> display = engine::render::Display::open(
-      {"Shamble", options.width, options.height, options.fullscreen, true}, error);
+      {app->ownsDataFolder() ? "Shamble"
+                             : "Shamble (not saving: another game is running on this data folder)",
+       options.width, options.height, options.fullscreen, true},
+      &error);
   if (!display) {
     std::cerr << kWho << error << "\n";
     return 2;
   }
   std::unique_ptr<engine::render::Renderer> renderer =
-      engine::render::Renderer::create(engine::render::findFontFile("DejaVuSans.ttf"), error);
+      engine::render::Renderer::create(engine::render::findFontFile("DejaVuSans.ttf"), &error);
   if (!renderer) {
     std::cerr << kWho << error << "\n";
     return 2;
@@ -111,7 +132,7 @@ int play(const PlayOptions& options) {
   engine::audio::AudioOut audio;
   if (!options.mute) {
     std::string warning;
-    audio.open(warning);
+    audio.open(&warning);
     if (!warning.empty()) std::cerr << "warning: " << warning << "\n";
   }
 

@@ -9,7 +9,8 @@ namespace app {
 
 struct PlayOptions {
   std::string scene;  ///< a scene of the build list by name; empty: the first one (the main menu)
-  std::filesystem::path contentDir, dataDir;
+  std::filesystem::path contentDir;
+  std::filesystem::path dataDir;     ///< empty: a fresh temporary folder, removed at the end
   int frames = 0;                    ///< > 0: run this many frames, write `screenshot`, exit
   std::filesystem::path screenshot;  ///< PNG of the last frame (with `frames`)
   std::filesystem::path script;      ///< a scenario file whose steps drive the input (with `frames`)

@@ -55,10 +55,14 @@ std::string PlayFigures::text() const {
 
 PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
                    engine::audio::AudioOut& audio, script::StepPlayer* script)
-    : app_(app), display_(display), renderer_(renderer), audio_(audio), script_(script), draw_(renderer) {
+    : app_(app),
+      display_(display),
+      renderer_(&renderer),
+      script_(script),
+      draw_(std::make_unique<engine::present::SceneDraw>(renderer)) {
   if (auto* system = app.world().system<engine::AudioSystem>())
     sound_ = std::make_unique<engine::present::SoundOut>(app.world(), *system, audio);
-  soundSetting_ = SoundSetting::read(app.settings());
+  soundSetting_ = engine::SoundSetting::read(app.settings());
   if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
 }
 
@@ -105,15 +109,23 @@ bool PlayLoop::pumpEvents() {
 // The player's sound setting, kept in the settings store for the next run.
 void PlayLoop::changeSound(HostAction action) {
   if (action == HostAction::ToggleMute) soundSetting_.toggleMute();
-  if (action == HostAction::VolumeDown) soundSetting_.step(-10);
-  if (action == HostAction::VolumeUp) soundSetting_.step(10);
+  if (action == HostAction::VolumeDown) soundSetting_.step(-engine::SoundSetting::kStep);
+  if (action == HostAction::VolumeUp) soundSetting_.step(engine::SoundSetting::kStep);
   soundSetting_.write(app_.settings());
   if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
   std::cout << soundSetting_.text() << "\n";
 }
 
+// The game's own settings page changes the setting in the store: the sound follows it at once.
+void PlayLoop::followSoundSetting() {
+  engine::SoundSetting stored = engine::SoundSetting::read(app_.settings());
+  if (stored == soundSetting_) return;
+  soundSetting_ = stored;
+  if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
+}
+
 void PlayLoop::warnOnce() {
-  std::vector<std::string> lines = draw_.takeWarnings();
+  std::vector<std::string> lines = draw_->takeWarnings();
   if (sound_)
     for (auto& line : sound_->takeWarnings()) lines.push_back(line);
   if (!controlsWarned_ && !input_.controls().problem().empty()) {
@@ -147,13 +159,18 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   auto t1 = Clock::now();
   figures_.simulationSeconds += std::chrono::duration<double>(t1 - t0).count();
 
+  followSoundSetting();
   if (sound_) sound_->afterFrame();
-  draw_.build(app_.world(), list_);
-  renderer_.render(list_, m.picture, int(m.drawableWidth), int(m.drawableHeight));
+  if (!drawThisFrame_) {
+    ++figures_.frames;
+    return !app_.quitRequested;
+  }
+  draw_->build(app_.world(), list_);
+  renderer_->render(list_, m.picture, int(m.drawableWidth), int(m.drawableHeight));
   if (last && !settings.screenshot.empty()) {
     std::string error;
     if (!engine::render::savePng(settings.screenshot,
-                                 renderer_.readPixels(int(m.drawableWidth), int(m.drawableHeight)), error)) {
+                                 renderer_->readPixels(int(m.drawableWidth), int(m.drawableHeight)), &error)) {
       std::cerr << "cannot write the screenshot: " << error << "\n";
       status = 1;
     }
@@ -162,7 +179,7 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   figures_.drawingSeconds += since(t1);
   const double frameSeconds = since(t0);
   figures_.frameSeconds.push_back(static_cast<float>(frameSeconds));
-  adaptWorldScale(frameSeconds);
+  adaptWorldScale(frameSeconds, interval_);
   ++figures_.frames;
   warnOnce();
   return !app_.quitRequested;
@@ -170,18 +187,43 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
 
 // Dynamic resolution: the world is drawn smaller while frames run past what 60 a second allows, and
 // back up to full size when they have room. The interface stays sharp at full size.
-void PlayLoop::adaptWorldScale(double frameSeconds) {
-  constexpr double kBudget = 1.0 / 60, kRoom = 0.75 / 60;
-  slowFrames_ = frameSeconds > kBudget ? slowFrames_ + 1 : 0;
-  fastFrames_ = frameSeconds < kRoom ? fastFrames_ + 1 : 0;
-  float scale = renderer_.worldScale();
+// Where the host measures the interval between frames (a browser, whose drawing goes on after the frame
+// returns), a frame that missed the screen's refresh is slow too, and room needs an on-time frame.
+void PlayLoop::adaptWorldScale(double frameSeconds, double interval) {
+  constexpr double kBudget = 1.0 / 60, kRoom = 0.75 / 60, kMissed = 1.5 / 60, kOnTime = 1.2 / 60;
+  const bool slow = frameSeconds > kBudget || interval > kMissed;
+  const bool room = frameSeconds < kRoom && (interval <= 0 || interval < kOnTime);
+  slowFrames_ = slow ? slowFrames_ + 1 : 0;
+  fastFrames_ = room ? fastFrames_ + 1 : 0;
+  float scale = renderer_->worldScale();
   if (slowFrames_ >= 2) {
-    renderer_.setWorldScale(std::max(kMinWorldScale, scale * 0.9f));
+    renderer_->setWorldScale(std::max(kMinWorldScale, scale * 0.9f));
     slowFrames_ = 0;
   } else if (fastFrames_ >= 30) {
-    renderer_.setWorldScale(std::min(1.0f, scale * 1.05f));
+    renderer_->setWorldScale(std::min(1.0f, scale * 1.05f));
     fastFrames_ = 0;
   }
+}
+
+bool PlayLoop::tick(double dt, double interval, const LoopSettings& settings, int& status, bool draw) {
+  interval_ = interval;
+  if (!pumpEvents()) return false;
+  drawThisFrame_ = draw;
+  const bool goOn = frame(dt, false, settings, status);
+  drawThisFrame_ = true;
+  if (!goOn) return false;
+  return !(script_ && script_->finished());
+}
+
+void PlayLoop::replaceRenderer(engine::render::Renderer& renderer) {
+  renderer.setWorldScale(renderer_->worldScale());
+  renderer_ = &renderer;
+  draw_ = std::make_unique<engine::present::SceneDraw>(renderer);
+}
+
+void PlayLoop::leave() {
+  input_.releaseAll(app_);
+  input_.pause(app_);
 }
 
 int PlayLoop::run(const LoopSettings& settings) {

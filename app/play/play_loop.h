@@ -7,8 +7,8 @@
 
 #include "app/play/frame_pacer.h"
 #include "app/play/sdl_input.h"
-#include "app/play/sound_setting.h"
 #include "engine/audio/out/audio_out.h"
+#include "engine/audio/sound_setting.h"
 #include "engine/present/scene_draw.h"
 #include "engine/present/sound_out.h"
 #include "engine/render/display.h"
@@ -49,6 +49,18 @@ class PlayLoop {
   ~PlayLoop();
   /// Runs until the game or the window asks to quit (or the frame count is reached). Exit status.
   int run(const LoopSettings& settings);
+  /// One frame of `dt` seconds, events first: for a host whose frames are driven from outside (the
+  /// browser's animation frames). `interval` is the wall clock since the previous frame began, where the
+  /// host's presenting does not wait for the screen: a frame that missed the screen's refresh counts as
+  /// slow for the world's resolution. `draw` false runs the frame without making its picture (a script
+  /// played faster than the screen shows). False when the run must end; `status` then says how.
+  bool tick(double dt, double interval, const LoopSettings& settings, int& status, bool draw = true);
+  /// The player left (the window or page hidden): whatever was held is let go and a level opens its
+  /// pause menu, as the pause button does. The game waits for the player there.
+  void leave();
+  /// Draws with `renderer` from now on (the old one's GL context was lost and given back empty): the
+  /// models and pictures are made again in it as the frames need them. The caller keeps it alive.
+  void replaceRenderer(engine::render::Renderer& renderer);
   const PlayFigures& figures() const { return figures_; }
   /// What the voice budget did; null without sound.
   const engine::present::SoundFigures* soundFigures() const { return sound_ ? &sound_->figures() : nullptr; }
@@ -62,23 +74,25 @@ class PlayLoop {
   bool frame(double dt, bool last, const LoopSettings& settings, int& status);
   void warnOnce();
   void changeSound(HostAction action);
-  void adaptWorldScale(double frameSeconds);
+  void followSoundSetting();
+  void adaptWorldScale(double frameSeconds, double interval = 0);
 
   engine::App& app_;
   engine::render::Display& display_;
-  engine::render::Renderer& renderer_;
-  engine::audio::AudioOut& audio_;
+  engine::render::Renderer* renderer_;
   script::StepPlayer* script_;
   SessionRecorder* recorder_ = nullptr;
   SdlInput input_;
-  engine::present::SceneDraw draw_;
+  std::unique_ptr<engine::present::SceneDraw> draw_;
   std::unique_ptr<engine::present::SoundOut> sound_;
-  SoundSetting soundSetting_;
+  engine::SoundSetting soundSetting_;
   engine::render::DrawList list_;
   FramePacer pacer_;
   PlayFigures figures_;
   static constexpr float kMinWorldScale = 0.25f;
   int slowFrames_ = 0, fastFrames_ = 0;
+  double interval_ = 0;  // the frame's wall-clock interval, where the host measures it
+  bool drawThisFrame_ = true;
   int vsync_ = -1;
   bool vsyncActive_ = false;
   bool controlsWarned_ = false;

@@ -175,6 +175,10 @@ HostAction SdlInput::handle(engine::App& app, const SDL_Event& e, const PictureM
   return HostAction::None;
 }
 
+void SdlInput::pause(engine::App& app) {
+  controls_.pause(app.world());
+}
+
 void SdlInput::releaseAll(engine::App& app) {
   if (pointerHeld_) host::feedPointer(app, Phase::Up, lastPointer_);
   pointerHeld_ = false;

@@ -35,6 +35,8 @@ class SdlInput {
   HostAction handle(engine::App& app, const SDL_Event& event, const PictureMapping& mapping);
   /// The window lost the keyboard and mouse: whatever was held is let go.
   void releaseAll(engine::App& app);
+  /// A level's pause menu opens, as the pause button opens it (nothing when it shows or time stands still).
+  void pause(engine::App& app);
   const ControlKeys& controls() const { return controls_; }
 
  private:

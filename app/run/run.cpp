@@ -5,6 +5,7 @@
 
 #include "app/host/bridge.h"
 #include "app/host/host.h"
+#include "app/host/scratch_folder.h"
 #include "app/script/scenario.h"
 #include "app/script/steps.h"
 
@@ -23,28 +24,14 @@ struct FileOptions {
   bool trace = false;
 };
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "shamble-run-XXXXXX").string();
-    if (char* made = mkdtemp(tmpl.data())) path = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
-
 void play(const std::filesystem::path& file, const FileOptions& options, script::Tally& tally) {
   script::ScenarioFile h = script::ScenarioFile::read(file);
 
-  TempDir temp;
-  if (options.dataDir.empty() && temp.path.empty())
+  host::ScratchFolder temp;
+  if (options.dataDir.empty() && temp.path().empty())
     throw script::Malformed{"file", "cannot make a temporary data folder"};
   engine::AppConfig config;
-  config.dataDir = options.dataDir.empty() ? temp.path : options.dataDir;
+  config.dataDir = options.dataDir.empty() ? temp.path() : options.dataDir;
   config.seed = h.seed;
   if (h.screenWidth) {
     config.screenWidth = h.screenWidth;
@@ -53,9 +40,12 @@ void play(const std::filesystem::path& file, const FileOptions& options, script:
   std::string error;
   std::unique_ptr<engine::App> app = host::makeApp(config, options.contentDir, &error);
   if (!app) throw script::Malformed{"file", error};
+  // What the app said as it opened its data folder (another game on it, a damaged settings store).
+  if (!options.dataDir.empty())
+    for (const std::string& line : app->logLines()) std::cerr << file.string() << ": " << line << "\n";
   if (options.trace) {
     // The temporary folder's name changes from run to run; the trace must not.
-    std::string folder = options.dataDir.empty() ? temp.path.string() : std::string();
+    std::string folder = options.dataDir.empty() ? temp.path().string() : std::string();
     app->setTraceSink([folder](std::string line) {
       if (!folder.empty())
         for (size_t at; (at = line.find(folder)) != std::string::npos;)
@@ -71,6 +61,9 @@ void play(const std::filesystem::path& file, const FileOptions& options, script:
     throw script::Malformed{"scene", error};
   }
   player.run(h.steps(), tally);
+  // A file that checks nothing would pass whatever the game did.
+  if (tally.passed + tally.failed == 0)
+    throw script::Malformed{"file", "checks nothing: a scenario needs an \"expect\" or \"until\" step"};
 }
 
 FileResult runScenarioFile(const std::filesystem::path& file, const FileOptions& options) {

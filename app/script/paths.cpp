@@ -138,16 +138,23 @@ Read Paths::find(std::string_view path) const {
 }
 
 Read Paths::readValueChain(Value v, std::string_view chain) const {
+  // What is not there does not exist: "exists" of a reference to something removed (or of none) is
+  // false, as the removed thing's own "exists" is; every other member of it reads as none.
+  auto existsOfNothing = [&] { return chain == "exists" ? ok(false) : ok(Value()); };
   while (!chain.empty()) {
     if (engine::value::isRef(v)) {
       Object* o = Object::lookup(engine::value::refId(v));
-      if (!o) return ok(Value());  // a reference to something removed reads as none
+      if (!o) return existsOfNothing();
       return readChain(o, &o->typeInfo(), o, chain);
     }
+    const std::string_view member = chain;
     Token tok;
     std::string why;
     if (!nextToken(chain, tok, &why)) return bad(why);
-    if (v.is_null()) return ok(Value());  // a record or reference that is none: none all the way
+    if (v.is_null()) {  // a record or reference that is none: none all the way
+      chain = member;
+      return existsOfNothing();
+    }
     if (v.is_array() && componentIndexPart(tok.name) >= 0 &&
         size_t(componentIndexPart(tok.name)) < v.size()) {
       Value e = v[size_t(componentIndexPart(tok.name))];
@@ -237,9 +244,8 @@ Read Paths::readCollection(std::string_view head, std::string_view member) const
   if (head.back() != ')') return bad("unclosed ( in \"" + std::string(head) + "\"");
   std::string inner(head.substr(all ? 4 : 6, head.size() - (all ? 5 : 7)));
   // The path grammar's class, tag and name forms, each standing for every match.
-  std::string why;
-  auto path = engine::content::parseFindPath(inner, &why);
-  if (!path) return bad(why);
+  auto path = engine::content::parseFindPath(inner);
+  if (!path) return bad(path.error());
   using Kind = engine::content::FindPath::Kind;
   if (path->kind == Kind::Id || (path->kind != Kind::Type && path->component))
     return bad("\"" + std::string(head) + "\" takes Type, tag:Name or name:Name");
@@ -360,10 +366,42 @@ std::string Paths::write(std::string_view full, const Value& v) const {
   }
 }
 
+bool Paths::isPathForm(const Value& v) {
+  return v.is_object() && v.contains("path") && (v.size() == 1 || (v.size() == 2 && v.contains("plus")));
+}
+
+namespace {
+
+bool isNumbers(const Value& v) {
+  if (v.is_number()) return true;
+  if (!v.is_array() || v.empty()) return false;
+  for (const Value& e : v)
+    if (!e.is_number()) return false;
+  return true;
+}
+
+// The value read plus an offset of the same shape: a number, or an array element by element.
+Read added(const Value& value, const Value& offset) {
+  if (value.is_number() && offset.is_number()) return ok(value.get<double>() + offset.get<double>());
+  if (isNumbers(value) && value.is_array() && offset.is_array() && offset.size() == value.size()) {
+    Value out = Value::array();
+    for (std::size_t i = 0; i < value.size(); ++i)
+      out.push_back(value[i].get<double>() + offset[i].get<double>());
+    return ok(out);
+  }
+  return fail("cannot add " + offset.dump() + " to " + Paths::show(value));
+}
+
+}  // namespace
+
 Read Paths::substitute(const Value& v) const {
-  if (v.is_object() && v.size() == 1 && v.contains("path")) {
+  if (isPathForm(v)) {
     if (!v["path"].is_string()) return bad("{\"path\": ...} takes a string");
-    return read(v["path"].get<std::string>());
+    if (v.contains("plus") && !isNumbers(v["plus"]))
+      return bad("{\"path\": ..., \"plus\": ...} adds a number or an array of numbers");
+    Read r = read(v["path"].get<std::string>());
+    if (!r.ok || !v.contains("plus")) return r;
+    return added(r.value, v["plus"]);
   }
   if (v.is_object() && v.size() == 1 && v.contains("find")) {
     if (!v["find"].is_string()) return bad("{\"find\": ...} takes a string");

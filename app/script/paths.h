@@ -54,9 +54,12 @@ class Paths {
   std::string write(std::string_view full, const Value& v) const;
   /// The live object or component a PATH names, as a reference value.
   Read find(std::string_view path) const;
-  /// Replaces {"path": ...} and {"find": ...} inside a step's value with what they stand for, and
-  /// assets written as in scene files ({"clip": "Reload"}) with asset values.
+  /// Replaces {"path": ...} (and {"path": ..., "plus": N}, the value read plus N) and {"find": ...}
+  /// inside a step's value with what they stand for, and assets written as in scene files
+  /// ({"clip": "Reload"}) with asset values.
   Read substitute(const Value& v) const;
+  /// Whether `v` is {"path": ...} or {"path": ..., "plus": ...}: the live value of a member, offset.
+  static bool isPathForm(const Value& v);
 
   /// A short text for a value in messages (objects by name).
   static std::string show(const Value& v);

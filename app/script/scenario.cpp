@@ -7,6 +7,7 @@
 
 #include "app/host/bridge.h"
 #include "app/script/steps.h"
+#include "engine/content/json_file.h"
 
 namespace app::script {
 namespace {
@@ -17,16 +18,17 @@ using engine::Value;
   throw Malformed{"file", reason};
 }
 
+// Read with the content files' limits: a size cap, and a nesting cap that keeps every walk of the
+// document afterwards (value substitution, comparison, printing) from running out of stack.
 Value parseFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) bad("cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return Value::parse(text.str());
-  } catch (const Value::parse_error& e) {
-    bad(std::string("bad JSON: ") + e.what());
-  }
+  engine::content::ProblemList problems;
+  std::optional<Value> doc = engine::content::readJsonFile(file, file.string(), problems);
+  if (doc) return *doc;
+  const engine::content::Problem& p = problems.all().front();
+  if (p.reason == "no such file" || p.reason.rfind("cannot read", 0) == 0) bad("cannot be read");
+  std::string where =
+      p.line ? "line " + std::to_string(p.line) + ", column " + std::to_string(p.column) + ": " : "";
+  bad("bad JSON: " + where + p.reason);
 }
 
 void readHeader(const Value& doc, ScenarioFile& h) {

@@ -30,7 +30,7 @@ std::string trimmed(std::string s) {
 }
 
 bool isPathForm(const Value& v) {
-  return v.is_object() && v.size() == 1 && v.contains("path");
+  return Paths::isPathForm(v);
 }
 
 // Whether every number in a value fits the single-precision fields it may be written to.

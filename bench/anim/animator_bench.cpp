@@ -31,8 +31,8 @@ void BM_AnimatedEnemies(benchmark::State& state) {
   engine::World& world = app.world();
   engine::installAnimation(world);
   engine::installAudio(world);
-  auto controller = engine::AnimatorController::make(
-      engine::anim::parseControllerText(kWalker, "Walker", "Walker").controller);
+  auto controller =
+      engine::AnimatorController::make(*engine::anim::parseControllerText(kWalker, "Walker", "Walker"));
   auto growl = engine::AudioClip::silent("growl", 2.0);
   std::vector<engine::Animator*> animators;
   world.beginBatch();

@@ -1,9 +1,9 @@
 // Frames of the first street (everything the level runs: physics, navigation, animation, the player)
-// with enemies awake and chasing the player, who walks on down the street: Monster4s, or all nine
-// kinds mixed, each with its own tick (walk flags, run switching, the blind stand, Monster5's contacts). The
-// enemies stand packed on a grid around the player's start, all within waking distance; the case's number is
-// how many. One iteration is one frame; every repetition starts from a fresh street and measures the same
-// frames.
+// with enemies awake and chasing the player, held where it stands by the first shooting lesson: Monster4s, or
+// all nine kinds mixed, each with its own tick (walk flags, run switching, the blind stand, Monster5's
+// contacts). The enemies stand packed on a grid around the player's start, all within waking distance; the
+// case's number is how many. One iteration is one frame; every repetition starts from a fresh street and
+// measures the same frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "engine/core/app.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics_system.h"
 #include "game/combat/enemy_kinds.h"
 #include "game/player/button_handler.h"
@@ -92,14 +93,30 @@ double minimum(const std::vector<double>& v) {
   return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
+/// The measured frames, on their own for profilers (callgrind --toggle-collect='*measuredFrames*').
+[[gnu::noinline]] void measuredFrames(benchmark::State& state, engine::World& world) {
+  for (auto _ : state) world.step(kFrame);
+}
+
 void chase(benchmark::State& state, const std::vector<std::string>& kinds) {
   ChasedStreet street(state, int(state.range(0)), kinds);
   if (!street.world) return;
-  for (auto _ : state) street.world->step(kFrame);
+  measuredFrames(state, *street.world);
   state.counters["awake"] = street.awake;
   // Bodies in the physics world, street and player included: one per living enemy.
   if (auto* physics = street.world->system<engine::PhysicsSystem>())
     state.counters["bodies"] = double(physics->backend().bodyCount());
+  // Where the chase stands at the end (the bare loop of bare_chase_bench.cpp reports the same).
+  int walking = 0, biting = 0;
+  for (engine::Component* c : street.world->findComponents(engine::typeOf<engine::NavMeshAgent>())) {
+    auto* agent = static_cast<engine::NavMeshAgent*>(c);
+    walking += agent->velocity().length() > 0.1f;
+    biting += agent->isStopped();
+  }
+  state.counters["walking"] = walking;
+  state.counters["biting"] = biting;
+  if (auto* player = street.world->findWithTag("Player"))
+    state.counters["playerX"] = player->transform().position().x;
 }
 
 void BM_StreetFrameWithChasingMonster4s(benchmark::State& state) {
@@ -109,6 +126,7 @@ BENCHMARK(BM_StreetFrameWithChasingMonster4s)
     ->Arg(0)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(3000)
     ->Iterations(kMeasuredFrames)
     ->ComputeStatistics("min", minimum)
     ->Unit(benchmark::kMillisecond);

@@ -13,9 +13,9 @@ void BM_BakeStreet(benchmark::State& state) {
   settings.tileSize = static_cast<int>(state.range(0));
   int polygons = 0;
   for (auto _ : state) {
-    engine::NavBakeResult r = engine::bakeNavMesh(street, settings);
-    if (!r.mesh) state.SkipWithError(r.error.c_str());
-    polygons = r.mesh ? r.mesh->polygonCount() : 0;
+    auto r = engine::bakeNavMesh(street, settings);
+    if (!r) state.SkipWithError(r.error().c_str());
+    polygons = r ? r->polygonCount() : 0;
     benchmark::DoNotOptimize(polygons);
   }
   state.counters["polygons"] = polygons;
@@ -24,11 +24,11 @@ BENCHMARK(BM_BakeStreet)->Arg(0)->Arg(128)->Unit(benchmark::kMillisecond);
 
 // Reading a stored mesh instead: what loading a shipped scene costs.
 void BM_LoadStoredStreet(benchmark::State& state) {
-  engine::NavBakeResult r = engine::bakeNavMesh(engine::nav_test::street(), {});
-  std::vector<std::uint8_t> bytes = engine::serializeNavMesh(*r.mesh);
+  auto r = engine::bakeNavMesh(engine::nav_test::street(), {});
+  std::vector<std::uint8_t> bytes = engine::serializeNavMesh(*r);
   for (auto _ : state) {
-    engine::NavMeshReadResult back = engine::deserializeNavMesh(bytes, r.mesh->inputHash());
-    benchmark::DoNotOptimize(back.mesh);
+    auto back = engine::deserializeNavMesh(bytes, r->inputHash());
+    benchmark::DoNotOptimize(back);
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }

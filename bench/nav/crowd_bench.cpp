@@ -18,8 +18,8 @@ constexpr int kTickFrames = 12;  // 0.2 s
 
 std::shared_ptr<const engine::NavMesh> streetMesh() {
   static auto mesh = [] {
-    engine::NavBakeResult r = engine::bakeNavMesh(engine::nav_test::street(), {});
-    return std::make_shared<const engine::NavMesh>(std::move(*r.mesh));
+    auto r = engine::bakeNavMesh(engine::nav_test::street(), {});
+    return std::make_shared<const engine::NavMesh>(std::move(*r));
   }();
   return mesh;
 }

@@ -33,8 +33,7 @@ BENCHMARK(BM_EncodeSave);
 
 void BM_DecodeSave(benchmark::State& state) {
   auto bytes = game::encodeSave(fullSave());
-  std::string why;
-  for (auto _ : state) benchmark::DoNotOptimize(game::decodeSave(bytes, &why));
+  for (auto _ : state) benchmark::DoNotOptimize(game::decodeSave(bytes));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_DecodeSave);

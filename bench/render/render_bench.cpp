@@ -16,8 +16,8 @@ struct Screen {
   std::unique_ptr<Renderer> renderer;
   std::string error;
   Screen() {
-    display = Display::open({"render bench", 1280, 720, false, false}, error);
-    if (display) renderer = Renderer::create(findFontFile("DejaVuSans.ttf"), error);
+    display = Display::open({"render bench", 1280, 720, false, false}, &error);
+    if (display) renderer = Renderer::create(findFontFile("DejaVuSans.ttf"), &error);
     if (display) display->setVSync(0);
   }
 };

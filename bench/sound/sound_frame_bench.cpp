@@ -27,7 +27,7 @@ struct Street {
     app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
     app::host::IdMap ids;
     if (!app || !app::host::loadScene(*app, engine::Value("Level1"), ids, &error) ||
-        !out.openOffline(error)) {
+        !out.openOffline(&error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();
     }

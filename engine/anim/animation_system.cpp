@@ -6,13 +6,12 @@ namespace engine {
 
 void AnimationSystem::afterUpdate(World& world) {
   double dt = world.time().deltaTime;
-  for (const Ref<Animator>& ref : animators_)
-    if (Animator* a = ref.get(); a && a->isActiveAndEnabled() && !a->isBeingDestroyed()) a->tick(dt);
-  std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
+  for (Animator* a : animators_)
+    if (a->isActiveAndEnabled() && !a->isBeingDestroyed()) a->tick(dt);
 }
 
 void AnimationSystem::componentRemoved(Component& c) {
-  if (auto* a = dynamic_cast<Animator*>(&c)) std::erase(animators_, Ref<Animator>(a));
+  if (auto* a = dynamic_cast<Animator*>(&c)) std::erase(animators_, a);
 }
 
 AnimationSystem& installAnimation(World& world) {

@@ -16,7 +16,8 @@ class AnimationSystem : public WorldSystem {
 
  private:
   friend class Animator;
-  std::vector<Ref<Animator>> animators_;  // in the order they woke: the same every run
+  // In the order they woke (the same every run); each leaves when it is removed (componentRemoved).
+  std::vector<Animator*> animators_;
 };
 
 /// Adds the AnimationSystem to a world (once).

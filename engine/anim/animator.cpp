@@ -86,6 +86,7 @@ void Animator::awake() {
 // Finds the animated transforms and remembers their own placement, which channels start from.
 void Animator::bind() {
   bound_ = true;
+  placedStructure_ = ~uint64_t(0);
   const auto& targets = machine_->controller().targets;
   targets_.assign(targets.size(), nullptr);
   rest_.assign(targets.size(), {});
@@ -106,8 +107,14 @@ void Animator::tick(double dt) {
   machine_->step(dt);
   anim::evaluatePose(*machine_, rest_, pose_);
   const auto& targets = machine_->controller().targets;
-  for (size_t i = 0; i < targets_.size(); ++i) {
-    Transform* t = targets_[i].get();
+  // A transform goes only with a change of the structure: the handles are looked up again then.
+  if (uint64_t structure = world().structureVersion(); placedStructure_ != structure) {
+    placed_.resize(targets_.size());
+    for (size_t i = 0; i < targets_.size(); ++i) placed_[i] = targets_[i].get();
+    placedStructure_ = structure;
+  }
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    Transform* t = placed_[i];
     if (!t) continue;
     if (targets[i].position) t->setLocalPosition(pose_[i].position);
     if (targets[i].rotation) t->setLocalRotation(pose_[i].rotation);

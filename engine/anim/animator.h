@@ -78,6 +78,9 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorController> controller_;
   std::unique_ptr<anim::StateMachine> machine_;
   std::vector<Ref<Transform>> targets_;  // indexed like the controller's targets
+  // The same, resolved, while the world's structure stays as it was when they were.
+  std::vector<Transform*> placed_;
+  uint64_t placedStructure_ = ~uint64_t(0);
   std::vector<anim::LocalPose> rest_, pose_;
   bool bound_ = false;
   mutable std::set<std::string> warned_;  // names already warned about, one line each

@@ -16,10 +16,10 @@ AssetStore::Loader controllerLoader(std::filesystem::path controllersDir) {
                                            std::string* error) -> std::shared_ptr<Asset> {
     anim::ControllerLoad load = anim::loadControllerFile(dir / (name + ".json"));
     if (!load) {
-      if (error) *error = load.error;
+      if (error) *error = load.error();
       return nullptr;
     }
-    return AnimatorController::make(load.controller);
+    return AnimatorController::make(*load);
   };
 }
 

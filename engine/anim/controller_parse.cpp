@@ -54,11 +54,26 @@ std::string stringOf(const json& j, const std::string& where) {
   return j.get<std::string>();
 }
 
+// Values no controller can mean: a state longer than an hour, played more than a hundred times faster
+// than its length says, left after more than a hundred plays, or a key farther than this from the
+// origin (units, or degrees of rotation).
+constexpr float kMaxStateLength = 3600;
+constexpr float kMaxStateSpeed = 100;
+constexpr float kMaxExitTime = 100;
+constexpr float kMaxKeyValue = 100000;
+
 float numberOf(const json& j, const std::string& where) {
   if (!j.is_number()) fail(where, "must be a number");
   double v = j.get<double>();
-  if (!std::isfinite(v)) fail(where, "must be a finite number");
+  // Finite as the float it is kept in, too: 1e39 is a double but no float.
+  if (!std::isfinite(v) || !std::isfinite(static_cast<float>(v))) fail(where, "must be a finite number");
   return static_cast<float>(v);
+}
+
+float numberUpTo(const json& j, const std::string& where, float most, const char* what) {
+  float v = numberOf(j, where);
+  if (v > most) fail(where, std::to_string(v) + " is more than " + what);
+  return v;
 }
 
 bool boolOf(const json& j, const std::string& where) {
@@ -136,7 +151,12 @@ std::vector<Key> readKeys(const json& j, const std::string& where, float length,
     const json& k = list[i];
     if (!k.is_array() || k.size() != 4) fail(kw, "a key is [time, x, y, z]");
     float t = numberOf(k[0], at(kw, size_t{0}));
-    Vec3 v{numberOf(k[1], at(kw, 1)), numberOf(k[2], at(kw, 2)), numberOf(k[3], at(kw, 3))};
+    float xyz[3];
+    for (size_t c = 1; c <= 3; ++c) {
+      xyz[c - 1] = numberOf(k[c], at(kw, c));
+      if (std::fabs(xyz[c - 1]) > kMaxKeyValue) fail(at(kw, c), "a key value lies within ±100000");
+    }
+    Vec3 v{xyz[0], xyz[1], xyz[2]};
     if (t < 0) fail(kw, "key time must not be negative");
     if (t > length) fail(kw, "key time " + std::to_string(t) + " is past the state's length");
     if (!keys.empty() && t < keys.back().time) fail(kw, "key times must not go backwards");
@@ -170,10 +190,12 @@ StateDef readState(const json& j, const std::string& where, ControllerDef& c) {
   StateDef s;
   s.name = stringOf(member(j, where, "name"), at(where, "name"));
   if (s.name.empty() || s.name == "*") fail(at(where, "name"), "a state needs a name other than \"*\"");
-  if (auto l = j.find("length"); l != j.end()) s.length = numberOf(*l, at(where, "length"));
+  if (auto l = j.find("length"); l != j.end())
+    s.length = numberUpTo(*l, at(where, "length"), kMaxStateLength, "an hour, longer than any state");
   if (s.length <= 0) fail(at(where, "length"), "must be greater than 0");
   if (auto l = j.find("loop"); l != j.end()) s.loop = boolOf(*l, at(where, "loop"));
-  if (auto sp = j.find("speed"); sp != j.end()) s.speed = numberOf(*sp, at(where, "speed"));
+  if (auto sp = j.find("speed"); sp != j.end())
+    s.speed = numberUpTo(*sp, at(where, "speed"), kMaxStateSpeed, "a hundred times the state's own pace");
   if (s.speed < 0) fail(at(where, "speed"), "must not be negative");
   if (auto t = j.find("tracks"); t != j.end()) {
     const json& list = arrayOf(*t, at(where, "tracks"));
@@ -264,7 +286,7 @@ TransitionDef readTransition(const json& j, const std::string& where, const Laye
       t.conditions.push_back(readCondition(list[i], at(at(where, "conditions"), i), c));
   }
   if (auto e = j.find("exitTime"); e != j.end()) {
-    t.exitTime = numberOf(*e, at(where, "exitTime"));
+    t.exitTime = numberUpTo(*e, at(where, "exitTime"), kMaxExitTime, "a hundred plays of the state");
     if (*t.exitTime < 0) fail(at(where, "exitTime"), "must not be negative");
   }
   if (auto s = j.find("canTransitionToSelf"); s != j.end()) {
@@ -314,7 +336,6 @@ std::string stripJsonPrefix(std::string what) {
 }  // namespace
 
 ControllerLoad parseController(const nlohmann::json& doc, const std::string& name, const std::string& file) {
-  ControllerLoad out;
   try {
     expectObject(doc, "");
     allowKeys(doc, "", {"parameters", "layers"});
@@ -324,11 +345,10 @@ ControllerLoad parseController(const nlohmann::json& doc, const std::string& nam
     const json& layers = arrayOf(member(doc, "", "layers"), "layers");
     if (layers.empty()) fail("layers", "a controller needs at least one layer");
     for (size_t i = 0; i < layers.size(); ++i) c->layers.push_back(readLayer(layers[i], at("layers", i), *c));
-    out.controller = std::move(c);
+    return std::shared_ptr<const ControllerDef>(std::move(c));
   } catch (const Failure& f) {
-    out.error = file + ": " + (f.where.empty() ? "document" : f.where) + ": " + f.reason;
+    return engine::fail(file + ": " + (f.where.empty() ? "document" : f.where) + ": " + f.reason);
   }
-  return out;
 }
 
 ControllerLoad parseControllerText(const std::string& text, const std::string& name,
@@ -337,20 +357,14 @@ ControllerLoad parseControllerText(const std::string& text, const std::string& n
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {  // syntax errors, and numbers too large to hold
-    ControllerLoad out;
-    out.error = file + ": " + stripJsonPrefix(e.what());
-    return out;
+    return engine::fail(file + ": " + stripJsonPrefix(e.what()));
   }
   return parseController(doc, name, file);
 }
 
 ControllerLoad loadControllerFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    ControllerLoad out;
-    out.error = file.string() + ": cannot be read";
-    return out;
-  }
+  if (!in) return engine::fail(file.string() + ": cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
   return parseControllerText(text.str(), file.stem().string(), file.string());

@@ -7,14 +7,12 @@
 #include <string>
 
 #include "engine/anim/controller.h"
+#include "engine/core/result.h"
 
 namespace engine::anim {
 
-struct ControllerLoad {
-  std::shared_ptr<const ControllerDef> controller;  ///< null on failure
-  std::string error;                                ///< empty on success
-  explicit operator bool() const { return controller != nullptr; }
-};
+/// A controller read, never null; or the problem, as "FILE: PLACE: reason".
+using ControllerLoad = Result<std::shared_ptr<const ControllerDef>>;
 
 /// Builds a controller named `name` from a parsed document; `file` only names the source in errors.
 ControllerLoad parseController(const nlohmann::json& doc, const std::string& name, const std::string& file);

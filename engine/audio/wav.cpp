@@ -56,13 +56,8 @@ std::string checkFormat(const std::uint8_t* p, std::uint32_t size, Format& f) {
 
 }  // namespace
 
-WavRead readWav(std::span<const std::uint8_t> bytes) {
-  WavRead out;
-  auto refuse = [&](std::string why) {
-    out.error = std::move(why);
-    out.pcm = {};
-    return out;
-  };
+Result<PcmData> readWav(std::span<const std::uint8_t> bytes) {
+  auto refuse = [](std::string why) { return fail(std::move(why)); };
   if (bytes.size() < 12)
     return refuse("too short for a RIFF header (" + std::to_string(bytes.size()) + " bytes)");
   if (!tagIs(bytes.data(), "RIFF") || !tagIs(bytes.data() + 8, "WAVE")) return refuse("not a RIFF WAVE file");
@@ -86,7 +81,7 @@ WavRead readWav(std::span<const std::uint8_t> bytes) {
       if (size % fmt.blockAlign != 0)
         return refuse("'data' chunk of " + std::to_string(size) + " bytes is not a whole number of " +
                       std::to_string(fmt.blockAlign) + "-byte frames");
-      PcmData& pcm = out.pcm;
+      PcmData pcm;
       pcm.sampleRate = static_cast<int>(fmt.rate);
       pcm.channels = fmt.channels;
       pcm.bitsPerSample = fmt.bits;
@@ -100,24 +95,20 @@ WavRead readWav(std::span<const std::uint8_t> bytes) {
         for (std::uint32_t i = 0; i < size / 2; ++i)
           pcm.samples[i] = static_cast<std::int16_t>(u16(d + 2 * i));
       }
-      return out;
+      return pcm;
     }
     pos = body + size + (size & 1);  // chunks are padded to an even length
   }
   return refuse(haveFormat ? "no 'data' chunk" : "no 'fmt ' chunk");
 }
 
-WavRead readWavFile(const std::filesystem::path& file) {
+Result<PcmData> readWavFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    WavRead out;
-    out.error = file.string() + ": cannot be read";
-    return out;
-  }
+  if (!in) return fail(file.string() + ": cannot be read");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  WavRead out = readWav(bytes);
-  if (!out) out.error = file.string() + ": " + out.error;
-  return out;
+  Result<PcmData> pcm = readWav(bytes);
+  if (!pcm) return fail(file.string() + ": " + pcm.error());
+  return pcm;
 }
 
 }  // namespace engine::audio

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine::audio {
 
 struct PcmData {
@@ -23,16 +25,10 @@ struct PcmData {
   double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 };
 
-struct WavRead {
-  PcmData pcm;
-  std::string error;  ///< empty on success
-  explicit operator bool() const { return error.empty(); }
-};
-
 /// Decodes a whole WAV file held in memory. Errors read like "no 'data' chunk".
-WavRead readWav(std::span<const std::uint8_t> bytes);
+Result<PcmData> readWav(std::span<const std::uint8_t> bytes);
 
 /// Reads and decodes a WAV file; errors are prefixed with the file's path.
-WavRead readWavFile(const std::filesystem::path& file);
+Result<PcmData> readWavFile(const std::filesystem::path& file);
 
 }  // namespace engine::audio

@@ -112,12 +112,12 @@ Content::FileEntry& Content::templateEntryFile(const std::string& name) {
 
 const FileDesc* Content::templateFile(const std::string& name, ProblemList& problems, std::string* why) {
   if (std::string bad = checkContentName(name); !bad.empty()) {
-    *why = "template name " + bad;
+    if (why) *why = "template name " + bad;
     return nullptr;
   }
   FileEntry& f = templateEntryFile(name);
   if (!f.exists) {
-    *why = "no template named \"" + name + "\" (" + templateLabel(name) + ")";
+    if (why) *why = "no template named \"" + name + "\" (" + templateLabel(name) + ")";
     return nullptr;
   }
   problems.append(f.problems);
@@ -197,9 +197,12 @@ bool Content::buildScene(World& world, const std::string& name, ProblemList& pro
   sinks_.push_back(&local);
   SceneBuild build(world, *this, SceneBuild::Mode::Scene, f.desc.label, local);
   std::vector<SceneObject*> roots = build.addFile(f.desc);
+  // Known before the components' own checks run, which may ask what the mesh is made of.
+  noNavigation_ = build.navigationExcluded();
   build.finish(options.validate);
   sinks_.pop_back();
   if (!local.empty()) {
+    noNavigation_.clear();
     // Never brought to life: no calls to undo. Roots moved under others by their "parent" go back to
     // the root first, so that the world lets go of every one of them.
     for (SceneObject* r : roots)
@@ -210,7 +213,6 @@ bool Content::buildScene(World& world, const std::string& name, ProblemList& pro
     return false;
   }
   for (const auto& [id, o] : build.topIds()) sceneIds_[id] = o;
-  noNavigation_ = build.navigationExcluded();
   world.endBatch();
   return true;
 }

@@ -41,6 +41,11 @@ class Content : public TemplateSource {
 
   const std::filesystem::path& dir() const { return dir_; }
 
+  /// While set, the asset loaders read every picture, sound and model whole (the checker's way);
+  /// otherwise a load reads what a run needs, headers, and leaves the decoding to whoever draws or plays.
+  void setReadWhole(bool whole) { readWhole_ = whole; }
+  bool readsWhole() const { return readWhole_; }
+
   /// build.json's scene names, read once; a missing or malformed file is a problem.
   const std::vector<std::string>& buildList(ProblemList& problems);
 
@@ -88,6 +93,7 @@ class Content : public TemplateSource {
   static std::string templateLabel(const std::string& name) { return "templates/" + name + ".json"; }
 
  private:
+  bool readWhole_ = false;
   struct FileEntry {
     bool exists = false;
     FileDesc desc;

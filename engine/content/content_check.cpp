@@ -5,9 +5,11 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/content/picture_loader.h"
+#include "engine/content/model_loader.h"
 #include "engine/nav/nav_mesh_file.h"
 #include "engine/nav/scene_navigation.h"
+#include "engine/nav/standing_check.h"
+#include "engine/picture/png_read.h"
 
 namespace engine::content {
 namespace {
@@ -27,6 +29,16 @@ std::string meshLabel(const std::string& scene) {
 
 // A world that never runs: its batch is opened and never closed, so that what is built in it never
 // comes to life.
+// Every asset a checked scene or template names is read whole, as a host that draws and plays it would.
+struct ReadingWhole {
+  explicit ReadingWhole(Content& c) : content(c), was(c.readsWhole()) { c.setReadWhole(true); }
+  ~ReadingWhole() { content.setReadWhole(was); }
+  ReadingWhole(const ReadingWhole&) = delete;
+  ReadingWhole& operator=(const ReadingWhole&) = delete;
+  Content& content;
+  bool was;
+};
+
 struct DeadWorld {
   World world;
   DeadWorld() { world.beginBatch(); }
@@ -83,11 +95,31 @@ void checkAssetFiles(const Content& content, ProblemList& problems) {
       return error.empty() ? std::string("cannot be read") : error;
     };
   };
-  sweep("pictures", ".png", [](const std::filesystem::path& file) {
-    int w = 0, h = 0;
-    return readPngSize(file, w, h);
+  std::uint64_t pictureBytes = 0;
+  sweep("pictures", ".png", [&](const std::filesystem::path& file) {
+    Result<picture::Size> size = picture::checkPngFile(file);
+    if (size) pictureBytes += picture::decodedBytes(std::uint64_t(size->width), std::uint64_t(size->height));
+    return size.error();
   });
-  sweep("sounds", ".wav", byLoader(clipLoader(content.dir() / "sounds")));
+  // Each picture a phone takes, and all of them together too.
+  if (pictureBytes > picture::kMaxBytes)
+    problems.add({"pictures", 0, 0, "", "", "",
+                  "the pictures decode to " + std::to_string(pictureBytes >> 20) +
+                      " MiB together, more than the " + std::to_string(picture::kMaxBytes >> 20) +
+                      " MiB a phone gives them"});
+  // A run reads only the headers of the pictures inside models; the check decodes every one.
+  const auto models = byLoader(modelLoader(content.dir() / "models", [] { return true; }));
+  sweep("models", ".glb", models);
+  sweep("models", ".gltf", models);
+  // A clip is loaded from its headers alone and decoded where it is played: here it is decoded whole.
+  auto decodeClip = [](const std::filesystem::path& file) {
+    std::string error;
+    std::shared_ptr<AudioClip> clip = readClipFile(file, &error);
+    if (!clip) return error;
+    return clip->decode().error();
+  };
+  sweep("sounds", ".ogg", decodeClip);
+  sweep("sounds", ".wav", decodeClip);
   sweep("controllers", ".json", byLoader(controllerLoader(content.dir() / "controllers")));
 }
 
@@ -107,15 +139,38 @@ std::vector<std::string> templateFileNames(const Content& content) {
   return jsonNames(content.dir() / "templates");
 }
 
-ProblemList checkScene(Content& content, const std::string& name) {
+ProblemList checkScene(Content& content, const std::string& name, StoredMeshCheck mesh) {
+  ReadingWhole whole(content);
   ProblemList problems;
   DeadWorld dead;
-  if (content.buildScene(dead.world, name, problems)) checkStoredMeshOf(content, name, dead.world, problems);
+  // As a load would see it: the build list and the scene's own name and build index, for the checks
+  // that compare a scene with the others.
+  ProblemList ignored;
+  const std::vector<std::string>& build = content.buildList(ignored);
+  dead.world.setBuildList(build);
+  auto listed = std::find(build.begin(), build.end(), name);
+  int index = listed != build.end() ? static_cast<int>(listed - build.begin()) : -1;
+  if (std::optional<int> own = content.inlineBuildIndex(name)) index = *own;
+  dead.world.setActiveScene({name, index});
+  // Where things may stand: on the mesh stored for the scene when it is current, as loading uses it.
+  dead.world.addSystem(std::make_unique<StandingCheck>(
+      dead.world, [&content] { return content.navigationExcluded(); },
+      [&content, name](const SceneNavInput& input) -> std::optional<NavMesh> {
+        auto file = content.storedMeshFile(name);
+        std::error_code ec;
+        if (!file || !std::filesystem::exists(*file, ec)) return std::nullopt;
+        auto stored = loadNavMesh(*file, input.inputHash);
+        if (!stored) return std::nullopt;
+        return *std::move(stored);
+      }));
+  if (content.buildScene(dead.world, name, problems) && mesh == StoredMeshCheck::Report)
+    checkStoredMeshOf(content, name, dead.world, problems);
   return problems;
 }
 
 CheckResult checkContent(Content& content) {
   CheckResult r;
+  ReadingWhole whole(content);
   const std::vector<std::string>& build = content.buildList(r.problems);
   std::vector<std::string> scenes = sceneFileNames(content);
   for (const std::string& name : build)
@@ -160,12 +215,12 @@ std::optional<Baked> bakeScene(Content& content, const std::string& name, Proble
     }
     return skipped;
   }
-  NavBakeResult baked = bakeNavMesh(input.geometry, input.settings);
-  if (!baked.mesh) {
-    problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error});
+  auto baked = bakeNavMesh(input.geometry, input.settings);
+  if (!baked) {
+    problems.add({meshLabel(name), 0, 0, "", "", "", "bake failed: " + baked.error()});
     return std::nullopt;
   }
-  if (std::string why = saveNavMesh(*baked.mesh, *file); !why.empty()) {
+  if (std::string why; !saveNavMesh(*baked, *file, &why)) {
     problems.add({meshLabel(name), 0, 0, "", "", "", why});
     return std::nullopt;
   }

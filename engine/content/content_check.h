@@ -24,9 +24,17 @@ struct CheckResult {
 /// current app, whose asset loaders it uses), stored navigation meshes included.
 CheckResult checkContent(Content& content);
 
-/// Checks one scene as loading would, and its stored navigation mesh when it has one. A host runs
-/// this before it starts a scene: a scene with problems is never started.
-ProblemList checkScene(Content& content, const std::string& name);
+/// Whether checkScene looks at the scene's stored navigation mesh too.
+enum class StoredMeshCheck {
+  Report,  ///< a stored mesh that is out of date or unreadable is a problem (`shamble check`)
+  Leave,   ///< left to loading, which warns and bakes the scene instead (a host starting the scene)
+};
+
+/// Checks one scene as loading would, and its stored navigation mesh when it has one and `mesh` says
+/// so. A host runs this (with Leave) before it starts a scene: a scene with problems is never started,
+/// while a damaged stored mesh is only a slower start.
+ProblemList checkScene(Content& content, const std::string& name,
+                       StoredMeshCheck mesh = StoredMeshCheck::Report);
 
 /// What `bakeScene` did with a scene.
 struct Baked {

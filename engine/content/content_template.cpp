@@ -32,8 +32,8 @@ std::string resolve(Value& v, World& world, const std::unordered_map<uint64_t, O
   if (!v.is_object()) return {};
   Form f = formOf(v);
   if (f.kind == FormKind::Find) {
-    std::string why;
-    auto path = parseFindPath(f.text, &why);
+    auto path = parseFindPath(f.text);
+    std::string why = path.error();
     Object* o = path ? resolveFindPath(world, *path, nullptr, &why) : nullptr;
     if (!o) return "find \"" + f.text + "\": " + why;
     v = value::ref(o->id());

@@ -72,12 +72,10 @@ const TypeInfo* findComponentClass(std::string_view name, std::string* error) {
   return t;
 }
 
-std::optional<FindPath> parseFindPath(std::string_view text, std::string* error, bool classes) {
+Result<FindPath> parseFindPath(std::string_view text, bool classes) {
   FindPath p;
-  if (text.empty()) {
-    setError(error, "empty path");
-    return std::nullopt;
-  }
+  if (text.empty()) return fail("empty path");
+  const auto malformed = [&] { return fail("malformed path \"" + std::string(text) + "\""); };
   std::string_view rest;
   if (text.front() == '#') {
     p.kind = FindPath::Kind::Id;
@@ -91,51 +89,44 @@ std::optional<FindPath> parseFindPath(std::string_view text, std::string* error,
   } else {
     // A class by itself: registered classes only (the transform is every object's, never the one).
     p.kind = FindPath::Kind::Type;
+    std::string why;
     if (classes) {
       p.component = TypeRegistry::instance().find(text);
-      if (!p.component) setError(error, "unknown class \"" + std::string(text) + "\"");
+      if (!p.component) why = "unknown class \"" + std::string(text) + "\"";
     } else if (text != "Transform") {
-      p.component = findComponentClass(text, error);
+      p.component = findComponentClass(text, &why);
     } else {
-      setError(error, "unknown component \"Transform\"");
+      why = "unknown component \"Transform\"";
     }
-    if (!p.component) return std::nullopt;
+    if (!p.component) return fail(std::move(why));
     return p;
   }
   std::size_t colon = rest.find(':');
   std::string_view head = rest.substr(0, colon);
   if (colon != std::string_view::npos) {
     std::string_view type = rest.substr(colon + 1);
-    if (type.empty() || type.find(':') != std::string_view::npos) {
-      setError(error, "malformed path \"" + std::string(text) + "\"");
-      return std::nullopt;
-    }
-    p.component = findComponentClass(type, error);
-    if (!p.component) return std::nullopt;
+    if (type.empty() || type.find(':') != std::string_view::npos) return malformed();
+    std::string why;
+    p.component = findComponentClass(type, &why);
+    if (!p.component) return fail(std::move(why));
   }
   if (p.kind == FindPath::Kind::Id) {
     std::size_t slash = head.find('/');
     if (slash != std::string_view::npos) {
       p.child = std::string(head.substr(slash + 1));
       head = head.substr(0, slash);
-      if (p.child.empty() || p.child.back() == '/' || p.child.find("//") != std::string::npos) {
-        setError(error, "malformed path \"" + std::string(text) + "\"");
-        return std::nullopt;
-      }
+      if (p.child.empty() || p.child.back() == '/' || p.child.find("//") != std::string::npos)
+        return malformed();
     }
   }
-  if (head.empty()) {
-    setError(error, "malformed path \"" + std::string(text) + "\"");
-    return std::nullopt;
-  }
+  if (head.empty()) return malformed();
   p.key = std::string(head);
   return p;
 }
 
 Found findPath(const World& world, std::string_view text, const FindContext& context) {
-  std::string why;
-  std::optional<FindPath> path = parseFindPath(text, &why, context.statics);
-  if (!path) return notFound(why, true);
+  Result<FindPath> path = parseFindPath(text, context.statics);
+  if (!path) return notFound(path.error(), true);
   return findParsed(world, *path, context);
 }
 

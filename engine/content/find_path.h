@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
 #include "engine/core/world.h"
 
 namespace engine::content {
@@ -28,9 +29,9 @@ struct FindPath {
 /// A component class by name (`Transform` too); null with `error` set when there is none.
 const TypeInfo* findComponentClass(std::string_view name, std::string* error);
 
-/// Parses a path; none with `error` set when it is malformed or names an unknown class. With
-/// `classes`, a class path may name any registered class, component or not (for its statics).
-std::optional<FindPath> parseFindPath(std::string_view text, std::string* error, bool classes = false);
+/// Parses a path; refused when it is malformed or names an unknown class. With `classes`, a class path
+/// may name any registered class, component or not (for its statics).
+Result<FindPath> parseFindPath(std::string_view text, bool classes = false);
 
 /// How `#id` paths find their object (ids belong to a file or a scenario, not to the world).
 using IdLookup = std::function<SceneObject*(const std::string& id)>;

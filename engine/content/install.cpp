@@ -35,6 +35,22 @@ AssetStore::Loader checkedName(const char* kind, const std::filesystem::path& di
   };
 }
 
+// A clip loader that, while `whole` says so, decodes every clip it loads.
+AssetStore::Loader wholeClips(AssetStore::Loader load, ReadWhole whole) {
+  return [load = std::move(load), whole = std::move(whole)](const std::string& name,
+                                                            std::string* error) -> std::shared_ptr<Asset> {
+    std::shared_ptr<Asset> asset = load(name, error);
+    if (auto clip = std::dynamic_pointer_cast<const AudioClip>(asset); clip && whole()) {
+      Result<std::shared_ptr<const audio::PcmData>> samples = clip->decode();
+      if (!samples && clip->audible()) {
+        if (error) *error = samples.error();
+        return nullptr;
+      }
+    }
+    return asset;
+  };
+}
+
 }  // namespace
 
 std::shared_ptr<Content> install(App& app, const std::filesystem::path& dir, ProblemList& problems) {
@@ -55,10 +71,15 @@ std::shared_ptr<Content> install(App& app, const std::filesystem::path& dir, Pro
                    [content](const std::string& name, std::string* error) -> std::shared_ptr<Asset> {
                      return content->loadTemplate(name, error);
                    });
-  assets.setLoader("clip", checkedName("clip", dir, clipLoader(dir / "sounds")));
-  assets.setLoader("sprite", spriteLoader(dir / "pictures"));
-  assets.setLoader("texture", textureLoader(dir / "pictures"));
-  assets.setLoader("model", modelLoader(dir / "models"));
+  // Runs read the headers of pictures, sounds and models' pictures; the checker (readsWhole) all of them.
+  ReadWhole whole = [weak = std::weak_ptr<Content>(content)] {
+    auto c = weak.lock();
+    return c && c->readsWhole();
+  };
+  assets.setLoader("clip", checkedName("clip", dir, wholeClips(clipLoader(dir / "sounds"), whole)));
+  assets.setLoader("sprite", spriteLoader(dir / "pictures", whole));
+  assets.setLoader("texture", textureLoader(dir / "pictures", whole));
+  assets.setLoader("model", modelLoader(dir / "models", whole));
   assets.setLoader("controller", checkedName("controller", dir, controllerLoader(dir / "controllers")));
 
   World& world = app.world();

@@ -4,9 +4,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
+#include "engine/content/json_file.h"
+#include "engine/content/problem.h"
 #include "engine/content/value_forms.h"
+#include "engine/picture/png_read.h"
 #include "engine/visual/model.h"
 
 namespace engine::content {
@@ -22,6 +27,62 @@ bool readBeside(std::vector<unsigned char>* out, std::string* err, const std::st
     return false;
   }
   return tinygltf::ReadWholeFile(out, err, path, nullptr);
+}
+
+// A model's pictures are read as every picture is (engine/picture): PNG only, at most kMaxSide a side,
+// and no more than kMaxBytes for all of one model's pictures together, refused before they are decoded.
+struct PictureRead {
+  const tinygltf::Model* gltf;  // being read: its buffers and views are there before its pictures
+  bool whole = false;           // decode now (the checker), or keep the file for the first draw
+  std::uint64_t left = picture::kMaxBytes;
+};
+
+bool readPicture(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+                 const unsigned char* bytes, int size, void* user) {
+  auto* read = static_cast<PictureRead*>(user);
+  auto fail = [&](const std::string& why) {
+    if (err) *err += "picture " + std::to_string(index) + ": " + why;
+    return false;
+  };
+  // The glTF reader hands a picture in a buffer view over without looking whether the view lies inside
+  // its buffer: that is looked at here, before a byte is read.
+  if (image->bufferView >= 0) {
+    const tinygltf::BufferView& view = read->gltf->bufferViews[std::size_t(image->bufferView)];
+    const std::vector<unsigned char>& data = read->gltf->buffers[std::size_t(view.buffer)].data;
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+      return fail("its buffer view reaches past the end of its buffer");
+  }
+  if (size < 0 || !bytes) return fail("no bytes");
+  if (read->whole) {
+    Result<picture::Rgba> rgba = picture::decodePng({bytes, std::size_t(size)}, read->left);
+    if (rgba.error() == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
+    if (!rgba) return fail(rgba.error());
+    read->left -= rgba->pixels.size();
+    image->width = rgba->width;
+    image->height = rgba->height;
+    image->component = 4;
+    image->bits = 8;
+    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    image->image = std::move(rgba->pixels);
+    return true;
+  }
+  // Its header now; its pixels when the model is first drawn (a headless run never decodes them).
+  Result<picture::Size> header = picture::readPngHeader({bytes, std::size_t(size)});
+  if (header.error() == "not a PNG file") return fail("not a PNG picture (a model's pictures are PNG)");
+  if (!header) return fail(header.error());
+  std::uint64_t decoded = picture::decodedBytes(std::uint64_t(header->width), std::uint64_t(header->height));
+  if (decoded > read->left)
+    return fail("picture size " + std::to_string(header->width) + " x " + std::to_string(header->height) +
+                " does not fit in the memory left for pictures");
+  read->left -= decoded;
+  image->width = header->width;
+  image->height = header->height;
+  image->component = 4;
+  image->bits = 8;
+  image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  image->as_is = true;  // the bytes below are the PNG file itself
+  image->image.assign(bytes, bytes + size);
+  return true;
 }
 
 struct Reader {
@@ -131,6 +192,8 @@ struct Reader {
     for (size_t i = 0; i < n; ++i) {
       ModelVertex v;
       v.position = place.transformPoint({pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]});
+      if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.position.z))
+        return fail("a node's placement takes its vertices past any number");
       if (!nor.empty())
         v.normal = place.transformVector({nor[3 * i], nor[3 * i + 1], nor[3 * i + 2]}).normalized();
       if (!uv.empty()) v.u = uv[2 * i], v.v = uv[2 * i + 1];
@@ -209,6 +272,12 @@ struct Reader {
   bool materials() {
     for (const tinygltf::Image& image : gltf.images) {
       ModelImage m;
+      if (image.as_is) {  // a PNG picture, read by readPicture from its header
+        m.width = image.width, m.height = image.height;
+        m.png = image.image;
+        out.images.push_back(std::move(m));
+        continue;
+      }
       if (image.width <= 0 || image.height <= 0 || image.bits != 8 || image.component < 1 ||
           image.component > 4 || image.image.size() != size_t(image.width) * image.height * image.component)
         return fail("picture \"" + image.name + "\" is not an 8-bit picture");
@@ -263,9 +332,132 @@ struct Reader {
 
 }  // namespace
 
-AssetStore::Loader modelLoader(fs::path modelsDir) {
-  return [dir = modelsDir.lexically_normal()](const std::string& name,
-                                              std::string* error) -> std::shared_ptr<Asset> {
+std::shared_ptr<Model> readModel(std::span<const std::uint8_t> bytes, bool binary, const fs::path& modelsDir,
+                                 const std::string& shown, std::string* error, bool whole) {
+  auto report = [&](const std::string& why) -> std::shared_ptr<Model> {
+    if (error) *error = shown + ": " + why;
+    return nullptr;
+  };
+  if (bytes.size() > kMaxModelBytes)
+    return report(std::to_string(bytes.size()) + " bytes, more than a model may hold");
+  fs::path dir = modelsDir.lexically_normal();
+  tinygltf::TinyGLTF reader;
+  tinygltf::FsCallbacks files{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readBeside,
+                              &tinygltf::WriteWholeFile, &dir};
+  reader.SetFsCallbacks(files);
+  tinygltf::Model gltf;
+  PictureRead pictures{&gltf, whole};
+  reader.SetImageLoader(&readPicture, &pictures);
+  std::string err, warn;
+  auto length = static_cast<unsigned int>(bytes.size());
+  bool ok = binary
+                ? reader.LoadBinaryFromMemory(&gltf, &err, &warn, bytes.data(), length, dir.string())
+                : reader.LoadASCIIFromString(&gltf, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                             length, dir.string());
+  if (!ok) {
+    for (std::size_t at; (at = err.find(dir.string() + "/")) != std::string::npos;)
+      err.replace(at, dir.string().size() + 1, dir.filename().string() + "/");
+    while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
+    return report("not a glTF 2.0 model" + (err.empty() ? "" : " (" + err + ")"));
+  }
+  auto model = std::make_shared<engine::Model>();
+  Reader r{gltf, *model, {}};
+  if (!r.read()) return report(r.error.empty() ? "unreadable" : r.error);
+  return model;
+}
+
+namespace {
+
+std::uint32_t le32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
+}
+
+// The names a scene's mesh renderers are checked against, from the file's JSON alone (a .glb's first
+// chunk): its parts, found as readModel finds them, and its materials, with the plain one last.
+std::shared_ptr<Model> readModelNames(std::span<const std::uint8_t> bytes, bool binary,
+                                      const std::string& shown, std::string* error) {
+  auto report = [&](const std::string& why) -> std::shared_ptr<Model> {
+    if (error) *error = shown + ": " + why;
+    return nullptr;
+  };
+  if (bytes.size() > kMaxModelBytes)
+    return report(std::to_string(bytes.size()) + " bytes, more than a model may hold");
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (binary) {
+    constexpr std::uint32_t kJsonChunk = 0x4E4F534A;  // "JSON"
+    if (bytes.size() < 20 || std::memcmp(bytes.data(), "glTF", 4) != 0 || le32(bytes.data() + 4) != 2 ||
+        le32(bytes.data() + 16) != kJsonChunk || le32(bytes.data() + 12) > bytes.size() - 20)
+      return report("not a glTF 2.0 model");
+    text = text.substr(20, le32(bytes.data() + 12));
+  }
+  ProblemList problems;
+  std::optional<Value> doc = parseJsonText(text, shown, problems);
+  if (!doc || !doc->is_object()) return report("not a glTF 2.0 model");
+  const Value empty = Value::array();
+  auto list = [&](const char* key) -> const Value& {
+    auto it = doc->find(key);
+    return it != doc->end() && it->is_array() ? *it : empty;
+  };
+  auto text_of = [](const Value& v, const char* key) {
+    auto it = v.find(key);
+    return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  auto index_of = [](const Value& v, const char* key) {
+    auto it = v.find(key);
+    return it != v.end() && it->is_number_integer() ? it->get<long long>() : -1LL;
+  };
+  const Value& nodes = list("nodes");
+  const Value& meshes = list("meshes");
+  auto model = std::make_shared<Model>();
+  std::string why;
+  auto node = [&](auto& self, long long index, int depth) -> bool {
+    if (index < 0 || index >= static_cast<long long>(nodes.size()))
+      return why = "a node names no such node", false;
+    if (depth > 64) return why = "nodes nest too deep (or in a loop)", false;
+    const Value& n = nodes[std::size_t(index)];
+    if (!n.is_object()) return why = "a node names no such node", false;
+    if (long long mesh = index_of(n, "mesh"); n.contains("mesh")) {
+      if (mesh < 0 || mesh >= static_cast<long long>(meshes.size()))
+        return why = "a node names no such mesh", false;
+      ModelPart part;
+      std::string own = text_of(n, "name"), meshName = meshes[std::size_t(mesh)].is_object()
+                                                           ? text_of(meshes[std::size_t(mesh)], "name")
+                                                           : "";
+      part.name = !own.empty() ? own : !meshName.empty() ? meshName : "mesh" + std::to_string(mesh);
+      model->parts.push_back(std::move(part));
+    }
+    if (auto it = n.find("children"); it != n.end() && it->is_array())
+      for (const Value& child : *it)
+        if (!self(self, child.is_number_integer() ? child.get<long long>() : -1, depth + 1)) return false;
+    return true;
+  };
+  const Value& scenes = list("scenes");
+  if (scenes.empty()) {
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      if (!node(node, static_cast<long long>(i), 0)) return report(why);
+  } else {
+    long long scene = index_of(*doc, "scene");
+    if (scene < 0) scene = 0;
+    if (scene >= static_cast<long long>(scenes.size()) || !scenes[std::size_t(scene)].is_object())
+      return report("the default scene does not exist");
+    if (auto it = scenes[std::size_t(scene)].find("nodes");
+        it != scenes[std::size_t(scene)].end() && it->is_array())
+      for (const Value& n : *it)
+        if (!node(node, n.is_number_integer() ? n.get<long long>() : -1, 0)) return report(why);
+  }
+  if (model->parts.empty()) return report("no meshes");
+  for (const Value& m : list("materials"))
+    model->materials.push_back({m.is_object() ? text_of(m, "name") : "", {}, -1});
+  model->materials.push_back({"", Color{1, 1, 1, 1}, -1});  // as readModel: the plain one last
+  return model;
+}
+
+}  // namespace
+
+AssetStore::Loader modelLoader(fs::path modelsDir, std::function<bool()> whole) {
+  return [dir = modelsDir.lexically_normal(), whole](const std::string& name,
+                                                     std::string* error) -> std::shared_ptr<Asset> {
     auto report = [&](const std::string& why) {
       if (error) *error = why;
       return nullptr;
@@ -278,24 +470,33 @@ AssetStore::Loader modelLoader(fs::path modelsDir) {
     std::string shown = (dir.filename() / file.filename()).string();
     if (!fs::is_regular_file(file, ec))
       return report("no model " + (dir.filename() / (name + ".glb")).string());
-    tinygltf::TinyGLTF reader;
-    tinygltf::FsCallbacks files{&tinygltf::FileExists, &tinygltf::ExpandFilePath, &readBeside,
-                                &tinygltf::WriteWholeFile, const_cast<fs::path*>(&dir)};
-    reader.SetFsCallbacks(files);
-    tinygltf::Model gltf;
-    std::string err, warn;
-    bool ok = binary ? reader.LoadBinaryFromFile(&gltf, &err, &warn, file.string())
-                     : reader.LoadASCIIFromFile(&gltf, &err, &warn, file.string());
-    if (!ok) {
-      for (std::size_t at; (at = err.find(file.string())) != std::string::npos;)
-        err.replace(at, file.string().size(), shown);
-      while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
-      return report(shown + ": not a glTF 2.0 model" + (err.empty() ? "" : " (" + err + ")"));
+    auto size = fs::file_size(file, ec);
+    if (!ec && size > kMaxModelBytes)
+      return report(shown + ": " + std::to_string(size) + " bytes, more than a model may hold");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return report(shown + ": cannot be read");
+    if (whole && whole()) {
+      std::shared_ptr<Model> model = readModel(bytes, binary, dir, shown, error, true);
+      if (model) model->file = file;
+      return model;
     }
-    auto model = std::make_shared<engine::Model>();
+    // A run reads the names; whoever draws the model reads the rest, once.
+    std::shared_ptr<Model> model = readModelNames(bytes, binary, shown, error);
+    if (!model) return model;
     model->file = file;
-    Reader r{gltf, *model, {}};
-    if (!r.read()) return report(shown + ": " + (r.error.empty() ? "unreadable" : r.error));
+    model->setReadWhole([file, binary, dir, shown](std::string* why) -> std::shared_ptr<const Model> {
+      std::ifstream again(file, std::ios::binary);
+      std::vector<std::uint8_t> all((std::istreambuf_iterator<char>(again)),
+                                    std::istreambuf_iterator<char>());
+      if (!again && !again.eof()) {
+        if (why) *why = shown + ": cannot be read";
+        return nullptr;
+      }
+      std::shared_ptr<Model> read = readModel(all, binary, dir, shown, why);
+      if (read) read->file = file;
+      return read;
+    });
     return model;
   };
 }

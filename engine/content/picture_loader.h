@@ -1,21 +1,19 @@
 #pragma once
 // Asset-store loaders for sprites and textures (engine/ui's picture assets): NAME is read from
-// `picturesDir`/NAME.png. The whole file is decoded once (a PNG of a sane size whose every row and chunk
-// reads); errors name the file.
+// `picturesDir`/NAME.png: its header (engine/picture: a picture a phone's graphics take), or, while
+// `whole` says so (the checker), the whole file, every row and chunk of it. Whoever draws the picture
+// decodes it, once. Errors name the file.
 #include <filesystem>
+#include <functional>
 
 #include "engine/ui/ui_assets.h"
 
 namespace engine::content {
 
-/// Most pixels on a side of a picture.
-constexpr int kMaxPictureSide = 16384;
+/// Whether a loader reads its files whole now (null: headers only).
+using ReadWhole = std::function<bool()>;
 
-AssetStore::Loader spriteLoader(std::filesystem::path picturesDir);
-AssetStore::Loader textureLoader(std::filesystem::path picturesDir);
-
-/// Reads the size of a PNG file, decoding it whole to be sure it is not damaged; "" on success, otherwise why
-/// it is not a usable picture.
-std::string readPngSize(const std::filesystem::path& file, int& width, int& height);
+AssetStore::Loader spriteLoader(std::filesystem::path picturesDir, ReadWhole whole = {});
+AssetStore::Loader textureLoader(std::filesystem::path picturesDir, ReadWhole whole = {});
 
 }  // namespace engine::content

@@ -325,9 +325,8 @@ std::string SceneBuild::convert(const Value& in, const FieldInfo& field, Scope& 
         out = Value();
         return {};
       }
-      std::string why;
-      auto path = parseFindPath(f.text, &why);
-      if (!path) return why;
+      auto path = parseFindPath(f.text);
+      if (!path) return path.error();
       if (path->kind != FindPath::Kind::Id && mode_ == Mode::Template) {
         out = in;
         deferred = true;
@@ -337,6 +336,7 @@ std::string SceneBuild::convert(const Value& in, const FieldInfo& field, Scope& 
         auto it = scope.ids.find(id);
         return it == scope.ids.end() ? nullptr : it->second;
       };
+      std::string why;
       Object* o = resolveFindPath(world_, *path, ids, &why);
       if (!o) return "find \"" + f.text + "\": " + why;
       out = value::ref(o->id());

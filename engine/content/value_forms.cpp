@@ -65,9 +65,7 @@ std::string checkForms(const Value& v) {
     }
     case FormKind::Find: {
       if (!v["find"].is_string()) return "\"find\" takes a path (a string)";
-      std::string error;
-      if (!parseFindPath(f.text, &error)) return error;
-      return {};
+      return parseFindPath(f.text).error();
     }
     case FormKind::Asset: {
       if (!v[f.assetKind].is_string()) return inQuotes(f.assetKind) + " takes a name (a string)";

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/reflect.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,21 @@ App::App(const AppConfig& config)
   if (!dataDir_.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
-    settings_.open(dataDir_ / "settings.json", [this](const std::string& line) { warn(line); });
+    std::string why;
+    switch (dataLock_.tryHold(dataDir_, &why)) {
+      case FolderLock::State::Held:
+        removeStaleTemporaries(dataDir_);  // what interrupted writes left; no other game writes here now
+        break;
+      case FolderLock::State::HeldElsewhere:
+        ownsDataFolder_ = false;
+        warn("warning: another game is running on the data folder " + dataDir_.string() +
+             "; this one plays without saving (progress and settings last until it closes)");
+        break;
+      case FolderLock::State::Unavailable:
+        break;  // a read-only folder: every write reports its own failure
+    }
+    settings_.open(
+        dataDir_ / "settings.json", [this](const std::string& line) { warn(line); }, ownsDataFolder_);
   }
   world_ = std::make_unique<World>(this);
 }
@@ -41,7 +56,9 @@ App* App::currentOrNull() {
   return g_current;
 }
 
-void App::log(const std::string& line) {
+void App::log(const std::string& text) {
+  // Lines may quote a damaged file or a path: whatever their bytes, the log holds valid UTF-8.
+  std::string line = validUtf8(text);
   logLines_.push_back(line);
   if (logSink_) logSink_(line);
   trace("log " + line);
@@ -51,7 +68,7 @@ void App::trace(const std::string& event) {
   if (!traceSink_) return;
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%9.4f ", world_ ? world_->time().time : 0.0);
-  traceSink_(stamp + event);
+  traceSink_(stamp + validUtf8(event));
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/durable_file.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/core/world.h"
@@ -22,7 +23,8 @@ struct ScreenInsets {
 };
 
 struct AppConfig {
-  /// The persistent data folder (save file, settings store). Created when missing.
+  /// The persistent data folder (save file, settings store). Created when missing, and held while the
+  /// app lives (FolderLock): a second app on a folder another holds reads its files but writes none.
   std::filesystem::path dataDir;
   uint64_t seed = 1;
   int screenWidth = 1280, screenHeight = 720;
@@ -47,6 +49,10 @@ class App {
   /// The persistent data folder, without a trailing separator.
   std::string persistentDataPath() const { return dataDir_.string(); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  /// Whether this app may write the data folder's files: it holds the folder, or the folder cannot be
+  /// locked at all (then writes go ahead and report their own failures). False while another game holds
+  /// it: this one then plays without saving, its settings kept in memory only.
+  bool ownsDataFolder() const { return ownsDataFolder_; }
 
   // Log: the game's lines, kept for tests and passed to the host's sink.
   void log(const std::string& line);
@@ -82,6 +88,8 @@ class App {
  private:
   App* previous_;
   std::filesystem::path dataDir_;
+  FolderLock dataLock_;
+  bool ownsDataFolder_ = true;
   AssetStore assets_;
   Settings settings_;
   Random random_;

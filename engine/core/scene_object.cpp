@@ -109,4 +109,10 @@ Component* SceneObject::getComponentInParent(const TypeInfo& type) const {
   return nullptr;
 }
 
+void SceneObject::setLayer(int l) {
+  if (l == layer_) return;
+  layer_ = l;
+  if (world_) ++world_->structureVersion_;
+}
+
 }  // namespace engine

@@ -29,7 +29,8 @@ class SceneObject final : public Object {
   void setTag(std::string t) { tag_ = std::move(t); }
   bool compareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void setLayer(int l) { layer_ = l; }
+  /// A new layer moves the world's structure version on (what physics found for the object's colliders).
+  void setLayer(int l);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

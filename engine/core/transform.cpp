@@ -96,8 +96,10 @@ void Transform::setPosition(Vec3 world) {
 
 void Transform::setRotation(Quat world) {
   Transform* p = parent();
-  localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
-  moved();
+  Quat local = (p ? p->rotation().inverse() * world : world).normalized();
+  if (sameBits(local, localRotation_)) return;
+  localRotation_ = local;
+  changedLocal();
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorld) {
@@ -132,7 +134,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
   else if (self.world_)
     self.world_->roots_.push_back(std::move(owned));
   // Below a new parent the old world values no longer hold, even when the local ones stay.
-  moved();
+  changedLocal();
 
   if (keepWorld) {
     setPosition(pos);

@@ -3,6 +3,7 @@
 // World values are kept once worked out: a change to a transform marks it and everything below it
 // stale, and the next question works them out again, parents first, with the same arithmetic.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -17,18 +18,27 @@ class Transform final : public Component {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
+  // Setting the value a transform already holds (bit for bit) changes nothing: an animation track at
+  // rest, or an agent standing still, neither marks the world values below stale nor counts as a change.
   void setLocalPosition(Vec3 p) {
+    if (sameBits(p, localPosition_)) return;
     localPosition_ = p;
-    moved();
+    changedLocal();
   }
   void setLocalRotation(Quat q) {
-    localRotation_ = q.normalized();
-    moved();
+    q = q.normalized();
+    if (sameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    changedLocal();
   }
   void setLocalScale(Vec3 s) {
+    if (sameBits(s, localScale_)) return;
     localScale_ = s;
-    moved();
+    changedLocal();
   }
+  /// Moves on whenever the local position, rotation or scale, or the parent, changes (not when only
+  /// an ancestor moves): what a system worked out from the local values holds while it stays.
+  uint32_t localChanges() const { return localChanges_; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -69,6 +79,14 @@ class Transform final : public Component {
 
   /// This transform's world placement changed (its own or its parent's): it and its descendants are stale.
   void moved();
+  void changedLocal() {
+    ++localChanges_;
+    moved();
+  }
+  template <class T>
+  static bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
   void refreshTurn() const;
   void refreshPosition() const;
   void refreshMatrix() const;
@@ -78,10 +96,12 @@ class Transform final : public Component {
   }
   const Mat4& worldToLocal() const;
 
-  Vec3 localPosition_;
+  // The local values and their change count share the object's first cache line (with the component's
+  // own header): what a physics step asks of an unchanged body part.
   Quat localRotation_;
+  Vec3 localPosition_;
+  uint32_t localChanges_ = 0;
   Vec3 localScale_ = Vec3::one();
-
   mutable uint8_t stale_ = kAll;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_;

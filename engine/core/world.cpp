@@ -398,6 +398,7 @@ void World::forgetComponent(Component& c) {
 }
 
 void World::deleteObject(SceneObject& o) {
+  ++structureVersion_;
   std::function<void(SceneObject&)> forget = [&](SceneObject& x) {
     for (size_t i = x.components_.size(); i-- > 0;) forgetComponent(*x.components_[i]);
     for (auto& ch : x.children_) forget(*ch);
@@ -410,6 +411,7 @@ void World::deleteObject(SceneObject& o) {
 }
 
 void World::deleteComponent(Component& c) {
+  ++structureVersion_;
   forgetComponent(c);
   auto& list = c.object().components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -492,12 +494,22 @@ SceneObject* World::find(std::string_view name) const {
 }
 
 std::vector<Component*> World::findComponents(const TypeInfo& type, bool includeInactive) const {
+  FoundComponents& found = found_[&type];
+  if (found.version != structureVersion_) {
+    // Components come, go and change objects only with the structure version; being active does not.
+    found.all.clear();
+    auto walk = [&](auto& self, const SceneObject& o) -> void {
+      for (auto& c : o.components())
+        if (!c->isBeingDestroyed() && c->typeInfo().isA(type)) found.all.push_back(c.get());
+      for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
+    };
+    for (size_t i = 0; i < roots_.size(); ++i) walk(walk, *roots_[i]);
+    found.version = structureVersion_;
+  }
   std::vector<Component*> out;
-  forEachObject([&](SceneObject& o) {
-    if (!includeInactive && !o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-      if (!c->isBeingDestroyed() && c->typeInfo().isA(type)) out.push_back(c.get());
-  });
+  out.reserve(found.all.size());
+  for (Component* c : found.all)
+    if (includeInactive || c->object().activeInHierarchy()) out.push_back(c);
   return out;
 }
 

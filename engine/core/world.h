@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -100,7 +101,8 @@ class World {
   /// The first active object with the name.
   SceneObject* find(std::string_view name) const;
   /// Every component of the type (or derived), on active objects unless `includeInactive`, in hierarchy
-  /// order.
+  /// order. What a walk of the hierarchy found is kept per type until the structure version moves on,
+  /// so asking every frame costs a walk of the matches only.
   std::vector<Component*> findComponents(const TypeInfo& type, bool includeInactive = false) const;
   template <class T>
   T* findComponent(bool includeInactive = false) const {
@@ -166,8 +168,8 @@ class World {
   /// Engine events for tracing (objects made and removed, delayed calls, scene loads).
   void trace(const std::string& event) const;
 
-  /// Moves on whenever an object gets a new parent or a component, or a component or object is
-  /// marked for removal: what a system found by walking the hierarchy holds while it stays.
+  /// Moves on whenever an object gets a new parent, a component or a layer, or a component or object
+  /// is marked for removal or removed: what a system found by walking the hierarchy holds while it stays.
   uint64_t structureVersion() const { return structureVersion_; }
 
  private:
@@ -230,6 +232,12 @@ class World {
   std::vector<Component*> destroyComponentQueue_;
   uint64_t order_ = 0;
   uint64_t structureVersion_ = 0;
+  // findComponents: every component of a type, active or not, as of a structure version.
+  struct FoundComponents {
+    uint64_t version = ~uint64_t(0);
+    std::vector<Component*> all;
+  };
+  mutable std::unordered_map<const TypeInfo*, FoundComponents> found_;
   std::vector<SystemEntry> systems_;
   std::vector<std::string> buildList_;
   SceneBuilder sceneBuilder_;

@@ -100,47 +100,37 @@ std::vector<float> triangleBounds(const NavGeometry& geometry) {
 
 }  // namespace
 
-NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& settings) {
-  NavBakeResult result;
-  if (std::string bad = settings.validate(); !bad.empty()) {
-    result.error = "bad bake settings: " + bad;
-    return result;
-  }
-  if (!geometry.allFinite()) {
-    result.error = "the geometry has a coordinate that is not a finite number";
-    return result;
-  }
+Result<NavMesh> bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& settings) {
+  if (std::string bad = settings.validate(); !bad.empty()) return fail("bad bake settings: " + bad);
+  if (!geometry.allFinite()) return fail("the geometry has a coordinate that is not a finite number");
   const std::uint64_t inputHash = navBakeInputHash(geometry.hash(), settings);
   if (geometry.empty()) {
-    result.mesh.emplace(std::make_unique<nav_internal::NavMeshData>());
-    result.mesh->data().settings = settings;
-    result.mesh->data().inputHash = inputHash;
-    return result;
+    NavMesh nothing(std::make_unique<nav_internal::NavMeshData>());
+    nothing.data().settings = settings;
+    nothing.data().inputHash = inputHash;
+    return nothing;
   }
 
   Grid grid = planGrid(geometry, settings);
-  if (grid.tileCells == 0 && std::max(grid.width, grid.height) > NavBakeSettings::kMaxSoloCells) {
-    result.error = "the scene is too wide for one tile";
-    return result;
-  }
+  if (grid.tileCells == 0 && std::max(grid.width, grid.height) > NavBakeSettings::kMaxSoloCells)
+    return fail("the scene is too wide for one tile");
   const int tileBits = bitsFor(grid.tilesX * grid.tilesY);
   // Detour's 32-bit polygon references leave 22 bits for the tile and the polygon within it.
-  if (tileBits > 14) {
-    result.error = "the scene needs " + std::to_string(grid.tilesX * grid.tilesY) +
-                   " tiles, more than 16384; bake with a larger cellSize or tileSize";
-    return result;
-  }
+  if (tileBits > 14)
+    return fail("the scene needs " + std::to_string(grid.tilesX * grid.tilesY) +
+                " tiles, more than 16384; bake with a larger cellSize or tileSize");
 
   const std::vector<float> triBounds = triangleBounds(geometry);
   std::vector<TileBlob> tiles;
+  std::string error;
   for (int ty = 0; ty < grid.tilesY; ++ty) {
     for (int tx = 0; tx < grid.tilesX; ++tx) {
       TileSpec layout = tileSpec(grid, settings, tx, ty);
       float border = static_cast<float>(layout.borderCells) * settings.cellSize;
       TileBlob blob;
       if (!nav_internal::buildTile(geometry, trianglesIn(triBounds, layout, border), settings, layout, &blob,
-                                   &result.error))
-        return result;
+                                   &error))
+        return fail(std::move(error));
       if (blob.size > 0) tiles.push_back(std::move(blob));
     }
   }
@@ -151,9 +141,9 @@ NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& se
   params.tileWidth = params.tileHeight = static_cast<float>(tileCells) * settings.cellSize;
   params.maxTiles = 1 << tileBits;
   params.maxPolys = 1 << (22 - tileBits);
-  auto data = nav_internal::composeNavMesh(params, std::move(tiles), settings, inputHash, &result.error);
-  if (data) result.mesh.emplace(std::move(data));
-  return result;
+  auto data = nav_internal::composeNavMesh(params, std::move(tiles), settings, inputHash, &error);
+  if (!data) return fail(std::move(error));
+  return NavMesh(std::move(data));
 }
 
 }  // namespace engine

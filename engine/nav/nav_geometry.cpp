@@ -90,9 +90,9 @@ bool NavGeometry::allFinite() const {
 
 std::uint64_t NavGeometry::hash() const {
   nav_internal::Fnv1a h;
-  h.value(vertices_.size());
+  h.value(std::uint64_t{vertices_.size()});  // the same on 32- and 64-bit builds (the web)
   h.bytes(vertices_.data(), vertices_.size() * sizeof(float));
-  h.value(indices_.size());
+  h.value(std::uint64_t{indices_.size()});
   h.bytes(indices_.data(), indices_.size() * sizeof(int));
   return h.digest();
 }

@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/nav/standing_check.h"
 
 namespace engine {
 
@@ -36,6 +37,12 @@ void NavMeshAgent::reflect(TypeBuilder<NavMeshAgent>& t) {
         if (!(a.stoppingDistance >= 0)) report("stoppingDistance", "must not be negative");
         if (!(a.radius > 0)) report("radius", "must be positive");
         if (!(a.height > 0)) report("height", "must be positive");
+        // Where it is put down is where it starts walking from.
+        if (const auto* standing = a.world().system<StandingCheck>();
+            standing && a.object().activeInHierarchy() && a.radius > 0)
+          if (std::string why = standing->whyNot(a.transform().position(), &a.object(), a.radius);
+              !why.empty())
+            report("", "the agent's object " + why);
       });
 }
 

@@ -76,10 +76,8 @@ bool getSettings(Reader& r, NavBakeSettings* s) {
   return ok;
 }
 
-NavMeshReadResult refuse(std::string why) {
-  NavMeshReadResult r;
-  r.error = std::move(why);
-  return r;
+Failure<std::string> refuse(std::string why) {
+  return fail(std::move(why));
 }
 
 std::string hex(std::uint64_t v) {
@@ -118,8 +116,8 @@ std::vector<std::uint8_t> serializeNavMesh(const NavMesh& mesh) {
   return std::move(w.out);
 }
 
-NavMeshReadResult deserializeNavMesh(std::span<const std::uint8_t> bytes,
-                                     std::optional<std::uint64_t> expectedInputHash) {
+Result<NavMesh> deserializeNavMesh(std::span<const std::uint8_t> bytes,
+                                   std::optional<std::uint64_t> expectedInputHash) {
   Reader r(bytes);
   const std::uint8_t* magic = r.take(sizeof kMagic);
   if (!magic || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return refuse("not a navigation mesh file");
@@ -176,31 +174,29 @@ NavMeshReadResult deserializeNavMesh(std::span<const std::uint8_t> bytes,
   std::string error;
   auto data = nav_internal::composeNavMesh(params, std::move(tiles), settings, inputHash, &error);
   if (!data) return refuse(error);
-  NavMeshReadResult result;
-  result.mesh.emplace(std::move(data));
-  return result;
+  return NavMesh(std::move(data));
 }
 
-std::string saveNavMesh(const NavMesh& mesh, const std::filesystem::path& path) {
+bool saveNavMesh(const NavMesh& mesh, const std::filesystem::path& path, std::string* error) {
   std::vector<std::uint8_t> bytes = serializeNavMesh(mesh);
   std::error_code ec;
   // Beside its scene: a folder that is not there is a wrong path, not one to make.
-  if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ec))
-    return path.string() + ": cannot write (no folder " + path.parent_path().string() + ")";
-  std::string error;
-  if (!engine::writeFileAtomically(path, std::string(bytes.begin(), bytes.end()), &error)) return error;
-  return {};
+  if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ec)) {
+    if (error) *error = path.string() + ": cannot write (no folder " + path.parent_path().string() + ")";
+    return false;
+  }
+  return engine::writeFileAtomically(path, std::string(bytes.begin(), bytes.end()), error);
 }
 
-NavMeshReadResult loadNavMesh(const std::filesystem::path& path,
-                              std::optional<std::uint64_t> expectedInputHash) {
+Result<NavMesh> loadNavMesh(const std::filesystem::path& path,
+                            std::optional<std::uint64_t> expectedInputHash) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return refuse(path.string() + ": cannot be read");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return refuse(path.string() + ": read failed");
-  NavMeshReadResult r = deserializeNavMesh(bytes, expectedInputHash);
-  if (!r.mesh) r.error = path.string() + ": " + r.error;
-  return r;
+  Result<NavMesh> mesh = deserializeNavMesh(bytes, expectedInputHash);
+  if (!mesh) return refuse(path.string() + ": " + mesh.error());
+  return mesh;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/nav/nav_mesh.h"
 
 namespace engine {
@@ -19,24 +20,19 @@ namespace engine {
 /// Format version written by this build; files of any other version are refused.
 constexpr std::uint32_t kNavMeshFileVersion = 1;
 
-struct NavMeshReadResult {
-  std::optional<NavMesh> mesh;  ///< set when the bytes held a sound mesh of the expected input
-  std::string error;            ///< why it was refused, otherwise
-};
-
 std::vector<std::uint8_t> serializeNavMesh(const NavMesh& mesh);
 
 /// Reads a stored mesh. Refuses, with the reason, bytes of another format or version, damaged
 /// or truncated bytes, and (when `expectedInputHash` is given) a mesh baked from other input.
-NavMeshReadResult deserializeNavMesh(std::span<const std::uint8_t> bytes,
-                                     std::optional<std::uint64_t> expectedInputHash = std::nullopt);
+Result<NavMesh> deserializeNavMesh(std::span<const std::uint8_t> bytes,
+                                   std::optional<std::uint64_t> expectedInputHash = std::nullopt);
 
 /// Writes the mesh to `path` through a temporary file beside it, so that a failed write never
-/// leaves half a mesh behind. Returns an empty string, or the reason it failed.
-std::string saveNavMesh(const NavMesh& mesh, const std::filesystem::path& path);
+/// leaves half a mesh behind. False, with the reason in `error` (when given), when it cannot.
+bool saveNavMesh(const NavMesh& mesh, const std::filesystem::path& path, std::string* error);
 
 /// `deserializeNavMesh` of a file; the reason names the file.
-NavMeshReadResult loadNavMesh(const std::filesystem::path& path,
-                              std::optional<std::uint64_t> expectedInputHash = std::nullopt);
+Result<NavMesh> loadNavMesh(const std::filesystem::path& path,
+                            std::optional<std::uint64_t> expectedInputHash = std::nullopt);
 
 }  // namespace engine

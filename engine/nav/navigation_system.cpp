@@ -38,23 +38,23 @@ std::shared_ptr<const NavMesh> NavigationSystem::obtainMesh(World& world) {
   if (std::optional<std::filesystem::path> stored = locator_ ? locator_(world.activeScene()) : std::nullopt) {
     std::error_code ec;
     if (std::filesystem::exists(*stored, ec)) {
-      NavMeshReadResult r = loadNavMesh(*stored, in.inputHash);
-      if (r.mesh) {
+      auto r = loadNavMesh(*stored, in.inputHash);
+      if (r) {
         origin_ = NavMeshOrigin::Stored;
         world.trace("navmesh stored " + scene);
-        return std::make_shared<const NavMesh>(std::move(*r.mesh));
+        return std::make_shared<const NavMesh>(std::move(*r));
       }
-      warn(world, r.error + "; baking the scene instead");
+      warn(world, r.error() + "; baking the scene instead");
     }
   }
   origin_ = NavMeshOrigin::Baked;
-  NavBakeResult r = bakeNavMesh(in.geometry, in.settings);
-  if (!r.mesh) {
-    warn(world, "scene \"" + scene + "\" could not be baked: " + r.error);
+  auto r = bakeNavMesh(in.geometry, in.settings);
+  if (!r) {
+    warn(world, "scene \"" + scene + "\" could not be baked: " + r.error());
     return std::make_shared<const NavMesh>();
   }
-  world.trace("navmesh baked " + scene + " (" + std::to_string(r.mesh->polygonCount()) + " polygons)");
-  return std::make_shared<const NavMesh>(std::move(*r.mesh));
+  world.trace("navmesh baked " + scene + " (" + std::to_string(r->polygonCount()) + " polygons)");
+  return std::make_shared<const NavMesh>(std::move(*r));
 }
 
 void NavigationSystem::prepare(World& world) {
@@ -111,26 +111,30 @@ void NavigationSystem::afterUpdate(World& world) {
     prepare(world);
   }
   const float dt = static_cast<float>(world.time().deltaTime);
-  std::erase_if(agents_, [](const Ref<NavMeshAgent>& r) { return !r.get(); });
-  for (const auto& ref : agents_) {
-    NavMeshAgent& a = *ref.get();
-    NavAgentParams p = a.params();
-    if (!(p == a.applied_)) {
-      crowd_->setParams(a.id_, p);
-      a.applied_ = p;
+  // Each agent and its transform, looked up once a frame.
+  live_.clear();
+  std::erase_if(agents_, [&](const Ref<NavMeshAgent>& r) {
+    NavMeshAgent* a = r.get();
+    if (a) live_.push_back({a, &a->transform()});
+    return !a;
+  });
+  for (auto [a, t] : live_) {
+    NavAgentParams p = a->params();
+    if (!(p == a->applied_)) {
+      crowd_->setParams(a->id_, p);
+      a->applied_ = p;
     }
-    Vec3 at = a.transform().position();
-    if (crowd_->isOnMesh(a.id_) && (horizontalDistance(at, a.placed_) > kTeleportDistance ||
-                                    std::fabs(at.y - a.placed_.y) > 2 * a.height))
-      crowd_->warp(a.id_, at);
+    Vec3 at = t->position();
+    if (crowd_->isOnMesh(a->id_) && (horizontalDistance(at, a->placed_) > kTeleportDistance ||
+                                     std::fabs(at.y - a->placed_.y) > 2 * a->height))
+      crowd_->warp(a->id_, at);
   }
   crowd_->update(dt);
-  for (const auto& ref : agents_) follow(*ref.get(), dt);
+  for (auto [a, t] : live_) follow(*a, *t, dt);
 }
 
-void NavigationSystem::follow(NavMeshAgent& a, float dt) {
+void NavigationSystem::follow(NavMeshAgent& a, Transform& t, float dt) {
   if (!crowd_->isOnMesh(a.id_)) return;
-  Transform& t = a.transform();
   a.placed_ = crowd_->position(a.id_);
   t.setPosition(a.placed_);
   Vec3 v = crowd_->velocity(a.id_);

@@ -60,14 +60,15 @@ class NavigationSystem final : public WorldSystem {
   void leave(NavMeshAgent& agent);
   void place(NavMeshAgent& agent);
   std::shared_ptr<const NavMesh> obtainMesh(World& world);
-  void follow(NavMeshAgent& agent, float dt);
+  void follow(NavMeshAgent& agent, Transform& placement, float dt);
 
   std::vector<Ref<SceneObject>> excluded_;
   MeshLocator locator_;
   std::shared_ptr<const NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;
   NavMeshOrigin origin_ = NavMeshOrigin::None;
-  std::vector<Ref<NavMeshAgent>> agents_;  // enabled agents, in the order they came
+  std::vector<Ref<NavMeshAgent>> agents_;                   // enabled agents, in the order they came
+  std::vector<std::pair<NavMeshAgent*, Transform*>> live_;  // this frame's, with their transforms
 };
 
 /// Adds the navigation system to a world (once; later calls return the same one).

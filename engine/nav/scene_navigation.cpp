@@ -56,8 +56,8 @@ void addCollider(NavGeometry& g, const Collider& c) {
 
 }  // namespace
 
-SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObject>>& excluded) {
-  SceneNavInput in;
+void forEachStaticSolid(const World& world, const std::vector<Ref<SceneObject>>& excluded,
+                        const std::function<void(const Collider&)>& visit) {
   std::set<const SceneObject*> out;
   for (const auto& ref : excluded)
     if (SceneObject* o = ref.get()) out.insert(o);
@@ -71,9 +71,14 @@ SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObjec
         moves = movesWithABody(o);
         checkedBody = true;
       }
-      if (!moves) addCollider(in.geometry, *c);
+      if (!moves) visit(*c);
     }
   });
+}
+
+SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObject>>& excluded) {
+  SceneNavInput in;
+  forEachStaticSolid(world, excluded, [&](const Collider& c) { addCollider(in.geometry, c); });
 
   bool anyAgent = false;
   for (Component* c : world.findComponents(typeOf<NavMeshAgent>(), true)) {
@@ -89,7 +94,7 @@ SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObjec
   return in;
 }
 
-NavBakeResult bakeSceneNavMesh(const World& world, const std::vector<Ref<SceneObject>>& excluded) {
+Result<NavMesh> bakeSceneNavMesh(const World& world, const std::vector<Ref<SceneObject>>& excluded) {
   SceneNavInput in = sceneNavInput(world, excluded);
   return bakeNavMesh(in.geometry, in.settings);
 }
@@ -108,11 +113,11 @@ StoredMeshStatus checkStoredMesh(const std::filesystem::path& meshFile, std::uin
     status.reason = meshFile.string() + ": no stored navigation mesh";
     return status;
   }
-  NavMeshReadResult r = loadNavMesh(meshFile);
-  if (!r.mesh) {
+  auto r = loadNavMesh(meshFile);
+  if (!r) {
     status.state = StoredMeshState::Unreadable;
-    status.reason = r.error;
-  } else if (r.mesh->inputHash() != inputHash) {
+    status.reason = r.error();
+  } else if (r->inputHash() != inputHash) {
     status.state = StoredMeshState::OutOfDate;
     status.reason = meshFile.string() + ": out of date: the scene's static geometry or agents have changed";
   } else {

@@ -9,6 +9,7 @@
 // of the scene's NavMeshAgents (0.5 and 2 when it has none).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace engine {
 
 class World;
 class SceneObject;
+class Collider;
 
 struct SceneNavInput {
   NavGeometry geometry;
@@ -26,11 +28,15 @@ struct SceneNavInput {
   std::uint64_t inputHash = 0;  ///< navBakeInputHash of the two: what a stored mesh must match
 };
 
+/// Calls `visit` with each of the world's static solid colliders, in the order the mesh takes them.
+void forEachStaticSolid(const World& world, const std::vector<Ref<SceneObject>>& excluded,
+                        const std::function<void(const Collider&)>& visit);
+
 /// What the world's current objects make a mesh of.
 SceneNavInput sceneNavInput(const World& world, const std::vector<Ref<SceneObject>>& excluded = {});
 
 /// Bakes the world's current objects (takes 0.1-0.25 s for a street).
-NavBakeResult bakeSceneNavMesh(const World& world, const std::vector<Ref<SceneObject>>& excluded = {});
+Result<NavMesh> bakeSceneNavMesh(const World& world, const std::vector<Ref<SceneObject>>& excluded = {});
 
 /// Where a scene file's mesh is stored: beside it, "NAME.navmesh" for "NAME.json".
 std::filesystem::path storedMeshPath(const std::filesystem::path& sceneFile);

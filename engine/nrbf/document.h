@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/nrbf/format.h"
 
 namespace engine::nrbf {
@@ -165,22 +166,8 @@ struct Error {
   std::string message() const;
 };
 
-/// Either a value or the reason there is none.
+/// Either a value or the refusal.
 template <class T>
-class Result {
- public:
-  Result(T value) : v_(std::move(value)) {}      // NOLINT: implicit by design
-  Result(Error error) : v_(std::move(error)) {}  // NOLINT
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() { return std::get<0>(v_); }
-  const T& value() const { return std::get<0>(v_); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  const Error& error() const { return std::get<1>(v_); }
-
- private:
-  std::variant<T, Error> v_;
-};
+using Result = engine::Result<T, Error>;
 
 }  // namespace engine::nrbf

@@ -67,7 +67,7 @@ class Parser {
   Parser(std::span<const std::uint8_t> bytes, const ReadOptions& options) : in_(bytes), options_(options) {}
 
   Result<Document> run() {
-    if (!header() || !body() || !checkReferences()) return in_.error();
+    if (!header() || !body() || !checkReferences()) return engine::fail(in_.error());
     return std::move(doc_);
   }
 
@@ -567,7 +567,7 @@ Result<Document> read(std::span<const std::uint8_t> bytes, const ReadOptions& op
   try {
     return Parser(bytes, options).run();
   } catch (const std::bad_alloc&) {
-    return Error{0, "not enough memory to hold the stream's objects"};
+    return engine::fail(Error{0, "not enough memory to hold the stream's objects"});
   }
 }
 

@@ -17,7 +17,8 @@ class GraphWriter {
 
   Result<std::vector<std::uint8_t>> run() {
     if (!doc_.find(doc_.rootId))
-      return Error{0, "the root object id " + std::to_string(doc_.rootId) + " is not in the document"};
+      return engine::fail(
+          Error{0, "the root object id " + std::to_string(doc_.rootId) + " is not in the document"});
     bool isNew = false;
     std::int32_t root = idFor(doc_.rootId, isNew);
     out_.header(root);
@@ -27,7 +28,7 @@ class GraphWriter {
       queue_.pop_front();
       object(id);
     }
-    if (failed_) return error_;
+    if (failed_) return engine::fail(error_);
     flushNulls();
     out_.messageEnd();
     return out_.take();

@@ -34,6 +34,9 @@ class Camera final : public Component {
   float nearPlane = 0.3f;  ///< world units ("near" in scene files)
   float farPlane = 1000;   ///< world units ("far" in scene files)
   ViewportRect viewport;
+  /// World units the picture is drawn from away from the camera object, for a shake: only the drawing
+  /// adds it; rays through the screen, screen points and everything else use the object's own place.
+  Vec3 viewOffset;
 
   /// The enabled camera on the first active object tagged "MainCamera"; nullptr when there is none.
   static Camera* main(World& world);

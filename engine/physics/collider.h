@@ -11,6 +11,8 @@
 namespace engine {
 
 class Rigidbody;
+class Transform;
+struct KinematicGroup;
 
 class Collider : public Component {
   SHAMBLE_COMPONENT(Collider)
@@ -30,6 +32,15 @@ class Collider : public Component {
 
  private:
   friend class PhysicsSystem;
+  // What a step looks at first, in the object's first cache line. A body part right below the root of
+  // its shared body, as last synced: later steps pass it by while the structure and the bodies (the
+  // system's epoch), its transform's local values, the root's scale and its own fields stay as they
+  // were, and only re-place it when its transform alone changed (see PhysicsSystem::syncCollider).
+  bool appliedTrigger_ = false;
+  uint32_t syncedEpoch_ = 0;
+  const KinematicGroup* syncedGroup_ = nullptr;
+  const Transform* placement_ = nullptr;  // its object's transform, while the system holds it
+  uint32_t syncedChanges_ = 0, syncedScale_ = 0;
   PhysicsSystem* system_ = nullptr;  // while enabled on an active object in a world with physics
   Rigidbody* attached_ = nullptr;    // reset by the physics system before the rigid body goes
   // The rigid body the hierarchy gave when last asked, and when that was.
@@ -39,8 +50,8 @@ class Collider : public Component {
   physics::BodyId staticBody_;  // the collider's own body while no rigid body holds it
   physics::Pose staticPose_;    // where that body was last placed
   physics::ShapeDesc appliedShape_;
-  bool appliedTrigger_ = false;
   int appliedLayer_ = 0;
+  physics::ShapeDesc syncedFields_;  // shapeFor at the last full sync of a body part (beside the fields)
 };
 
 class BoxCollider final : public Collider {

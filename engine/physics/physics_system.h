@@ -42,8 +42,10 @@ struct KinematicGroup {
   Vec3 rootPosition;   // the root's placement then, which the parts' shapes are relative to
   Quat rootRotation;
   Vec3 rootScale{1, 1, 1};
+  uint32_t scaleChanges = 0;  // moves on when rootScale does
   int members = 0;
   uint64_t placedInSync = 0;
+  uint64_t rootCheckedStructure = ~uint64_t(0);  // the root was last seen alive in this structure
 };
 
 class PhysicsSystem final : public WorldSystem {
@@ -96,19 +98,27 @@ class PhysicsSystem final : public WorldSystem {
   void syncCollider(Collider& c);
   void syncColliderShape(const Collider& c, physics::ShapeDesc& out) const;
   void writeBack();
+  /// Moves on whenever the structure or the bodies did since it was last asked.
+  uint32_t epoch();
+  /// Colliders' full sync (syncCollider passes unchanged body parts by).
+  void syncColliderFully(Collider& c);
   void dispatch();
   RaycastHit toHit(const physics::RayHit& h) const;
 
   physics::PhysicsWorld backend_;
-  std::vector<Rigidbody*> bodies_;    // enabled rigid bodies, in the order they came
-  std::vector<Collider*> colliders_;  // enabled colliders, in the order they came
-  std::vector<Collider*> fresh_;      // those that came since the last step
-  bool attachmentsDirty_ = false;     // a rigid body or collider came or went
+  std::vector<Rigidbody*> bodies_;     // enabled rigid bodies, in the order they came
+  std::vector<Rigidbody*> ownBodies_;  // those with a body of their own (not in a group), in that order
+  uint64_t ownBodiesVersion_ = ~uint64_t(0);  // bodiesVersion_ when ownBodies_ was made
+  std::vector<Collider*> colliders_;          // enabled colliders, in the order they came
+  std::vector<Collider*> fresh_;              // those that came since the last step
+  bool attachmentsDirty_ = false;             // a rigid body or collider came or went
   std::unordered_map<const SceneObject*, std::unique_ptr<KinematicGroup>> groups_;  // by root
-  uint64_t syncs_ = 0;
+  uint64_t syncs_ = 0;  // syncTransforms calls, so a group is placed once in each
+  // Moves on when a rigid body or a group comes or goes, or a body changes group.
   uint64_t bodiesVersion_ = 0;
-  World* world_ = nullptr;  // the world whose components came  // moves on when a rigid body or a group comes
-                            // or goes  // syncTransforms calls, so a group is placed once in each
+  World* world_ = nullptr;  // the world whose components came
+  uint32_t epoch_ = 1;
+  uint64_t epochStructure_ = ~uint64_t(0), epochBodies_ = ~uint64_t(0);
 };
 
 /// Adds the physics system to a world (once; later calls do nothing).

@@ -1,6 +1,7 @@
 #pragma once
 // Plain values that cross the physics world's boundary: handles, descriptions, query results and
 // contact events. Everything is in world units (metres), seconds and kilograms.
+#include <compare>
 #include <cstdint>
 
 #include "engine/core/math.h"

@@ -79,6 +79,8 @@ class PhysicsWorld {
   const ShapeDesc* shape(ColliderId collider) const;
   /// Changes size, kind or placement in the body's frame (for a moved child or a new scale).
   void setShape(ColliderId collider, const ShapeDesc& shape);
+  /// setShape for a collider whose geometry stays: only its centre and rotation in its body change.
+  void placeCollider(ColliderId collider, Vec3 center, Quat rotation);
   /// Hands a collider to another body, placed by `shape` in that body's frame. The collider keeps its
   /// id, its settings and the contacts it still has after the next step.
   void setBody(ColliderId collider, BodyId body, const ShapeDesc& shape);

@@ -45,18 +45,21 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsSystem;
+  // What a step looks at first, in the object's first cache line. While kinematic, a body part shares
+  // one physics body with the other kinematic parts of its object's parent (see PhysicsSystem); body_
+  // is then none, and while the structure and the bodies stand (the system's epoch `groupEpoch_`) and
+  // it still joins, a step only places the group.
+  KinematicGroup* group_ = nullptr;
+  uint32_t groupEpoch_ = 0;
+  int triggers_ = 0;    // trigger colliders attached (as last applied)
+  bool mover_ = false;  // has asked for movePosition: keeps a body of its own
+  bool moveRequested_ = false;
   PhysicsSystem* system_ = nullptr;  // while enabled on an active object in a world with physics
   physics::BodyId body_;
   // What the physics world was last told, to notice changes of the fields and of the transform.
   physics::BodyDesc applied_;
   physics::Pose lastPose_;
-  bool moveRequested_ = false;
-  bool mover_ = false;  // has asked for movePosition: keeps a body of its own
-  int triggers_ = 0;    // trigger colliders attached (as last applied)
-  int colliders_ = 0;   // colliders attached
-  // While kinematic, a body part shares one physics body with the other kinematic parts of its
-  // object's parent (see PhysicsSystem); body_ is then none.
-  KinematicGroup* group_ = nullptr;
+  int colliders_ = 0;  // colliders attached
   // What the hierarchy said when last asked (see PhysicsSystem::groupFor).
   uint64_t checkedStructure_ = ~uint64_t(0), checkedBodies_ = 0;
   KinematicGroup* headsGroup_ = nullptr;  // the group at its own object

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/picture/png_read.h"
 #include "engine/ui/ui_assets.h"
 #include "engine/visual/model.h"
 
@@ -9,10 +10,19 @@ namespace engine::present {
 
 namespace render = engine::render;
 
-render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& part,
+render::MeshId ModelCache::mesh(const engine::Model& named, const std::string& part,
                                 const std::string& material) {
-  auto key = std::make_tuple(&model, part, material);
+  auto key = std::make_tuple(&named, part, material);
   if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  // A run's model holds names only: the rest is read now, the first time it is drawn.
+  std::string unread;
+  const engine::Model* whole = named.whole(&unread);
+  if (!whole) {
+    warnings_.push_back(unread);
+    meshes_.emplace(key, 0);
+    return 0;
+  }
+  const engine::Model& model = *whole;
   const engine::ModelPart* p = model.part(part);
   render::MeshId id = 0;
   if (p) {
@@ -36,7 +46,18 @@ render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& p
           const engine::ModelImage& image = model.images[mat.image];
           render::RgbaImage rgba;
           rgba.width = image.width, rgba.height = image.height, rgba.pixels = image.rgba;
-          it = modelImages_.emplace(imageKey, renderer_.addTexture(rgba, true)).first;
+          std::string error;
+          if (!image.png.empty()) {  // decoded here, the one time it is drawn
+            Result<picture::Rgba> decoded = picture::decodePng(image.png);
+            if (decoded)
+              rgba.width = decoded->width, rgba.height = decoded->height,
+              rgba.pixels = std::move(decoded->pixels);
+            else
+              error = "picture " + std::to_string(mat.image) + ": " + decoded.error();
+          }
+          render::TextureId made = error.empty() ? renderer_.addTexture(rgba, true, &error) : 0;
+          if (!made) warnings_.push_back(model.file.string() + ": " + error);
+          it = modelImages_.emplace(imageKey, made).first;
         }
         texture = it->second;
       }
@@ -51,13 +72,13 @@ render::MeshId ModelCache::mesh(const engine::Model& model, const std::string& p
 render::TextureId ModelCache::worldTexture(const engine::Texture& texture) {
   std::string key = texture.file.string();
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-  render::RgbaImage image;
-  std::string error;
+  Result<render::RgbaImage> image = render::loadPng(texture.file);
+  std::string error = image.error();
   render::TextureId id = 0;
-  if (render::loadPng(texture.file, image, error))
-    id = renderer_.addTexture(image, true);
-  else
-    warnings_.push_back(error);
+  if (image) id = renderer_.addTexture(*image, true, &error);
+  if (!id)
+    warnings_.push_back(error.rfind(texture.file.string(), 0) == 0 ? error
+                                                                   : texture.file.string() + ": " + error);
   textures_.emplace(key, id);
   return id;
 }

@@ -12,7 +12,7 @@ bool mainCameraView(engine::World& world, engine::render::CameraView& view) {
   engine::Camera* camera = engine::Camera::main(world);
   if (!camera) return false;
   const engine::Transform& t = camera->object().transform();
-  view.position = t.position();
+  view.position = t.position() + camera->viewOffset;  // a shake moves the picture, not the camera
   view.rotation = t.rotation();
   view.fieldOfView = camera->fieldOfView;
   view.nearPlane = camera->nearPlane;

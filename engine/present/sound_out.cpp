@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <utility>
 
 #include "engine/audio/audio_system.h"
@@ -39,6 +40,21 @@ SoundOut::SoundOut(engine::World& world, engine::AudioSystem& system, engine::au
 
 SoundOut::~SoundOut() {
   for (auto& [source, t] : tracked_) out_.stop(t.voice);
+  for (const Fading& f : fading_) out_.stop(f.voice);
+}
+
+void SoundOut::fadeTails(double now) {
+  std::erase_if(fading_, [&](const Fading& f) {
+    const float left = 1.0f - static_cast<float>((now - f.since) / kTailFadeSeconds);
+    if (left <= 0 || !out_.isPlaying(f.voice)) {
+      out_.stop(f.voice);
+      return true;
+    }
+    engine::audio::VoiceParams p = f.params;
+    p.gain *= left * left;
+    out_.update(f.voice, p);
+    return false;
+  });
 }
 
 void SoundOut::setPlayerVolume(float volume, bool muted) {
@@ -46,14 +62,70 @@ void SoundOut::setPlayerVolume(float volume, bool muted) {
   muted_ = muted;
 }
 
-engine::audio::BufferId SoundOut::bufferOf(const engine::AudioClip& clip) {
-  if (!clip.pcm) return 0;  // made in code: silent
-  std::string error;
-  const std::string key = clip.file.empty() ? clip.name() : clip.file.string();
-  engine::audio::BufferId id =
-      out_.load(key, clip.pcm->samples, clip.pcm->channels, clip.pcm->sampleRate, error);
-  if (!id && !error.empty() && warned_.insert(error).second) warnings_.push_back(error);
-  return id;
+namespace {
+
+std::string keyOf(const engine::AudioClip& clip) {
+  return clip.file.empty() ? clip.name() : clip.file.string();
+}
+
+}  // namespace
+
+void SoundOut::warn(const std::string& line) {
+  if (!line.empty() && warned_.insert(line).second) warnings_.push_back(line);
+}
+
+// The first time a clip is heard, every take is decoded and handed to the mixer; the samples go then.
+engine::audio::BufferId SoundOut::bufferOf(const engine::AudioClip& clip, int take) {
+  const std::string key = keyOf(clip);
+  auto [it, fresh] = buffers_.try_emplace(key);
+  if (fresh) {
+    Result<std::shared_ptr<const engine::audio::PcmData>> decoded = clip.decode();
+    std::string error = decoded.error();
+    const std::shared_ptr<const engine::audio::PcmData> pcm = decoded ? *decoded : nullptr;
+    const int takes = std::max(1, clip.takes);
+    if (pcm && pcm->frames() % takes != 0) error = key + ": its samples do not split into its takes";
+    if (pcm && error.empty()) {
+      const std::size_t each = pcm->samples.size() / takes;
+      for (int k = 0; k < takes; ++k) {
+        engine::audio::BufferId id =
+            out_.load(key + "#" + std::to_string(k), std::span(pcm->samples).subspan(k * each, each),
+                      pcm->channels, pcm->sampleRate, &error);
+        if (!id) break;
+        it->second.push_back(id);
+      }
+      if (static_cast<int>(it->second.size()) != takes) it->second.clear();
+    }
+    warn(error);
+  }
+  return take >= 0 && take < static_cast<int>(it->second.size()) ? it->second[take] : 0;
+}
+
+// Another take than the clip's last one, drawn from the order sounds began in (the same run sounds the
+// same).
+int SoundOut::nextTake(const engine::AudioClip& clip, std::uint64_t order) {
+  const int takes = std::max(1, clip.takes);
+  if (takes == 1) return 0;
+  std::uint64_t h = (order + 0x632BE59BD9B4E019ull) * 0xD1B54A32D192ED03ull;
+  h ^= h >> 31;
+  auto [it, fresh] = lastTake_.try_emplace(keyOf(clip), -1);
+  int take = static_cast<int>(h % static_cast<std::uint64_t>(takes));
+  if (!fresh && take == it->second) take = (take + 1 + static_cast<int>((h >> 17) % (takes - 1))) % takes;
+  it->second = take;
+  return take;
+}
+
+engine::audio::Voice SoundOut::start(const engine::AudioClip& clip, int take,
+                                     const engine::audio::VoiceParams& p, double offset) {
+  if (clip.streamed()) {
+    Result<std::unique_ptr<engine::audio::PcmStream>> stream = clip.openStream();
+    if (!stream) {
+      warn(stream.error());
+      return {};
+    }
+    return out_.playStream(*std::move(stream), p, offset);
+  }
+  engine::audio::BufferId buffer = bufferOf(clip, take);
+  return buffer ? out_.play(buffer, p, offset) : engine::audio::Voice{};
 }
 
 void SoundOut::afterFrame() {
@@ -76,12 +148,18 @@ void SoundOut::afterFrame() {
     auto [it, fresh] = tracked_.try_emplace(key);
     Tracked& t = it->second;
     if (fresh || t.starts != v.starts) {
-      // Begun (again) since the last frame: a new sound, whatever the old one was doing.
-      out_.stop(t.voice);
+      // Begun (again) since the last frame: a new sound, whatever the old one was doing. A one-shot cut
+      // short by its own restart (the next shot of a burst) fades out under it instead of stopping dead,
+      // so the shots' tails overlap as they do in a street.
+      if (!fresh && !t.looping && out_.isPlaying(t.voice))
+        fading_.push_back({t.voice, t.params, world_.time().unscaledTime});
+      else
+        out_.stop(t.voice);
       t = Tracked{};
       t.starts = v.starts;
       t.order = nextOrder_++;
       t.fresh = true;
+      if (v.clip) t.take = nextTake(*v.clip, t.order);
     }
     float gain = v.volume;
     if (v.spatial)
@@ -122,6 +200,8 @@ void SoundOut::afterFrame() {
       t.voice = {};
       continue;
     }
+    t.params = p;
+    t.looping = v.loop;
     if (t.voice != engine::audio::Voice{}) {
       if (out_.isPlaying(t.voice)) {
         out_.update(t.voice, p);
@@ -131,17 +211,17 @@ void SoundOut::afterFrame() {
       t.voice = {};
       if (!v.loop) t.finished = true;
     }
-    if (t.finished || !v.clip || !out_.isOpen()) continue;
-    engine::audio::BufferId buffer = bufferOf(*v.clip);
-    if (!buffer) continue;
+    if (t.finished || !v.clip || !v.clip->audible() || !out_.isOpen()) continue;
     // A fresh start plays from where it began (so its attack is heard); one let in later, from where it has
     // got to.
-    t.voice = out_.play(buffer, p, fresh ? v.startOffset : v.time);
+    t.voice = start(*v.clip, t.take, p, fresh ? v.startOffset : v.time);
     if (t.voice != engine::audio::Voice{} && !t.counted) {
       ++figures_.started;
       t.counted = true;
     }
   }
+  fadeTails(now);
+  for (const std::string& line : out_.pump()) warn(line);
   figures_.peakVoices = std::max(figures_.peakVoices, playingCount());
 }
 

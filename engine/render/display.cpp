@@ -2,14 +2,21 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+#endif
 
 #include <string>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
 
 #include "engine/render/internal/gl.h"
 
 namespace engine::render {
 
+#if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
 // The few Xlib calls, taken from the X library that SDL itself loads at run time: linking it into
@@ -38,17 +45,18 @@ bool x11Window(SDL_Window* w, X11Window& out) {
 }
 
 }  // namespace
+#endif
 
-std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string& error) {
+std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string* error) {
 #if defined(__linux__)
   // Asking SDL with neither display named only adds the display libraries' own complaints.
   if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
-    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (error) *error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
 #endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
+    if (error) *error = std::string("no display: ") + SDL_GetError();
     return nullptr;
   }
   // Without a display SDL falls back to drawing where nobody sees it; only take that when asked for.
@@ -56,28 +64,43 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    error = "no display: no X11 or Wayland display to open a window on (is DISPLAY set?)";
+    if (error) *error = "no display: no X11 or Wayland display to open a window on (is DISPLAY set?)";
     return nullptr;
   }
+#if defined(__EMSCRIPTEN__)
+  // WebGL2: OpenGL ES 3.0 on the page's canvas.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#if defined(__EMSCRIPTEN__)
+  Uint32 flags = SDL_WINDOW_OPENGL;  // the page gives the canvas its pixels (drawableSize)
+#else
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<Display> d(new Display());
   d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options.width, options.height, flags);
   if (!d->window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   d->context_ = SDL_GL_CreateContext(d->window_);
   if (!d->context_) {
-    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+#if defined(__EMSCRIPTEN__)
+    if (error) *error = std::string("no WebGL2 context: ") + SDL_GetError();
+#else
+    if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+#endif
     return nullptr;  // the destructor closes the window
   }
   d->fullscreen_ = options.fullscreen;
@@ -113,6 +136,7 @@ void Display::setFullscreen(bool on) {
 // (and the renderer would draw for) the desktop's size while the window keeps its own, and the
 // picture comes out cropped. The window is given the size SDL reports, where SDL reports it.
 void Display::matchWindowToReportedSize() {
+#if defined(SDL_VIDEO_DRIVER_X11)
   X11Window x;
   if (!x11Window(window_, x)) return;
   ::Window root = 0;
@@ -127,6 +151,7 @@ void Display::matchWindowToReportedSize() {
   if (fullscreen_) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &at);
   x.moveResize(x.display, x.window, at.x, at.y, unsigned(w), unsigned(h));
   x.sync(x.display, False);
+#endif
 }
 
 bool Display::setVSync(int interval) {
@@ -134,7 +159,12 @@ bool Display::setVSync(int interval) {
 }
 
 void Display::drawableSize(int& width, int& height) const {
+#if defined(__EMSCRIPTEN__)
+  // The page sizes the canvas itself (to the device's pixel ratio, capped); SDL's figure is its own.
+  emscripten_get_canvas_element_size("#canvas", &width, &height);
+#else
   SDL_GL_GetDrawableSize(window_, &width, &height);
+#endif
 }
 
 void Display::windowSize(int& width, int& height) const {

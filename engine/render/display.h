@@ -17,7 +17,7 @@ struct DisplayOptions {
 class Display {
  public:
   /// Opens the window; null and `error` (one line, the reason) when there is no display or no GL 3.3.
-  static std::unique_ptr<Display> open(const DisplayOptions& options, std::string& error);
+  static std::unique_ptr<Display> open(const DisplayOptions& options, std::string* error);
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;

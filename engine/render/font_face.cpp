@@ -14,11 +14,11 @@ TTF_Font* ttf(void* p) {
 }  // namespace
 
 std::unique_ptr<FontFace> FontFace::open(const std::filesystem::path& file, int pixelSize,
-                                         std::string& error) {
+                                         std::string* error) {
   if (pixelSize < 1) pixelSize = 1;
   TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
   if (!font) {
-    error = file.string() + ": cannot open the font (" + TTF_GetError() + ")";
+    if (error) *error = file.string() + ": cannot open the font (" + TTF_GetError() + ")";
     return nullptr;
   }
   return std::unique_ptr<FontFace>(new FontFace(font, pixelSize));

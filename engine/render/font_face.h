@@ -27,7 +27,7 @@ struct GlyphBitmap {
 class FontFace final : public FontMetrics {
  public:
   /// Opens `file` at `pixelSize`; on failure returns null and sets `error`. SDL_ttf must be initialised.
-  static std::unique_ptr<FontFace> open(const std::filesystem::path& file, int pixelSize, std::string& error);
+  static std::unique_ptr<FontFace> open(const std::filesystem::path& file, int pixelSize, std::string* error);
   ~FontFace() override;
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;

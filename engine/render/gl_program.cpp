@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/shaders.h"
+
 namespace engine::render {
 namespace {
 
@@ -20,14 +22,15 @@ std::string infoLog(GLuint object, bool isProgram) {
   return text.data();
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+GLuint compile(GLenum kind, const char* source, std::string* error) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {shaders::kPrelude, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    error = infoLog(shader, false);
+    if (error) *error = infoLog(shader, false);
     glDeleteShader(shader);
     return 0;
   }
@@ -37,10 +40,10 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 }  // namespace
 
 GLuint buildProgram(const char* name, const char* vertexSource, const char* fragmentSource,
-                    std::string& error) {
+                    std::string* error) {
   std::string why;
-  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, why);
-  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource, why) : 0;
+  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, &why);
+  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource, &why) : 0;
   GLuint program = 0;
   if (vs && fs) {
     program = glCreateProgram();
@@ -57,7 +60,7 @@ GLuint buildProgram(const char* name, const char* vertexSource, const char* frag
   }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
-  if (!program) error = std::string(name) + " shader: " + why;
+  if (!program && error) *error = std::string(name) + " shader: " + why;
   return program;
 }
 
@@ -80,6 +83,15 @@ void floatAttribute(GLuint index, int components, int strideFloats, int offsetFl
       index, components, GL_FLOAT, GL_FALSE, strideFloats * static_cast<GLsizei>(sizeof(float)),
       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsetFloats) * sizeof(float)));
   glVertexAttribDivisor(index, perInstance ? 1 : 0);
+}
+
+void bindUnitQuad(const GlBuffers& gl) {
+  const float corners[2 * kUnitQuadVertices] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f,
+                                                -0.5f, -0.5f, 0.5f,  0.5f, 0.5f, -0.5f};
+  glBindVertexArray(gl.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  floatAttribute(0, 2, 2, 0);
 }
 
 void streamFloats(const GlBuffers& gl, const std::vector<float>& floats, bool perInstance) {

@@ -17,7 +17,7 @@ const FontFace* GlyphAtlas::face(int pixelSize) {
   std::unique_ptr<FontFace> opened;
   if (!fontFile_.empty()) {
     std::string why;
-    opened = FontFace::open(fontFile_, pixelSize, why);
+    opened = FontFace::open(fontFile_, pixelSize, &why);
     if (!opened && error_.empty()) error_ = why;
   }
   return faces_.emplace(pixelSize, std::move(opened)).first->second.get();

@@ -16,7 +16,7 @@ void vertex(std::vector<float>& out, Vec3 p, const Color& c) {
 
 }  // namespace
 
-bool LinePass::init(std::string& error) {
+bool LinePass::init(std::string* error) {
   program_ = buildProgram("line", shaders::kColourVertex, shaders::kColourFragment, error);
   if (!program_) return false;
   viewProjection_ = glGetUniformLocation(program_, "uViewProjection");

@@ -33,7 +33,7 @@ std::uint64_t keyOf(const MeshInstance& m) {
 
 }  // namespace
 
-bool MeshPass::init(std::string& error) {
+bool MeshPass::init(std::string* error) {
   program_ = buildProgram("mesh", shaders::kLitVertex, shaders::kLitFragment, error);
   if (!program_) return false;
   viewProjection_ = glGetUniformLocation(program_, "uViewProjection");

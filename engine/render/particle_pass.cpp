@@ -17,17 +17,13 @@ void append(std::vector<float>& out, const ParticleItem& p) {
 
 }  // namespace
 
-bool ParticlePass::init(std::string& error) {
+bool ParticlePass::init(std::string* error) {
   program_ = buildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, error);
   if (!program_) return false;
   viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   right_ = glGetUniformLocation(program_, "uRight");
   up_ = glGetUniformLocation(program_, "uUp");
-  const float corners[] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f};
-  glBindVertexArray(gl_.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gl_.vbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-  floatAttribute(0, 2, 2, 0);
+  bindUnitQuad(gl_);
   glBindBuffer(GL_ARRAY_BUFFER, gl_.instances);
   floatAttribute(1, 4, kInstanceFloats, 0, true);
   floatAttribute(2, 4, kInstanceFloats, 4, true);
@@ -40,7 +36,8 @@ ParticlePass::~ParticlePass() {
 }
 
 void ParticlePass::drawBatch(const std::vector<float>& instances) {
-  streamAndDraw(gl_, instances, {.floatsPerRecord = kInstanceFloats, .perInstance = true, .vertices = 6});
+  streamAndDraw(gl_, instances,
+                {.floatsPerRecord = kInstanceFloats, .perInstance = true, .vertices = kUnitQuadVertices});
 }
 
 void ParticlePass::draw(const std::vector<ParticleItem>& particles, const FrameView& view) {

@@ -26,34 +26,6 @@ std::string describe(const std::filesystem::path& path, const std::string& reaso
   return path.string() + ": " + reason;
 }
 
-struct ReadState {
-  RgbaImage image;
-  std::vector<png_bytep> rows;
-};
-
-void readImage(png_structp png, png_infop info, std::FILE* file, ReadState& state) {
-  png_init_io(png, file);
-  png_set_sig_bytes(png, 8);
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  RgbaImage& image = state.image;
-  image.width = static_cast<int>(png_get_image_width(png, info));
-  image.height = static_cast<int>(png_get_image_height(png, info));
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(image.width) * 4)
-    png_error(png, "unsupported pixel layout");
-  image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
-  state.rows.resize(image.height);
-  for (int y = 0; y < image.height; ++y)
-    state.rows[y] = &image.pixels[static_cast<size_t>(y) * image.width * 4];
-  png_read_image(png, state.rows.data());
-  png_read_end(png, nullptr);
-}
-
 void writeImage(png_structp png, png_infop info, std::FILE* file, const RgbaImage& image,
                 std::vector<png_const_bytep>& rows) {
   png_init_io(png, file);
@@ -74,57 +46,25 @@ bool underPngJump(png_structp png, void (*step)(void*), void* context) {
 
 }  // namespace
 
-bool loadPng(const std::filesystem::path& path, RgbaImage& out, std::string& error) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = describe(path, "cannot open the file");
-    return false;
-  }
-  png_byte signature[8] = {};
-  if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-    error = describe(path, "not a PNG file");
-    return false;
-  }
-  std::string reason;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, onPngError, onPngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    error = describe(path, "out of memory");
-    return false;
-  }
-  auto state = std::make_unique<ReadState>();
-  struct Step {
-    png_structp png;
-    png_infop info;
-    std::FILE* file;
-    ReadState* state;
-  } step{png, info, file.get(), state.get()};
-  bool read = underPngJump(
-      png,
-      [](void* c) {
-        auto* s = static_cast<Step*>(c);
-        readImage(s->png, s->info, s->file, *s->state);
-      },
-      &step);
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (!read) {
-    error = describe(path, "damaged PNG (" + reason + ")");
-    return false;
-  }
-  out = std::move(state->image);
-  return true;
+Result<RgbaImage> loadPng(const std::filesystem::path& path, std::uint64_t maxBytes) {
+  Result<picture::Rgba> read = picture::readPngFile(path, maxBytes);
+  if (!read) return fail(read.error());
+  RgbaImage out;
+  out.width = read->width;
+  out.height = read->height;
+  out.pixels = std::move(read->pixels);
+  return out;
 }
 
-bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
+bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::string* error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
-    error = describe(path, "no picture to write");
+    if (error) *error = describe(path, "no picture to write");
     return false;
   }
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) {
-    error = describe(path, "cannot create the file");
+    if (error) *error = describe(path, "cannot create the file");
     return false;
   }
   std::string reason;
@@ -132,7 +72,7 @@ bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::str
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    error = describe(path, "out of memory");
+    if (error) *error = describe(path, "out of memory");
     return false;
   }
   std::vector<png_const_bytep> rows(image.height);
@@ -153,11 +93,11 @@ bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::str
       &step);
   png_destroy_write_struct(&png, &info);
   if (!written) {
-    error = describe(path, "cannot write the PNG (" + reason + ")");
+    if (error) *error = describe(path, "cannot write the PNG (" + reason + ")");
     return false;
   }
   if (std::fflush(file.get()) != 0) {
-    error = describe(path, "cannot write the file");
+    if (error) *error = describe(path, "cannot write the file");
     return false;
   }
   return true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/picture/png_read.h"
+
 namespace engine::render {
 
 struct RgbaImage {
@@ -14,9 +16,11 @@ struct RgbaImage {
   const std::uint8_t* at(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-/// Any PNG colour type and depth comes back as 8-bit RGBA. On failure returns false and sets `error`
-/// to a message naming the file and what is wrong with it.
-bool loadPng(const std::filesystem::path& path, RgbaImage& out, std::string& error);
-bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error);
+/// Any PNG colour type and depth comes back as 8-bit RGBA (read by engine/picture: at most
+/// picture::kMaxSide a side, and no more than `maxBytes` of pixels); or a message naming the file and
+/// what is wrong with it.
+Result<RgbaImage> loadPng(const std::filesystem::path& path, std::uint64_t maxBytes = picture::kMaxBytes);
+/// False, with the reason in `error` (when given), when the picture cannot be written.
+bool savePng(const std::filesystem::path& path, const RgbaImage& image, std::string* error);
 
 }  // namespace engine::render

@@ -51,9 +51,9 @@ Renderer::~Renderer() {
   TTF_Quit();
 }
 
-std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& fontFile, std::string& error) {
+std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& fontFile, std::string* error) {
   if (TTF_Init() != 0) {
-    error = std::string("cannot start the font library: ") + TTF_GetError();
+    if (error) *error = std::string("cannot start the font library: ") + TTF_GetError();
     return nullptr;
   }
   std::unique_ptr<Renderer> r(new Renderer());
@@ -76,12 +76,12 @@ std::unique_ptr<Renderer> Renderer::create(const std::filesystem::path& fontFile
   return r;
 }
 
-TextureId Renderer::loadTexture(const std::filesystem::path& path, std::string& error) {
+TextureId Renderer::loadTexture(const std::filesystem::path& path, std::string* error) {
   return passes_->textures.load(path, error);
 }
 
-TextureId Renderer::addTexture(const RgbaImage& image, bool repeating) {
-  return passes_->textures.add(image, repeating);
+TextureId Renderer::addTexture(const RgbaImage& image, bool repeating, std::string* error) {
+  return passes_->textures.add(image, repeating, error);
 }
 
 MeshId Renderer::addMesh(const MeshData& mesh) {
@@ -176,6 +176,7 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, p.bufferWidth, p.bufferHeight);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.colourTexture, 0);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depthBuffer);
+      glBindTexture(GL_TEXTURE_2D, 0);  // never bound while the world draws into it (see below)
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -226,6 +227,9 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
     glBindVertexArray(p.stretchArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    // Left bound, the next frame's world would sample the texture it draws into: WebGL refuses such
+    // a draw (a feedback loop), even where no pixel reads it.
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
 }
 

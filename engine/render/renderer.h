@@ -24,15 +24,16 @@ struct RenderStats {
 class Renderer {
  public:
   /// Needs a current GL 3.3 context (a Display). `fontFile` may be empty (no text then; see fontError).
-  static std::unique_ptr<Renderer> create(const std::filesystem::path& fontFile, std::string& error);
+  static std::unique_ptr<Renderer> create(const std::filesystem::path& fontFile, std::string* error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
   /// A PNG as a texture, once per path. 0 and `error` (naming the file) when it cannot be read.
-  TextureId loadTexture(const std::filesystem::path& path, std::string& error);
-  /// `repeating`: wraps and is mipmapped (world surfaces); otherwise clamped (pictures).
-  TextureId addTexture(const RgbaImage& image, bool repeating = false);
+  TextureId loadTexture(const std::filesystem::path& path, std::string* error);
+  /// `repeating`: wraps and is mipmapped (world surfaces); otherwise clamped (pictures). All textures
+  /// together hold at most picture::kMaxBytes: past that, 0 and `error` (when given).
+  TextureId addTexture(const RgbaImage& image, bool repeating = false, std::string* error = nullptr);
   /// A mesh to draw by id in MeshInstance::mesh; its surfaces' textures must already be added.
   MeshId addMesh(const MeshData& mesh);
   /// The world is drawn at this share of the picture's resolution (0.25 to 1) and stretched over

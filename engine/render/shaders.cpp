@@ -2,10 +2,17 @@
 
 namespace engine::render::shaders {
 
+// The sources below are written once, in the part of GLSL that 3.30 core and ES 3.00 share; the prelude
+// names the dialect. ES wants a precision for floats in fragment shaders: high, as the desktop's.
+#if defined(__EMSCRIPTEN__)
+const char* const kPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+const char* const kPrelude = "#version 330 core\n";
+#endif
+
 // Meshes: one instance per object: its model matrix, colour, texture scale and the (up to four)
 // point and spot lights that reach it.
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
@@ -42,8 +49,7 @@ void main() {
 // Lambert lighting: a sky-and-ground ambient, the directional lights, and the point and spot lights
 // of the object's own list (uLightPosition.w: 1 point, 2 spot). Texture modes: 0 none, 1 the mesh's
 // coordinates, 2 laid on in world space along the face's main axis. Linear fog by distance.
-const char* const kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* const kLitFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
 in vec2 vUv;
@@ -107,8 +113,7 @@ void main() {
 
 // The sky: a full-screen triangle at the far plane, graded by the height of the view ray, with a
 // soft moon and a few stars; only where nothing else was drawn.
-const char* const kSkyVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const kSkyVertex = R"(layout(location = 0) in vec2 aCorner;
 out vec2 vNdc;
 void main() {
   vNdc = aCorner;
@@ -116,8 +121,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+const char* const kSkyFragment = R"(in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCamera;
 uniform vec3 uTop;
@@ -147,8 +151,7 @@ void main() {
 )";
 
 // The world drawn smaller, stretched over its part of the picture.
-const char* const kStretchVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const kStretchVertex = R"(layout(location = 0) in vec2 aCorner;
 out vec2 vUv;
 void main() {
   vUv = aCorner * 0.5 + 0.5;
@@ -156,8 +159,7 @@ void main() {
 }
 )";
 
-const char* const kStretchFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kStretchFragment = R"(in vec2 vUv;
 uniform sampler2D uPicture;
 uniform vec2 uScale;  // the used part of the texture
 out vec4 fragColour;
@@ -165,8 +167,7 @@ void main() { fragColour = vec4(texture(uPicture, vUv * uScale).rgb, 1.0); }
 )";
 
 // Blob shadows: a ground-aligned quad per shadow, multiplied into what is there.
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const kShadowVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreRadius;
 layout(location = 2) in float aStrength;
 uniform mat4 uViewProjection;
@@ -180,8 +181,7 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
-in vec2 vOffset;
+const char* const kShadowFragment = R"(in vec2 vOffset;
 in float vStrength;
 out vec4 fragColour;
 void main() {
@@ -192,8 +192,7 @@ void main() {
 )";
 
 // Lines: coloured triangles already in world space.
-const char* const kColourVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kColourVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColour;
 uniform mat4 uViewProjection;
 out vec4 vColour;
@@ -203,15 +202,13 @@ void main() {
 }
 )";
 
-const char* const kColourFragment = R"(#version 330 core
-in vec4 vColour;
+const char* const kColourFragment = R"(in vec4 vColour;
 out vec4 fragColour;
 void main() { fragColour = vColour; }
 )";
 
 // Particles: a unit quad per instance spread along the camera's right and up.
-const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const kParticleVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColour;
 uniform mat4 uViewProjection;
@@ -227,8 +224,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
-in vec2 vOffset;
+const char* const kParticleFragment = R"(in vec2 vOffset;
 in vec4 vColour;
 out vec4 fragColour;
 void main() {
@@ -240,8 +236,7 @@ void main() {
 )";
 
 // UI: pixels with y down; uAlphaOnly reads a one-channel glyph atlas as coverage.
-const char* const kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* const kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform vec2 uScreen;
@@ -254,8 +249,7 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kUiFragment = R"(in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
 uniform int uAlphaOnly;

@@ -1,5 +1,6 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs.
+// The sources of the renderer's programs, one for both targets: GLSL 3.30 core on the desktop, GLSL ES
+// 3.00 in the web build (WebGL2). Each is compiled after the prelude, which names the dialect.
 
 namespace engine::render::shaders {
 
@@ -10,6 +11,8 @@ constexpr int kLightsPerObject = 4;
 /// Directional lights a frame uses.
 constexpr int kMaxDirectional = 4;
 
+/// "#version ..." and what the dialect needs before any source.
+extern const char* const kPrelude;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kSkyVertex;

@@ -5,7 +5,7 @@
 
 namespace engine::render {
 
-bool SkyPass::init(std::string& error) {
+bool SkyPass::init(std::string* error) {
   program_ = buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
   if (!program_) return false;
   inverse_ = glGetUniformLocation(program_, "uInverseViewProjection");
@@ -51,15 +51,11 @@ void SkyPass::draw(const Environment& env, const FrameView& view) {
   glDepthMask(GL_TRUE);
 }
 
-bool ShadowPass::init(std::string& error) {
+bool ShadowPass::init(std::string* error) {
   program_ = buildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
   if (!program_) return false;
   viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-  const float corners[] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f};
-  glBindVertexArray(gl_.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gl_.vbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-  floatAttribute(0, 2, 2, 0);
+  bindUnitQuad(gl_);
   glBindBuffer(GL_ARRAY_BUFFER, gl_.instances);
   floatAttribute(1, 4, 5, 0, true);
   floatAttribute(2, 1, 5, 4, true);
@@ -90,7 +86,7 @@ void ShadowPass::draw(const std::vector<ShadowItem>& shadows, const FrameView& v
   glBindBuffer(GL_ARRAY_BUFFER, gl_.instances);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
                GL_STREAM_DRAW);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows.size()));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, kUnitQuadVertices, static_cast<GLsizei>(shadows.size()));
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_BLEND);

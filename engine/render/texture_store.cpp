@@ -6,24 +6,34 @@ TextureStore::~TextureStore() {
   for (const Entry& e : entries_) glDeleteTextures(1, &e.name);
 }
 
-TextureId TextureStore::load(const std::filesystem::path& path, std::string& error) {
+TextureId TextureStore::load(const std::filesystem::path& path, std::string* error) {
   std::string key = path.lexically_normal().string();
   if (auto it = byPath_.find(key); it != byPath_.end()) return it->second;
   if (auto it = failed_.find(key); it != failed_.end()) {
-    error = it->second;
+    if (error) *error = it->second;
     return 0;
   }
-  RgbaImage image;
-  if (!loadPng(path, image, error)) {
-    failed_[key] = error;
+  Result<RgbaImage> image = loadPng(path, picture::kMaxBytes - bytes_);
+  if (!image) {
+    failed_[key] = image.error();
+    if (error) *error = image.error();
     return 0;
   }
-  TextureId id = add(image);
+  TextureId id = add(*image);
   byPath_[key] = id;
   return id;
 }
 
-TextureId TextureStore::add(const RgbaImage& image, bool repeating) {
+TextureId TextureStore::add(const RgbaImage& image, bool repeating, std::string* error) {
+  std::uint64_t size = picture::decodedBytes(std::uint64_t(image.width), std::uint64_t(image.height));
+  if (size > picture::kMaxBytes - bytes_) {
+    if (error)
+      *error = "a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               " does not fit in the memory left for pictures (" + std::to_string(picture::kMaxBytes >> 20) +
+               " MiB in all)";
+    return 0;
+  }
+  bytes_ += size;
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);

@@ -7,7 +7,7 @@
 
 namespace engine::render {
 
-bool UiPass::init(std::string& error) {
+bool UiPass::init(std::string* error) {
   program_ = buildProgram("ui", shaders::kUiVertex, shaders::kUiFragment, error);
   if (!program_) return false;
   screen_ = glGetUniformLocation(program_, "uScreen");

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures for the interface: sprites (Image) and textures (RawImage), content assets read from
 // content/pictures/NAME.png by the content layer's loaders and named by file name. The asset carries
-// the file and its size; whoever draws reads the pixels from the file. Kept for the life of the app.
+// the file and its size, read from the file's header; whoever draws decodes the pixels from the file,
+// once. Kept for the life of the app.
 #include <filesystem>
 
 #include "engine/core/asset.h"

@@ -9,6 +9,16 @@ const ModelPart* Model::part(const std::string& name) const {
   return nullptr;
 }
 
+const Model* Model::whole(std::string* error) const {
+  if (!readWhole_) return this;
+  if (!whole_ && wholeError_.empty()) {
+    whole_ = readWhole_(&wholeError_);
+    if (!whole_ && wholeError_.empty()) wholeError_ = file.string() + ": cannot be read";
+  }
+  if (!whole_ && error) *error = wholeError_;
+  return whole_.get();
+}
+
 int Model::material(const std::string& name) const {
   for (size_t i = 0; i < materials.size(); ++i)
     if (materials[i].name == name) return static_cast<int>(i);

@@ -5,6 +5,8 @@
 // draws it, the rest of the game only names it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,12 @@ struct ModelMaterial {
   int image = -1;  ///< index into Model::images, or -1
 };
 
-/// A picture a material wears, decoded to 8-bit RGBA, top row first.
+/// A picture a material wears: 8-bit RGBA, top row first, or the PNG file it is decoded from when it
+/// is first drawn (`png`, whose size the loader has checked; `rgba` is then empty).
 struct ModelImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> png;
 };
 
 /// A run of triangles in one material.
@@ -55,6 +59,14 @@ class Model : public Asset {
   std::vector<ModelMaterial> materials;
   std::vector<ModelImage> images;
 
+  /// A model loaded for a run holds its parts' and materials' names only (what a scene's mesh
+  /// renderers are checked against); `whole` reads the rest from the file the first time someone asks
+  /// (whoever draws it) and keeps it. A model read whole, or made in code, is itself.
+  using ReadWhole = std::function<std::shared_ptr<const Model>(std::string* error)>;
+  void setReadWhole(ReadWhole read) { readWhole_ = std::move(read); }
+  /// The whole model; null with `error` set when its file turns out unreadable.
+  const Model* whole(std::string* error = nullptr) const;
+
   /// The part named so; with an empty name, the first part. nullptr when there is none.
   const ModelPart* part(const std::string& name) const;
   /// Index of the material named so, or -1.
@@ -62,6 +74,11 @@ class Model : public Asset {
   /// The part names, comma-separated, for messages.
   std::string partNames() const;
   std::string materialNames() const;
+
+ private:
+  ReadWhole readWhole_;
+  mutable std::shared_ptr<const Model> whole_;
+  mutable std::string wholeError_;
 };
 
 }  // namespace engine

@@ -10,12 +10,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   engine::anim::ControllerLoad load = engine::anim::parseControllerText(text, "Fuzz", "Fuzz.json");
   if (!load) {
-    if (load.error.rfind("Fuzz.json: ", 0) != 0) std::abort();
+    if (load.error().rfind("Fuzz.json: ", 0) != 0) std::abort();
     return 0;
   }
-  engine::anim::StateMachine machine(load.controller);
-  std::vector<engine::anim::LocalPose> rest(load.controller->targets.size()), pose;
-  for (const auto& p : load.controller->params) {
+  const std::shared_ptr<const engine::anim::ControllerDef>& controller = *load;
+  engine::anim::StateMachine machine(controller);
+  std::vector<engine::anim::LocalPose> rest(controller->targets.size()), pose;
+  for (const auto& p : controller->params) {
     machine.setBool(p.name, true);
     machine.setTrigger(p.name);
     machine.setFloat(p.name, 1);

@@ -94,13 +94,13 @@ void walk(const std::shared_ptr<const engine::NavMesh>& mesh) {
 }
 
 void tryRead(std::span<const std::uint8_t> bytes) {
-  engine::NavMeshReadResult r = engine::deserializeNavMesh(bytes);
-  if (!r.mesh) {
-    check(!r.error.empty());
+  auto r = engine::deserializeNavMesh(bytes);
+  if (!r) {
+    check(!r.error().empty());
     return;
   }
-  check(r.error.empty());
-  const engine::NavMesh& mesh = *r.mesh;
+  check(r.error().empty());
+  const engine::NavMesh& mesh = *r;
   if (const dtNavMesh* m = mesh.data().mesh.get()) {
     checkLinks(*m);
     checkHeaders(*m, bytes);
@@ -110,14 +110,14 @@ void tryRead(std::span<const std::uint8_t> bytes) {
 
   std::vector<std::uint8_t> out = engine::serializeNavMesh(mesh);
   check(out.size() == bytes.size());
-  engine::NavMeshReadResult again = engine::deserializeNavMesh(out, mesh.inputHash());
-  check(again.mesh.has_value());
-  check(again.mesh->tileCount() == mesh.tileCount());
-  check(again.mesh->polygonCount() == mesh.polygonCount());
-  check(again.mesh->settings().hash() == mesh.settings().hash());
-  check(engine::serializeNavMesh(*again.mesh) == out);
+  auto again = engine::deserializeNavMesh(out, mesh.inputHash());
+  check(again.ok());
+  check(again->tileCount() == mesh.tileCount());
+  check(again->polygonCount() == mesh.polygonCount());
+  check(again->settings().hash() == mesh.settings().hash());
+  check(engine::serializeNavMesh(*again) == out);
 
-  walk(std::make_shared<const engine::NavMesh>(std::move(*r.mesh)));
+  walk(std::make_shared<const engine::NavMesh>(std::move(*r)));
 }
 
 }  // namespace

@@ -54,9 +54,8 @@ std::map<const void*, int> firstSeen(const game::SaveSlots& s) {
 }
 
 void saveRoundTrip(const game::SaveSlots& slots) {
-  std::string why;
-  auto again = game::decodeSave(game::encodeSave(slots), &why);
-  check(again.has_value());
+  auto again = game::decodeSave(game::encodeSave(slots));
+  check(again.ok());
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const auto& a = slots[i];
     const auto& b = (*again)[i];
@@ -74,7 +73,6 @@ void saveRoundTrip(const game::SaveSlots& slots) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> bytes(data, size);
   if (auto doc = nrbf::read(bytes)) roundTrip(doc.value());
-  std::string why;
-  if (auto slots = game::decodeSave(bytes, &why)) saveRoundTrip(*slots);
+  if (auto slots = game::decodeSave(bytes)) saveRoundTrip(*slots);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/visual/light.h"
+#include "game/combat/camera_shake.h"
 #include "game/combat/enemy_kinds.h"
 #include "game/combat/gas_tank_health.h"
 #include "game/progress/player_health.h"
@@ -23,6 +24,7 @@ constexpr float kFadePerSecond = 0.01f;
 void ExplosionTimer::start() {
   lightExplosion = getComponent<engine::Light>();
   damagePass();
+  CameraShake::blast(world(), transform().position());
 }
 
 void ExplosionTimer::damagePass() {

@@ -1,6 +1,7 @@
 #pragma once
 // An explosion (the launcher's round, a gas tank): on start it deals its damage once to every collider
-// inside its radius and throws loose bodies away; then its light fades and it removes itself.
+// inside its radius, throws loose bodies away and shakes the picture (CameraShake); then its light fades
+// and it removes itself.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 

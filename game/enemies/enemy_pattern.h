@@ -3,10 +3,13 @@
 // damage and the ragdoll death. Each kind keeps its own class and fields under the same names
 // (nav, anim, audioSource, playerTransform, myTransform, health, updateRate, attackDamages,
 // possibility, randomGift, began, isDead, isEat, gift) and strings these steps together in its own
-// tick; EnemyPattern<Kind> is a friend of the kind so that the fields can stay private. A kind that
-// lacks a field (Monster5 has no myTransform) simply never calls the steps that use it.
+// tick; EnemyPattern<Kind> is a friend of the kind so that the fields can stay private. The fields
+// every kind has are checked by name and type below; of those a kind may lack (enemy_fields.h), the
+// kind states which in its `kFields`, and that statement is checked too. A kind that lacks a field
+// only the steps it never calls use (Monster7 has no isEat) simply does not call them.
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clip.h"
@@ -16,6 +19,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "game/enemies/enemy_fields.h"
 #include "game/enemies/enemy_parts.h"
 #include "game/progress/player_health.h"
 
@@ -58,6 +62,36 @@ Shape* firstCollider(const engine::SceneObject& enemy) {
 
 template <class Kind>
 struct EnemyPattern {
+  template <class Field, class Type>
+  static constexpr bool is = std::is_same_v<Field, Type>;
+  static_assert(is<decltype(Kind::gift), std::shared_ptr<const engine::ObjectTemplate>>,
+                "gift: an object template");
+  static_assert(is<decltype(Kind::nav), engine::Ref<engine::NavMeshAgent>>, "nav: a navigation agent");
+  static_assert(is<decltype(Kind::anim), engine::Ref<engine::Animator>>, "anim: an animation controller");
+  static_assert(is<decltype(Kind::audioSource), engine::Ref<engine::AudioSource>>,
+                "audioSource: a sound source");
+  static_assert(is<decltype(Kind::playerTransform), engine::Ref<engine::Transform>>,
+                "playerTransform: a transform");
+  static_assert(is<decltype(Kind::health), float>, "health: a float");
+  static_assert(is<decltype(Kind::updateRate), float>, "updateRate: a float");
+  static_assert(is<decltype(Kind::attackDamages), int>, "attackDamages: an int");
+  static_assert(is<decltype(Kind::possibility), std::int16_t>, "possibility: a short");
+  static_assert(is<decltype(Kind::began), bool> && is<decltype(Kind::isDead), bool>, "began, isDead: bools");
+
+  static constexpr enemy::Fields kFields = [] {
+    if constexpr (requires { Kind::kFields; })
+      return Kind::kFields;
+    else
+      return enemy::Fields{};
+  }();
+  static_assert(
+      kFields.myTransform ==
+          requires(Kind & e) { requires is<decltype(e.myTransform), engine::Ref<engine::Transform>>; },
+      "myTransform: a transform, or `.myTransform = false` in the kind's kFields");
+  static_assert(
+      kFields.randomGift == requires(Kind & e) { requires is<decltype(e.randomGift), std::int16_t>; },
+      "randomGift: a short, or `.randomGift = false` in the kind's kFields");
+
   static float now(const Kind& e) { return float(e.world().time().time); }
 
   /// On start: the enemy's own parts, the player's body, and a dormant, kinematic body.
@@ -66,7 +100,7 @@ struct EnemyPattern {
     e.anim = e.template getComponent<engine::Animator>();
     e.audioSource = e.template getComponent<engine::AudioSource>();
     e.playerTransform = enemy::findPlayerBody(e.world());
-    if constexpr (requires { e.myTransform; }) e.myTransform = &e.transform();
+    if constexpr (kFields.myTransform) e.myTransform = &e.transform();
     if (e.nav) e.nav->setEnabled(false);
     if (e.anim) e.anim->setEnabled(false);
     enemy::setBodiesKinematic(e.object(), true);
@@ -80,7 +114,7 @@ struct EnemyPattern {
 
   /// Straight-line distance to the player's body, read afresh at each test; infinite without a body.
   static float distance(const Kind& e) {
-    if constexpr (requires { e.myTransform; })
+    if constexpr (kFields.myTransform)
       return enemy::distanceBetween(e.myTransform, e.playerTransform);
     else
       return enemy::distanceBetween(engine::Ref<engine::Transform>(&e.transform()), e.playerTransform);
@@ -199,7 +233,7 @@ struct EnemyPattern {
   /// The kill is reported once, the gift may drop, and the body goes a while later.
   static void reportAndLeave(Kind& e) {
     if (PlayerHealth* player = enemy::playerHealthOf(e.playerTransform)) player->UpdateKilled();
-    if constexpr (requires { e.randomGift; })
+    if constexpr (kFields.randomGift)
       if (e.randomGift == 1) dropGift(e);
     e.world().destroy(&e.object(), enemy::kRemovalDelay);
   }

@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/shared_list.h"
 #include "engine/core/world.h"
+#include "engine/nav/standing_check.h"
 #include "engine/physics/collider.h"
 
 namespace game {
@@ -64,7 +65,15 @@ void EnemySpawn::reflect(engine::TypeBuilder<EnemySpawn>& t) {
       .field("i", &EnemySpawn::i, Access::Private)
       .field("enemyCmd", &EnemySpawn::enemyCmd, Access::Private)
       .field("enemyParent", &EnemySpawn::enemyParent, Access::Private)
-      .op("BuildEnemies", &EnemySpawn::BuildEnemies);
+      .op("BuildEnemies", &EnemySpawn::BuildEnemies)
+      .validate([](const EnemySpawn& s, const engine::Problems& report) {
+        // Each spawn point, as the start collects them, is where an enemy of the wave is put down.
+        const auto* standing = s.world().system<engine::StandingCheck>();
+        if (!standing || !s.object().activeInHierarchy()) return;
+        for (engine::Transform* point : s.object().getComponentsInChildren<engine::Transform>())
+          if (std::string why = standing->whyNot(point->position()); !why.empty())
+            report("", "spawn point " + point->object().name() + " " + why);
+      });
 }
 
 // ---- the trigger -----------------------------------------------------------------------------------
@@ -76,7 +85,6 @@ void EnemyTrigger::onTriggerEnter(engine::Collider& other) {
 }
 
 namespace {
-constexpr int kIgnoreRaycastLayer = 2;
 
 void checkTrigger(const EnemyTrigger& t, const engine::Problems& report) {
   const size_t slots = t.enemyAmount ? t.enemyAmount->size() : 0;

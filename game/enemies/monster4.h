@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "game/enemies/enemy_fields.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -15,9 +16,6 @@ class AudioSource;
 }  // namespace engine
 
 namespace game {
-
-template <class Kind>
-struct EnemyPattern;
 
 class Monster4 : public engine::Component {
   SHAMBLE_COMPONENT(Monster4)

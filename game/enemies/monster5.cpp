@@ -53,8 +53,10 @@ void Monster5::onCollisionEnter(const engine::Collision& collision) {
     if (anim) anim->setTrigger("IsBitting");
   } else {
     if (anim) anim->setBool("IsAttack", true);
-    if (auto* touched = collision.gameObject->getComponentInParent<PlayerHealth>())
+    if (auto* touched = collision.gameObject->getComponentInParent<PlayerHealth>()) {
       touched->TakeDamage(attackDamages);
+      enemy::biteSound(*touched);
+    }
   }
   if (nav) nav->stop();
 }

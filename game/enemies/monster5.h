@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "game/enemies/enemy_fields.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -16,9 +17,6 @@ class BoxCollider;
 }  // namespace engine
 
 namespace game {
-
-template <class Kind>
-struct EnemyPattern;
 
 class Monster5 : public engine::Component {
   SHAMBLE_COMPONENT(Monster5)
@@ -64,6 +62,8 @@ class Monster5 : public engine::Component {
   void PlayAudio();
   engine::BoxCollider* box() const;
 
+  // No myTransform (distances are measured from transform()) and no gift roll kept from start.
+  static constexpr enemy::Fields kFields{.myTransform = false, .randomGift = false};
   friend struct EnemyPattern<Monster5>;
 };
 

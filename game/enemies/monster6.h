@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "game/enemies/enemy_fields.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -16,9 +17,6 @@ class AudioClip;
 }  // namespace engine
 
 namespace game {
-
-template <class Kind>
-struct EnemyPattern;
 
 class Monster6 : public engine::Component {
   SHAMBLE_COMPONENT(Monster6)

@@ -1,5 +1,8 @@
 #include "game/enemies/monster9.h"
 
+#include <sstream>
+#include <string>
+
 #include "game/enemies/enemy_pattern.h"
 
 namespace game {
@@ -8,6 +11,12 @@ namespace {
 using Pattern = EnemyPattern<Monster9>;
 constexpr float kGrowlInterval = 8;
 constexpr float kRunSpeed = 4, kWalkSpeed = 1.5f;
+
+std::string shortNumber(float v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
 }  // namespace
 
 void Monster9::start() {
@@ -81,7 +90,16 @@ void Monster9::reflect(engine::TypeBuilder<Monster9>& t) {
       .op("PlayAudio", &Monster9::PlayAudio)
       .op("RunNow", &Monster9::RunNow)
       .op("WalkNow", &Monster9::WalkNow)
-      .validate(enemy::requireKindParts<Monster9>);
+      .validate([](const Monster9& e, const engine::Problems& report) {
+        enemy::requireKindParts(e, report);
+        // Its pace is its own: every tick sets the walk or the run, from the first one on.
+        auto* agent = e.getComponent<engine::NavMeshAgent>();
+        if (agent && agent->speed != kWalkSpeed)
+          report.about(*agent, "speed",
+                       "Monster9 walks at 1.5 and runs at 4 whatever its agent says: a speed of " +
+                           shortNumber(agent->speed) +
+                           " here has no effect; tune the kind by its health and attackDamages");
+      });
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "game/enemies/enemy_fields.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -14,9 +15,6 @@ class AudioSource;
 }  // namespace engine
 
 namespace game {
-
-template <class Kind>
-struct EnemyPattern;
 
 class Monster9 : public engine::Component {
   SHAMBLE_COMPONENT(Monster9)

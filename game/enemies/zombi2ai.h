@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "game/enemies/enemy_fields.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -15,9 +16,6 @@ class AudioClip;
 }  // namespace engine
 
 namespace game {
-
-template <class Kind>
-struct EnemyPattern;
 
 class Zombi2AI : public engine::Component {
   SHAMBLE_COMPONENT(Zombi2AI)

@@ -1,10 +1,17 @@
 #include "game/player/button_handler.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/pointer_events.h"
 #include "game/player/player_controll.h"
+#include "game/progress/cleared_report.h"
 
 namespace game {
 
@@ -65,6 +72,57 @@ void ButtonHandler::DestroyAllEnemy() {
   if (game) world().destroy(game);
 }
 
+namespace {
+
+// The scenes the level's buttons leave for: each one of the build list, and in a level of the build
+// list, the menu or the level itself (Retry), or the next chapter from the cleared report's button
+// (ClearedReport), which shows only once the street is cleared. A Retry that names another level
+// throws the player back to a chapter they did not die in.
+void checkSceneChange(const ButtonHandler& b, const engine::Component& widget, const char* event,
+                      const std::vector<engine::Binding>& bindings, const engine::Problems& report) {
+  const std::vector<std::string>& build = b.world().buildList();
+  const engine::SceneInfo& own = b.world().activeScene();
+  auto indexOf = [&](const std::string& name) {
+    auto it = std::find(build.begin(), build.end(), name);
+    return it == build.end() ? -1 : static_cast<int>(it - build.begin());
+  };
+  const int ownIndex = indexOf(own.name);
+  const bool aLevel = ownIndex >= 1;
+  const bool onwards = widget.object().getComponent<ClearedReport>() != nullptr;
+  for (const engine::Binding& binding : bindings) {
+    if (binding.call != "LoadNewScene" || binding.target != b.id() || !binding.arg.is_string()) continue;
+    const std::string scene = binding.arg.get<std::string>();
+    const std::string call = std::string("LoadNewScene(\"") + scene + "\")";
+    if (build.empty()) continue;
+    const int index = indexOf(scene);
+    if (index < 0)
+      report.about(widget, event,
+                   call + ": no scene \"" + scene + "\" in the build list (content/build.json)");
+    else if (onwards && aLevel && index != ownIndex + 1)
+      report.about(
+          widget, event,
+          call + ": the cleared report's button leads on to the next chapter (\"" +
+              (size_t(ownIndex + 1) < build.size() ? build[size_t(ownIndex + 1)] : std::string("none")) +
+              "\"), not elsewhere");
+    else if (!onwards && aLevel && index >= 1 && scene != own.name)
+      report.about(widget, event,
+                   call + ": a level's buttons reload the level itself (\"" + own.name +
+                       "\") or leave for the menu, not another level");
+  }
+}
+
+void checkSceneChanges(const ButtonHandler& b, const engine::Problems& report) {
+  for (engine::Component* c : b.world().findComponents(engine::typeOf<engine::Button>(), true))
+    checkSceneChange(b, *c, "onClick", static_cast<engine::Button*>(c)->onClick, report);
+  for (engine::Component* c : b.world().findComponents(engine::typeOf<engine::PointerEvents>(), true)) {
+    auto* events = static_cast<engine::PointerEvents*>(c);
+    checkSceneChange(b, *c, "onDown", events->onDown, report);
+    checkSceneChange(b, *c, "onUp", events->onUp, report);
+  }
+}
+
+}  // namespace
+
 void ButtonHandler::reflect(engine::TypeBuilder<ButtonHandler>& t) {
   t.field("player", &ButtonHandler::player)
       .field("pauseMenu", &ButtonHandler::pauseMenu)
@@ -96,6 +154,7 @@ void ButtonHandler::reflect(engine::TypeBuilder<ButtonHandler>& t) {
         // 0 and 1 both leave Pistol1 as the only weapon of the cycle.
         if (b.totalWeapon < 0 || b.totalWeapon > kWeaponCount)
           report("totalWeapon", "must be 0 to " + std::to_string(kWeaponCount));
+        checkSceneChanges(b, report);
       });
 }
 

@@ -1,5 +1,6 @@
 #include "game/progress/register_hud.h"
 
+#include "game/progress/cleared_report.h"
 #include "game/progress/damage_flash.h"
 #include "game/progress/health_bar.h"
 #include "game/progress/mission_checker.h"
@@ -12,6 +13,7 @@ void registerHudTypes() {
   engine::registerType<PlayerHealth>();
   engine::registerType<MissionChecker>();
   engine::registerType<UIHandler>();
+  engine::registerType<ClearedReport>();
   engine::registerType<HealthBar>();
   engine::registerType<DamageFlash>();
 }

@@ -168,15 +168,14 @@ class Decoder {
 
 }  // namespace
 
-std::optional<SaveSlots> decodeSave(std::span<const std::uint8_t> bytes, std::string* error) {
+engine::Result<SaveSlots> decodeSave(std::span<const std::uint8_t> bytes) {
   nrbf::ReadOptions options;
   options.memberTypesOf = definedMemberTypes;
   auto doc = nrbf::read(bytes, options);
-  if (!doc) {
-    if (error) *error = doc.error().message();
-    return std::nullopt;
-  }
-  return Decoder(doc.value()).run(error);
+  if (!doc) return engine::fail(doc.error().message());
+  std::string why;
+  if (std::optional<SaveSlots> slots = Decoder(doc.value()).run(&why)) return *std::move(slots);
+  return engine::fail(std::move(why));
 }
 
 }  // namespace game

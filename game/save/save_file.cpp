@@ -45,9 +45,8 @@ std::filesystem::path saveFilePath(const std::string& dataPath) {
   return dataPath + "/savedData.gd";
 }
 
-SaveRead readSaveFile(const std::string& dataPath, SaveSlots& slots, const Warn& warn) {
+SaveRead readSaveFile(const std::string& dataPath, SaveSlots& slots, const Warn& warn, bool ownFolder) {
   std::filesystem::path file = saveFilePath(dataPath);
-  engine::removeStaleTemporary(file);  // an interrupted write's leftover, never the save itself
   std::vector<std::uint8_t> bytes;
   std::string why;
   Got got = readBytes(file, bytes, &why);
@@ -58,10 +57,18 @@ SaveRead readSaveFile(const std::string& dataPath, SaveSlots& slots, const Warn&
     return SaveRead::Unreadable;
   }
   if (got == Got::Bytes) {
-    if (auto read = decodeSave(bytes, &why)) {
+    auto read = decodeSave(bytes);
+    if (read) {
       slots = *read;
       return SaveRead::Loaded;
     }
+    why = read.error();
+  }
+  if (!ownFolder) {
+    if (warn)
+      warn("warning: save file " + file.string() + " is not a valid save (" + why +
+           "); left it to the game that holds the data folder and went on without it");
+    return SaveRead::LeftAlone;
   }
   std::filesystem::path aside = engine::setAsidePath(file);
   std::error_code ec;
@@ -94,16 +101,14 @@ bool writeSaveFile(const std::string& dataPath, const SaveSlots& slots, const Wa
   return false;
 }
 
-std::optional<SaveSlots> loadSaveFile(const std::filesystem::path& file, std::string* error) {
+engine::Result<SaveSlots> loadSaveFile(const std::filesystem::path& file) {
   std::vector<std::uint8_t> bytes;
   std::string why;
   Got got = readBytes(file, bytes, &why);
-  std::optional<SaveSlots> slots;
-  if (got == Got::Missing)
-    why = "no save file at " + file.string();
-  else if (got != Got::Bytes || !(slots = decodeSave(bytes, &why)))
-    why = file.string() + ": " + why;
-  if (!slots && error) *error = why;
+  if (got == Got::Missing) return engine::fail("no save file at " + file.string());
+  if (got != Got::Bytes) return engine::fail(file.string() + ": " + why);
+  auto slots = decodeSave(bytes);
+  if (!slots) return engine::fail(file.string() + ": " + slots.error());
   return slots;
 }
 

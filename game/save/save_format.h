@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "game/save/game_data.h"
 
 namespace game {
@@ -37,9 +38,9 @@ inline constexpr const char* kSaveLibrary =
 /// several records, are written once and referenced.
 std::vector<std::uint8_t> encodeSave(const SaveSlots& slots);
 
-/// The slots a save file holds, or none with `error` set to why it is not a save (for a damaged
-/// stream: "byte N: reason"). The same object in several slots comes back as one record; status slots
-/// shared in the file come back shared.
-std::optional<SaveSlots> decodeSave(std::span<const std::uint8_t> bytes, std::string* error);
+/// The slots a save file holds, or why it is not a save (for a damaged stream: "byte N: reason"). The
+/// same object in several slots comes back as one record; status slots shared in the file come back
+/// shared.
+engine::Result<SaveSlots> decodeSave(std::span<const std::uint8_t> bytes);
 
 }  // namespace game

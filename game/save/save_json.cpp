@@ -70,16 +70,15 @@ nlohmann::ordered_json slotsJson(const SaveSlots& slots) {
   return a;
 }
 
-std::optional<SaveSlots> slotsFromJson(const nlohmann::json& slots, std::string* error) {
-  if (!slots.is_array() || slots.size() != kSaveSlots) {
-    fail(error, "the slots are not an array of " + std::to_string(kSaveSlots));
-    return std::nullopt;
-  }
+engine::Result<SaveSlots> slotsFromJson(const nlohmann::json& slots) {
+  if (!slots.is_array() || slots.size() != kSaveSlots)
+    return engine::fail("the slots are not an array of " + std::to_string(kSaveSlots));
   SaveSlots out;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (slots[i].is_null()) continue;
     auto g = std::make_shared<GameData>();
-    if (!recordFromJson(slots[i], "slot " + std::to_string(i), *g, error)) return std::nullopt;
+    if (std::string why; !recordFromJson(slots[i], "slot " + std::to_string(i), *g, &why))
+      return engine::fail(std::move(why));
     out[i] = std::move(g);
   }
   return out;

@@ -16,8 +16,8 @@ nlohmann::ordered_json slotJson(const std::shared_ptr<GameData>& record);
 nlohmann::ordered_json slotsJson(const SaveSlots& slots);
 
 /// Slots from JSON. A member left out takes a fresh record's value; a weapon list is built by
-/// appending its entries one by one. None, with `error` naming the slot and member, for anything else
-/// (not six slots, an unknown member, a value of the wrong type or out of range).
-std::optional<SaveSlots> slotsFromJson(const nlohmann::json& slots, std::string* error);
+/// appending its entries one by one. Anything else (not six slots, an unknown member, a value of the
+/// wrong type or out of range) is refused with a message naming the slot and member.
+engine::Result<SaveSlots> slotsFromJson(const nlohmann::json& slots);
 
 }  // namespace game

@@ -21,13 +21,19 @@ Warn warnTo(engine::App& a) {
 void SaveLoadGame::LoadGameData() {
   engine::App* a = app();
   if (!a) return;
-  readSaveFile(a->persistentDataPath(), savedDataGames, warnTo(*a));
+  readSaveFile(a->persistentDataPath(), savedDataGames, warnTo(*a), a->ownsDataFolder());
 }
 
 void SaveLoadGame::SaveGameData(int index) {
   if (index >= 0 && index < kSaveSlots) savedDataGames[static_cast<std::size_t>(index)] = GameData::gameData;
   engine::App* a = app();
   if (!a) return;
+  if (!a->ownsDataFolder()) {
+    // Another game holds the data folder: its save is not ours to replace.
+    a->warn("warning: not writing the save file " + saveFilePath(a->persistentDataPath()).string() +
+            ": another game is running on the data folder; this one plays without saving");
+    return;
+  }
   if (writeSaveFile(a->persistentDataPath(), savedDataGames, warnTo(*a)))
     a->trace("save written " + saveFilePath(a->persistentDataPath()).string());
 }

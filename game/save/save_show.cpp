@@ -6,9 +6,9 @@
 
 namespace game {
 
-std::optional<std::string> saveShowJson(const std::filesystem::path& file, std::string* error) {
-  auto slots = loadSaveFile(file, error);
-  if (!slots) return std::nullopt;
+engine::Result<std::string> saveShowJson(const std::filesystem::path& file) {
+  auto slots = loadSaveFile(file);
+  if (!slots) return engine::fail(slots.error());
   std::string text = "{\n  \"path\": " + nlohmann::json(file.string()).dump() + ",\n  \"slots\": [\n";
   for (std::size_t i = 0; i < slots->size(); ++i)
     text += "    " + slotJson((*slots)[i]).dump() + (i + 1 < slots->size() ? ",\n" : "\n");
@@ -16,18 +16,28 @@ std::optional<std::string> saveShowJson(const std::filesystem::path& file, std::
   return text;
 }
 
-std::optional<engine::Value> readSaveSlotsJson(const std::filesystem::path& file, std::string* error) {
+engine::Result<engine::Value> readSaveSlotsJson(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return engine::Value();
-  auto slots = loadSaveFile(file, error);
-  if (!slots) return std::nullopt;
+  auto slots = loadSaveFile(file);
+  if (!slots) return engine::fail(slots.error());
   return engine::Value(slotsJson(*slots));
 }
 
 bool writeSaveSlotsJson(const std::filesystem::path& file, const engine::Value& slots, std::string* error) {
-  auto read = slotsFromJson(slots, error);
-  if (!read) return false;
+  auto read = slotsFromJson(slots);
+  if (!read) {
+    if (error) *error = read.error();
+    return false;
+  }
   std::vector<std::uint8_t> bytes = encodeSave(*read);
+  if (bytes.size() > kMaxSaveBytes) {
+    // The game would refuse it at its start and set every slot aside.
+    if (error)
+      *error = "the slots make a save of " + std::to_string(bytes.size()) +
+               " bytes, more than a save may hold (" + std::to_string(kMaxSaveBytes) + ")";
+    return false;
+  }
   return engine::writeFileAtomically(file, std::string(bytes.begin(), bytes.end()), error);
 }
 

@@ -2,11 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <unistd.h>
+
 #include <fstream>
 
 #include "app/host/host.h"
 #include "engine/content/content_check.h"
+#include "engine/picture/png_read.h"
 #include "engine/visual/model.h"
 
 namespace {
@@ -50,7 +53,7 @@ const Case kCases[] = {
      R"({"name": "A", "components": [{"type": "Animator", "controller": {"controller": "Nope"}}]})",
      "scenes/S.json: A: Animator.controller", "controllers/Nope.json"},
     {"missing clip", R"({"name": "A", "components": [{"type": "AudioSource", "clip": {"clip": "nope"}}]})",
-     "scenes/S.json: A: AudioSource.clip", "sounds/nope.wav"},
+     "scenes/S.json: A: AudioSource.clip", "sounds/nope.ogg"},
     {"sound fading out before it fades in",
      R"({"name": "A", "components": [{"type": "AudioSource", "minDistance": 20, "maxDistance": 5}]})",
      "scenes/S.json: A: AudioSource.maxDistance", "must not be below minDistance"},
@@ -69,6 +72,19 @@ const Case kCases[] = {
     {"model whose indices run past its vertices",
      R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "BadIndex"}}]})",
      "scenes/S.json: A: MeshRenderer.model", "models/BadIndex.gltf: indices: index 7 past the vertices"},
+    {"picture larger than a phone takes",
+     R"({"name": "A", "components": [{"type": "RawImage", "texture": {"texture": "Wide"}}]})",
+     "scenes/S.json: A: RawImage.texture",
+     "pictures/Wide.png: picture size 4097 x 2 is out of range (1 to 4096 pixels a side"},
+    {"model with a picture larger than a phone takes",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "WidePainted"}}]})",
+     "scenes/S.json: A: MeshRenderer.model", "picture 0: picture size 4097 x 2 is out of range"},
+    {"model with a picture that is not a PNG",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "GifPainted"}}]})",
+     "scenes/S.json: A: MeshRenderer.model", "picture 0: not a PNG picture"},
+    {"model whose picture lies past the end of its buffer",
+     R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "OverPainted"}}]})",
+     "scenes/S.json: A: MeshRenderer.model", "picture 0: its buffer view reaches past the end of its buffer"},
     {"model file reaching out of its folder",
      R"({"name": "A", "components": [{"type": "MeshRenderer", "model": {"model": "Outside"}}]})",
      "scenes/S.json: A: MeshRenderer.model", "outside the models folder"},
@@ -96,6 +112,39 @@ class Folder {
     std::ofstream(dir_ / "models/Outside.gltf")
         << R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "../scenes/S.json"}]})";
     std::ofstream(dir_ / "models/Junk.glb") << "glTF but not really";
+    std::filesystem::create_directories(dir_ / "pictures");
+    writePng(dir_ / "pictures/Wide.png", 4097, 2);
+    writePng(dir_ / "models/Wide.png", 4097, 2);
+    std::ofstream(dir_ / "models/WidePainted.gltf") << painted("Wide.png");
+    std::ofstream(dir_ / "models/Small.gif") << "GIF89a\x01\x00\x01\x00";
+    std::ofstream(dir_ / "models/GifPainted.gltf") << painted("Small.gif");
+    std::string over = painted("");
+    over.replace(over.find(R"({"uri": ""})"), 11, R"({"bufferView": 2, "mimeType": "image/png"})");
+    std::string views = R"({"buffer": 0, "byteOffset": 36, "byteLength": 6}])";
+    over.replace(
+        over.find(views), views.size(),
+        R"({"buffer": 0, "byteOffset": 36, "byteLength": 6}, {"buffer": 0, "byteOffset": 40, "byteLength": 100000}])");
+    std::ofstream(dir_ / "models/OverPainted.gltf") << over;
+  }
+  static void writePng(const std::filesystem::path& file, int width, int height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height), 128);
+    ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr));
+  }
+  // The figure in a material with a picture from `picture` beside the model.
+  static std::string painted(const std::string& picture) {
+    std::string s = figure("");
+    std::string plain =
+        R"("materials": [{"name": "Skin", "pbrMetallicRoughness": {"baseColorFactor": [0.5, 0.6, 0.4, 1]}}],)";
+    s.replace(s.find(plain), plain.size(),
+              R"("materials": [{"name": "Skin", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+                 "textures": [{"source": 0}], "images": [{"uri": ")" +
+                  picture + R"("}],)");
+    return s;
   }
   // Two parts sharing a one-triangle mesh in one material; `indexed` adds to the primitive.
   static std::string figure(const std::string& indexed) {
@@ -154,6 +203,35 @@ TEST(EngineFields, AModelsPartsStandWhereItsFilePlacesThem) {
   EXPECT_FLOAT_EQ(std::abs(head->vertices[0].normal.z), 1);  // flat normals made for a file without them
   ASSERT_EQ(head->surfaces.size(), 1u);
   EXPECT_FLOAT_EQ(model->materials[head->surfaces[0].material].baseColour.g, 0.6f);
+}
+
+TEST(EngineFields, AModelsPictureIsReadAsEveryPictureIs) {
+  Folder folder;
+  Folder::writePng(folder.path() / "models/Grey.png", 3, 2);
+  std::ofstream(folder.path() / "models/GreyPainted.gltf") << Folder::painted("Grey.png");
+  std::string error;
+  auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
+  ASSERT_TRUE(app) << error;
+  auto named = app->assets().get<engine::Model>("GreyPainted", &error);
+  ASSERT_TRUE(named) << error;
+  // A run's model holds the names its mesh renderers are checked against; the rest is read when drawn.
+  EXPECT_EQ(named->partNames(), "Torso, Head");
+  EXPECT_TRUE(named->images.empty());
+  const engine::Model* model = named->whole(&error);
+  ASSERT_TRUE(model) << error;
+  EXPECT_EQ(model->partNames(), named->partNames());
+  EXPECT_EQ(model->materialNames(), named->materialNames());
+  ASSERT_EQ(model->images.size(), 1u);
+  EXPECT_EQ(model->images[0].width, 3);
+  EXPECT_EQ(model->images[0].height, 2);
+  // Kept as the file holds it until it is drawn, then decoded as every picture is.
+  EXPECT_TRUE(model->images[0].rgba.empty());
+  engine::Result<engine::picture::Rgba> decoded = engine::picture::decodePng(model->images[0].png);
+  ASSERT_TRUE(decoded) << decoded.error();
+  std::vector<std::uint8_t> grey(24, 128);
+  for (std::size_t alpha = 3; alpha < grey.size(); alpha += 4) grey[alpha] = 255;
+  EXPECT_EQ(decoded->pixels, grey) << "grey, widened to opaque RGBA";
+  EXPECT_EQ(model->materials[0].image, 0);
 }
 
 TEST(EngineFields, TheHostsRefuseAFaultySceneWithTheSameMessages) {

@@ -21,7 +21,7 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 
 # Set: the generators that make it (run with --out) and the files it owns (glob patterns).
 SETS = {
-    "sounds-and-pictures": (["make_assets.py", "make_textures.py"], ["content/sounds/*.wav", "content/pictures/*.png"]),
+    "sounds-and-pictures": (["make_assets.py", "make_textures.py"], ["content/sounds/*.ogg", "content/sounds/*.wav", "content/pictures/*.png"]),
     "icons": (["make_icons.py"], ["app/desktop/icons/*.png"]),
     "levels": (["make_levels.py"], []),
 }

@@ -12,7 +12,7 @@ fail() { echo "install test: $*" >&2; exit 1; }
 
 # The layout a desktop expects.
 for f in bin/shamble share/shamble/content/build.json share/applications/org.shamble.Shamble.desktop \
-         share/metainfo/org.shamble.Shamble.metainfo.xml share/doc/shamble/copyright share/man/man6/shamble.6 \
+         share/metainfo/org.shamble.Shamble.metainfo.xml share/doc/shamble/copyright share/man/man6/shamble.6.gz \
          share/icons/hicolor/48x48/apps/org.shamble.Shamble.png share/icons/hicolor/256x256/apps/org.shamble.Shamble.png; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
@@ -20,6 +20,15 @@ desktop-file-validate "$prefix/share/applications/org.shamble.Shamble.desktop" |
 appstreamcli validate --no-net "$prefix/share/metainfo/org.shamble.Shamble.metainfo.xml" >"$work/as.log" 2>&1 ||
   { cat "$work/as.log"; fail "metainfo does not validate"; }
 grep -q '^Exec=shamble' "$prefix/share/applications/org.shamble.Shamble.desktop" || fail "desktop entry does not run shamble"
+# The manual page sets without a warning, and its FILES name both files of the data folder and where it is.
+page="$work/shamble.6"
+gzip -dc "$prefix/share/man/man6/shamble.6.gz" >"$page" || fail "the manual page is not gzip"
+LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 "$page" 2>"$work/man.err" || fail "the manual page does not set"
+[ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "the manual page sets with warnings"; }
+LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou -rLL=400n -rHY=0 "$page" 2>/dev/null | sed -n '/^FILES/,/^[A-Z]/p' >"$work/files.txt"
+for word in savedData.gd settings.json '$SHAMBLE_DATA_DIR' '$XDG_DATA_HOME/shamble' '~/.local/share/shamble'; do
+  grep -qF -- "$word" "$work/files.txt" || { cat "$work/files.txt"; fail "the manual page's FILES do not name $word"; }
+done
 
 # Run from another folder with a home of its own: the installed program must find the installed content,
 # and keep its save in the XDG data folder.

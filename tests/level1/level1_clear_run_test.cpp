@@ -24,7 +24,9 @@ TEST(Level1Run, WalkTheStreetShootingAndReachTheHelicopter) {
   EXPECT_EQ(r.wavesArmed, n.waves) << "every wave came in";
   RecordProperty("kills", r.kills);
   RecordProperty("seconds", std::to_string(r.seconds));
-  EXPECT_GT(r.kills, 77) << "the placed enemies and some of the waves' fell on the way: " << level.where();
+  // More than the street had placed in it, so the waves' enemies fell too; no more than it holds.
+  EXPECT_GT(r.kills, n.placed) << n.waveEnemies << " came in waves: " << level.where();
+  EXPECT_LE(r.kills, n.placed + n.waveEnemies);
 
   // The run ends through the death path: 5 s later the game stands still and the run is saved.
   level.finishRun(6);

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/raw_image.h"
+#include "game/menus/first_guidance_ui.h"
+#include "game/progress/player_health.h"
 #include "tests/levels/balance_rows.h"
 #include "tests/scripted-player/scripted_player.h"
 
@@ -43,6 +48,34 @@ TEST(LevelStreets, OfferWhatTheirMissionsAsk) {
     EXPECT_GE(n.waves, 5);
     EXPECT_GE(n.gasTanks, 8);
     EXPECT_GT(n.helicopterX, row.distance + 20) << "the longest distance comes before the helicopter";
+  }
+}
+
+// A player who dies in a chapter sees that chapter's report, and Retry brings back that chapter.
+TEST(LevelReport, IsTitledForItsLevelAndRetryReloadsIt) {
+  for (const Row& row : kLevels) {
+    SCOPED_TRACE(row.scene);
+    LevelPlayer level(row.scene, row.index);
+    ASSERT_TRUE(level.ok()) << level.error();
+    engine::World& world = level.world();
+    // The first street's guidance pictures, each closed by a touch.
+    for (int i = 0; i < 3 && world.findComponent<game::FirstGuidanceUI>(); ++i) level.tap({640, 100});
+    world.findComponent<game::PlayerHealth>()->TakeDamage(100000);
+    level.finishRun();
+    ASSERT_EQ(world.time().timeScale, 0) << "the run ended and was saved";
+    for (int f = 0; f < 60; ++f) level.idleFrame();  // the report fades in
+    const engine::SceneObject* panel = world.find("Panel");
+    ASSERT_TRUE(panel);
+    const auto* title = panel->getComponent<engine::RawImage>();
+    ASSERT_TRUE(title && title->texture);
+    EXPECT_EQ(title->texture->name(), std::string("Report") + row.scene);
+    const engine::SceneObject* retry = world.find("RetryButton");
+    ASSERT_TRUE(retry && retry->getComponent<engine::RawImage>());
+    level.tap(retry->getComponent<engine::RawImage>()->screenRect().centre());
+    for (int f = 0; f < 6 * 60 && world.time().timeSinceLevelLoad > 1; ++f) level.idleFrame();
+    EXPECT_LT(world.time().timeSinceLevelLoad, 1) << "a scene was loaded";
+    EXPECT_EQ(world.activeScene().name, row.scene);
+    EXPECT_EQ(world.activeScene().buildIndex, row.index);
   }
 }
 

@@ -1,35 +1,18 @@
 // The main menu's pages as a player sees them at 1280 x 720: the front page, the maps menu on a
 // locked chapter and the mission page with its marks and best values, checked by colour regions.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cmath>
 #include <fstream>
-#include <functional>
+#include <string>
 
-#include "app/play/play.h"
-#include "engine/render/png_io.h"
+#include "tests/screen/screen_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using engine::render::RgbaImage;
-using Pixel = std::function<bool(int r, int g, int b)>;
-
-struct Region {
-  int x, y, w, h;
-};
-
-double share(const RgbaImage& image, Region a, const Pixel& test) {
-  int hits = 0, total = 0;
-  for (int y = a.y; y < a.y + a.h; ++y)
-    for (int x = a.x; x < a.x + a.w; ++x, ++total) {
-      const std::uint8_t* p = image.at(x, y);
-      hits += test(p[0], p[1], p[2]);
-    }
-  return total ? double(hits) / total : 0;
-}
+using screen::Pixel;
+using screen::RgbaImage;
+using screen::share;
 
 const Pixel blood = [](int r, int g, int b) { return r > 150 && g < 70 && b < 70; };
 const Pixel red = [](int r, int g, int b) { return r > 70 && r > 2.5 * g && r > 2.5 * b; };
@@ -38,54 +21,17 @@ const Pixel gold = [](int r, int g, int b) { return r > 170 && g > 120 && b < 90
 const Pixel green = [](int r, int g, int b) { return g > 100 && g > r + 50 && g > b + 40; };
 const Pixel dark = [](int r, int g, int b) { return r < 70 && g < 70 && b < 80; };
 
-class DisplaySystem : public ::testing::Environment {
- public:
-  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
-};
-const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
-
-class MenuScreenTest : public ::testing::Test {
+class MenuScreenTest : public screen::ScreenTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-      GTEST_SKIP() << "no display (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
-    dir = fs::temp_directory_path() / ("shamble-menu-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-
   /// The menu after `frames` frames of 1/20 s (the splash alone lasts 5 s), driven by `steps` (a
   /// scenario's steps).
   RgbaImage menuAfter(int frames, const std::string& steps, const std::string& save = "") {
-    app::PlayOptions o;
-    o.contentDir = SHAMBLE_SOURCE_CONTENT;
-    o.dataDir = dir / "data";
-    o.scene = "MainMenu";
-    o.frames = frames;
-    o.screenshot = dir / "shot.png";
-    o.mute = true;
-    o.script = dir / "script.json";
-    std::ofstream(o.script) << R"({"scene": "MainMenu", "frameTime": 0.05, )"
-                            << (save.empty() ? "" : R"("save": )" + save + ", ") << R"("steps": [)" << steps
-                            << "]}";
-    EXPECT_EQ(app::runPlay(o), 0);
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(engine::render::loadPng(dir / "shot.png", image, error)) << error;
-    // To look at it: SHAMBLE_TEST_SHOTS=folder.
-    if (const char* keep = std::getenv("SHAMBLE_TEST_SHOTS"))
-      fs::copy_file(
-          dir / "shot.png",
-          fs::path(keep) /
-              (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"),
-          fs::copy_options::overwrite_existing);
-    return image;
+    std::ofstream(dir / "script.json")
+        << R"({"scene": "MainMenu", "frameTime": 0.05, )" << (save.empty() ? "" : R"("save": )" + save + ", ")
+        << R"("steps": [)" << steps << "]}";
+    EXPECT_EQ(play(SHAMBLE_SOURCE_CONTENT, "MainMenu", frames, dir / "script.json"), 0);
+    return shot();
   }
-
-  fs::path dir;
 };
 
 std::string tap(const std::string& path) {
@@ -136,6 +82,28 @@ TEST_F(MenuScreenTest, TheMissionPageWithMarksAndBestValues) {
   EXPECT_GT(share(image, {950, 325, 40, 45}, gold), 0.1);    // 4 headshots
   EXPECT_GT(share(image, {950, 415, 90, 45}, gold), 0.1);    // 250 m
   EXPECT_GT(share(image, {1020, 535, 80, 80}, green), 0.4);  // the play button
+}
+
+TEST_F(MenuScreenTest, TheCreditsPanelIsOpaqueOverTheFrontPage) {
+  RgbaImage image = menuAfter(180, R"({"seconds": 5.2}, )" + tap("#creditsButton") + R"({"seconds": 2.5})");
+  const Pixel panel = [](int r, int g, int b) {
+    return std::abs(r - 16) <= 4 && std::abs(g - 13) <= 4 && std::abs(b - 15) <= 4;
+  };
+  EXPECT_GT(share(image, {520, 130, 240, 70}, ink), 0.1);     // "CREDITS"
+  EXPECT_GT(share(image, {450, 440, 380, 50}, panel), 0.98);  // no settings button through the panel
+  EXPECT_GT(share(image, {450, 630, 380, 50}, dark), 0.97);   // the quit button below is dimmed away
+}
+
+TEST_F(MenuScreenTest, TheSettingsPageOffersTheSoundControls) {
+  RgbaImage image =
+      menuAfter(180, R"({"seconds": 5.2}, )" + tap("#settingsButton") + R"({"seconds": 0.5}, )" +
+                         tap("#settings/SettingsVolumeDownButton") + R"({"seconds": 2})");
+  EXPECT_GT(share(image, {500, 230, 280, 60}, ink), 0.1);    // "SOUND 90%"
+  EXPECT_GT(share(image, {330, 240, 100, 40}, ink), 0.006);  // the minus button
+  EXPECT_GT(share(image, {850, 230, 100, 60}, ink), 0.02);   // the plus button
+  EXPECT_GT(share(image, {560, 340, 160, 40}, ink), 0.1);    // "MUTE"
+  EXPECT_GT(share(image, {480, 430, 320, 60}, red), 0.3);    // the red reset button
+  EXPECT_GT(share(image, {560, 540, 160, 40}, ink), 0.06);   // "BACK"
 }
 
 }  // namespace

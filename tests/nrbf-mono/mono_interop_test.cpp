@@ -163,9 +163,8 @@ TEST_F(MonoInterop, WhatMonoWritesReadsAsTheSameSlotsAndIsWhatWeWrite) {
     MonoRun w = mono(kChecker, std::string("write ") + c + " " + quoted(file.string()));
     ASSERT_EQ(w.status, 0) << w.out;
     Bytes theirs = fileBytes(file);
-    std::string why;
-    auto slots = decodeSave(theirs, &why);
-    ASSERT_TRUE(slots) << why;
+    auto slots = decodeSave(theirs);
+    ASSERT_TRUE(slots) << slots.error();
     EXPECT_EQ(describe(*slots), describe(caseSlots(c)));
     // Same records, same ids (gaps included), same null runs, same metadata reuse: same bytes.
     Bytes ours = encodeSave(caseSlots(c));
@@ -183,9 +182,8 @@ TEST_F(MonoInterop, WithoutMemberTypesToo) {
     MonoRun w = mono(kChecker, std::string("write-untyped ") + c + " " + quoted(file.string()));
     ASSERT_EQ(w.status, 0) << w.out;
     Bytes theirs = fileBytes(file);
-    std::string why;
-    auto slots = decodeSave(theirs, &why);
-    ASSERT_TRUE(slots) << why;
+    auto slots = decodeSave(theirs);
+    ASSERT_TRUE(slots) << slots.error();
     EXPECT_EQ(describe(*slots), describe(caseSlots(c)));
     auto doc = nrbf::read(encodeSave(caseSlots(c)));
     ASSERT_TRUE(doc);
@@ -227,9 +225,8 @@ TEST_F(MonoInterop, AnExtraLibraryRecordFromAnotherAssemblyNameStillReads) {
   MonoRun w = mono(kOtherChecker, "write mixed " + quoted(file.string()));
   ASSERT_EQ(w.status, 0) << w.out;
   Bytes theirs = fileBytes(file);
-  std::string why;
-  auto slots = decodeSave(theirs, &why);
-  ASSERT_TRUE(slots) << why;
+  auto slots = decodeSave(theirs);
+  ASSERT_TRUE(slots) << slots.error();
   EXPECT_EQ(describe(*slots), describe(caseSlots("mixed")));
   auto expected = kinds(encodeSave(caseSlots("mixed")));
   expected.insert(expected.begin() + 1, nrbf::RecordType::BinaryLibrary);

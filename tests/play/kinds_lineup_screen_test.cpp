@@ -1,7 +1,6 @@
 // The nine enemy kinds side by side in a real window, as the level camera sees them (in profile,
 // facing the player's side): each must stand out from the others by its colours and its build.
 // The kinds are found by comparing the picture with one of the same street without them.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/play/play.h"
-#include "engine/render/png_io.h"
+#include "tests/screen/screen_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine::render::RgbaImage;
+using screen::RgbaImage;
 
 constexpr std::array<const char*, 9> kKinds = {"Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5",
                                                "Monster6", "Monster7",    "Monster8",  "Monster9"};
@@ -32,20 +30,12 @@ struct Figure {
   int height() const { return bottom - top + 1; }
 };
 
-class DisplaySystem : public ::testing::Environment {
- public:
-  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
-};
-const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
-
-class KindsLineupTest : public ::testing::Test {
+class KindsLineupTest : public screen::ScreenTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-      GTEST_SKIP() << "no display (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
-    dir = fs::temp_directory_path() / ("shamble-lineup-" + std::to_string(getpid()));
+    screen::ScreenTest::SetUp();
+    if (dir.empty()) return;  // no window to show them in
     fs::create_directories(dir / "content" / "scenes");
-    fs::create_directories(dir / "data");
     // The shipped templates, controllers, sounds, pictures and models, with a scene of our own.
     for (const char* part : {"templates", "controllers", "sounds", "pictures", "models"})
       fs::create_directory_symlink(fs::path(SHAMBLE_SOURCE_CONTENT) / part, dir / "content" / part);
@@ -65,29 +55,10 @@ class KindsLineupTest : public ::testing::Test {
     std::ofstream(dir / "content" / "scenes" / "Empty.json")
         << R"({"name": "Empty", "objects": [)" << street << "]}";
   }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-
   RgbaImage shoot(const std::string& scene) {
-    app::PlayOptions o;
-    o.contentDir = dir / "content";
-    o.dataDir = dir / "data";
-    o.scene = scene;
-    o.frames = 3;
-    o.screenshot = dir / (scene + ".png");
-    o.mute = true;
-    EXPECT_EQ(app::runPlay(o), 0);
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(engine::render::loadPng(o.screenshot, image, error)) << error;
-    if (const char* keep = std::getenv("SHAMBLE_TEST_SHOTS"))
-      fs::copy_file(o.screenshot, fs::path(keep) / ("KindsLineup" + scene + ".png"),
-                    fs::copy_options::overwrite_existing);
-    return image;
+    EXPECT_EQ(play(dir / "content", scene, 3), 0);
+    return shot("KindsLineup" + scene);
   }
-
-  fs::path dir;
 };
 
 TEST_F(KindsLineupTest, TheNineKindsStandApartByColourAndBuild) {

@@ -4,47 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <sstream>
 #include <string>
+#include <sstream>
+#include <map>
+#include <cstdio>
+#include <cmath>
 
 #include "app/play/play.h"
 #include "engine/render/png_io.h"
+#include "tests/screen/screen_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine::render::RgbaImage;
-
-using Pixel = std::function<bool(int r, int g, int b)>;
-
-struct Region {
-  int x, y, w, h;
-};
-
-double share(const RgbaImage& image, Region a, const Pixel& test) {
-  int hits = 0, total = 0;
-  for (int y = a.y; y < a.y + a.h; ++y)
-    for (int x = a.x; x < a.x + a.w; ++x, ++total) {
-      const std::uint8_t* p = image.at(x, y);
-      hits += test(p[0], p[1], p[2]);
-    }
-  return total ? double(hits) / total : 0;
-}
-
-std::array<double, 3> mean(const RgbaImage& image, Region a) {
-  std::array<double, 3> sum{};
-  for (int y = a.y; y < a.y + a.h; ++y)
-    for (int x = a.x; x < a.x + a.w; ++x)
-      for (int c = 0; c < 3; ++c) sum[c] += image.at(x, y)[c];
-  for (double& v : sum) v /= double(a.w) * a.h;
-  return sum;
-}
+using screen::mean;
+using screen::Pixel;
+using screen::Region;
+using screen::RgbaImage;
+using screen::share;
 
 const Pixel reddish = [](int r, int g, int b) { return r > 100 && r > 2 * g && r > 2 * b; };
 const Pixel greenish = [](int r, int g, int b) { return g > 100 && g > 2 * r && g > 2 * b; };
@@ -63,94 +43,45 @@ const Pixel nightSky = [](int r, int g, int b) {
 const Pixel warmLight = [](int r, int g, int b) { return r > 180 && g > 130 && b < 140; };
 const Pixel cyan = [](int r, int g, int b) { return r < 60 && g > 200 && b > 200; };
 
-// The display system stays up for the whole run: bringing it up and down for every window would
-// load and unload the system's GL and sound libraries each time, and what they keep at load time
-// would then read as leaked.
-class DisplaySystem : public ::testing::Environment {
- public:
-  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
-};
-const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
+// A content folder of one scene in `dir`: a camera, a light, two shapes, a tracer and an interface
+// with a sprite and a label.
+fs::path knownContent(const fs::path& dir) {
+  fs::path c = dir / "content";
+  fs::create_directories(c / "scenes");
+  fs::create_directories(c / "pictures");
+  std::ofstream(c / "build.json") << R"({"scenes": ["Known"]})";
+  RgbaImage cyanPicture;
+  cyanPicture.width = cyanPicture.height = 4;
+  for (int i = 0; i < 16; ++i) cyanPicture.pixels.insert(cyanPicture.pixels.end(), {0, 255, 255, 255});
+  std::string error;
+  EXPECT_TRUE(engine::render::savePng(c / "pictures" / "swatch.png", cyanPicture, &error)) << error;
+  std::ofstream(c / "scenes" / "Known.json") << R"({"name": "Known", "objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Sun", "rotation": [20, 10, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1}]},
+    {"name": "RedBox", "position": [-3, 0, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 0, 0, 1]}]},
+    {"name": "GreenBall", "position": [3, 0, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "shape": "sphere", "color": [0, 1, 0, 1]}]},
+    {"name": "Hidden", "active": false, "position": [0, -3, 0], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 0, 1]}]},
+    {"name": "Tracer", "components": [{"type": "LineRenderer", "positions": [[-8, 3, -2], [8, 3, -2]], "width": 0.2, "color": [1, 1, 0, 1]}]},
+    {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "components": [{"type": "Image", "color": [1, 0, 1, 1], "anchorMin": [0, 0], "anchorMax": [0, 0],
+                                        "anchoredPosition": [70, 45], "size": [100, 50]}]},
+      {"name": "Swatch", "components": [{"type": "Image", "sprite": {"sprite": "swatch"}, "anchorMin": [1, 0], "anchorMax": [1, 0],
+                                         "anchoredPosition": [-70, 45], "size": [100, 50]}]},
+      {"name": "Label", "components": [{"type": "Text", "text": "HELLO", "fontSize": 80, "alignment": "middleCenter",
+                                        "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -70], "size": [680, 100]}]}
+    ]}
+  ]})";
+  return c;
+}
 
-class PlayScreenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-      GTEST_SKIP() << "no display (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
-    dir = fs::temp_directory_path() / ("shamble-play-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
+// A run of the player in a folder of its own, with a data folder and content the test writes.
+class PlayFolderTest : public screen::FolderTest {};
 
-  int play(const fs::path& content, const std::string& scene, int frames, const fs::path& script = {},
-           int width = 1280, int height = 720, engine::ScreenInsets safeArea = {}) {
-    app::PlayOptions o;
-    o.contentDir = content;
-    o.dataDir = dir / "data";
-    o.scene = scene;
-    o.frames = frames;
-    o.screenshot = dir / "shot.png";
-    o.script = script;
-    o.mute = true;
-    o.width = width;
-    o.height = height;
-    o.safeArea = safeArea;
-    return app::runPlay(o);
-  }
-
-  RgbaImage shot() {
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(engine::render::loadPng(dir / "shot.png", image, error)) << error;
-    // To look at it: SHAMBLE_TEST_SHOTS=folder.
-    if (const char* keep = std::getenv("SHAMBLE_TEST_SHOTS"))
-      fs::copy_file(
-          dir / "shot.png",
-          fs::path(keep) /
-              (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"),
-          fs::copy_options::overwrite_existing);
-    return image;
-  }
-
-  // A content folder of one scene: a camera, a light, two shapes, a tracer and an interface with a
-  // sprite and a label.
-  fs::path knownContent() {
-    fs::path c = dir / "content";
-    fs::create_directories(c / "scenes");
-    fs::create_directories(c / "pictures");
-    std::ofstream(c / "build.json") << R"({"scenes": ["Known"]})";
-    RgbaImage cyanPicture;
-    cyanPicture.width = cyanPicture.height = 4;
-    for (int i = 0; i < 16; ++i) cyanPicture.pixels.insert(cyanPicture.pixels.end(), {0, 255, 255, 255});
-    std::string error;
-    EXPECT_TRUE(engine::render::savePng(c / "pictures" / "swatch.png", cyanPicture, error)) << error;
-    std::ofstream(c / "scenes" / "Known.json") << R"({"name": "Known", "objects": [
-      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
-      {"name": "Sun", "rotation": [20, 10, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1}]},
-      {"name": "RedBox", "position": [-3, 0, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 0, 0, 1]}]},
-      {"name": "GreenBall", "position": [3, 0, 0], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "shape": "sphere", "color": [0, 1, 0, 1]}]},
-      {"name": "Hidden", "active": false, "position": [0, -3, 0], "components": [{"type": "MeshRenderer", "shape": "box", "color": [1, 1, 0, 1]}]},
-      {"name": "Tracer", "components": [{"type": "LineRenderer", "positions": [[-8, 3, -2], [8, 3, -2]], "width": 0.2, "color": [1, 1, 0, 1]}]},
-      {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
-        {"name": "Panel", "components": [{"type": "Image", "color": [1, 0, 1, 1], "anchorMin": [0, 0], "anchorMax": [0, 0],
-                                          "anchoredPosition": [70, 45], "size": [100, 50]}]},
-        {"name": "Swatch", "components": [{"type": "Image", "sprite": {"sprite": "swatch"}, "anchorMin": [1, 0], "anchorMax": [1, 0],
-                                           "anchoredPosition": [-70, 45], "size": [100, 50]}]},
-        {"name": "Label", "components": [{"type": "Text", "text": "HELLO", "fontSize": 80, "alignment": "middleCenter",
-                                          "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -70], "size": [680, 100]}]}
-      ]}
-    ]})";
-    return c;
-  }
-
-  fs::path dir;
-};
+// The same in a real window.
+class PlayScreenTest : public screen::ScreenTest {};
 
 TEST_F(PlayScreenTest, AKnownSceneShowsItsShapesLinesAndInterface) {
-  ASSERT_EQ(play(knownContent(), "Known", 3), 0);
+  ASSERT_EQ(play(knownContent(dir), "Known", 3), 0);
   RgbaImage image = shot();
   ASSERT_EQ(image.width, 1280);
   ASSERT_EQ(image.height, 720);
@@ -168,7 +99,7 @@ TEST_F(PlayScreenTest, AKnownSceneShowsItsShapesLinesAndInterface) {
 }
 
 TEST_F(PlayScreenTest, AScriptDrivesTheRun) {
-  fs::path content = knownContent();
+  fs::path content = knownContent(dir);
   std::ofstream(dir / "move.json") << R"({"scene": "Known", "steps": [
       {"set": "name:RedBox.position", "value": [0, 0, 0]},
       {"frames": 2},
@@ -183,7 +114,7 @@ TEST_F(PlayScreenTest, AScriptDrivesTheRun) {
 // An Image with no Canvas above it (the selection marker over a target) stands in the world, facing
 // the camera, a unit wide per unit of scale, over the shapes behind it.
 TEST_F(PlayScreenTest, AnImageInTheWorldFacesTheCamera) {
-  fs::path c = knownContent();
+  fs::path c = knownContent(dir);
   std::ofstream(c / "build.json") << R"({"scenes": ["Marker"]})";
   std::ofstream(c / "scenes" / "Marker.json") << R"({"name": "Marker", "objects": [
       {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 60}]},
@@ -204,7 +135,6 @@ TEST_F(PlayScreenTest, AnImageInTheWorldFacesTheCamera) {
 // The engine's grey-box street: its ground, its walls, the falling crate and the walker.
 TEST_F(PlayScreenTest, TheGreyBoxStreet) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
-  if (!fs::exists(content / "scenes" / "GreyBox.json")) GTEST_SKIP() << "no grey-box street in the content";
   ASSERT_EQ(play(content, "GreyBox", 120), 0);
   RgbaImage image = shot();
   EXPECT_GT(share(image, {0, 0, 1280, 200}, sky), 0.99);
@@ -219,7 +149,6 @@ TEST_F(PlayScreenTest, TheGreyBoxStreet) {
 // buttons over it.
 TEST_F(PlayScreenTest, TheFirstLevel) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
-  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
   // Past the guidance pictures that open the level: release, release, press.
   std::ofstream(dir / "guidance.json")
       << R"({"scene": "Level1", "steps": [)"
@@ -278,7 +207,7 @@ const Pixel glowYellow = [](int r, int g, int b) { return r > 70 && g > 60 && 2 
 // The player is a model with a face, hair and clothes, seen from the front.
 TEST_F(PlayScreenTest, ThePlayerHasAFaceAndClothes) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
-  if (!fs::exists(content / "models" / "Player.glb")) GTEST_SKIP() << "no player model in the content";
+  ASSERT_TRUE(fs::exists(content / "models" / "Player.glb")) << "the player's model is not in the content";
   std::ofstream(dir / "portrait.json")
       << portrait("", R"("position": [2.6, 1.3, 0], "rotation": [5, -90, 0])");
   ASSERT_EQ(play(content, "", 18, dir / "portrait.json"), 0);
@@ -311,7 +240,8 @@ TEST_F(PlayScreenTest, EachEnemyKindShowsItsModel) {
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.name);
-    if (!fs::exists(content / "templates" / (std::string(k.name) + ".json"))) continue;
+    ASSERT_TRUE(fs::exists(content / "templates" / (std::string(k.name) + ".json")))
+        << "no template of the kind";
     std::ofstream(dir / "portrait.json")
         << portrait(k.name, R"("position": [-3, 1.3, -3], "rotation": [5, 0, 0])");
     ASSERT_EQ(play(content, "", 18, dir / "portrait.json"), 0);
@@ -352,6 +282,13 @@ struct PhoneRun {
   int width = 1280, height = 720;
   engine::ScreenInsets safeArea;
 };
+
+app::PlayOptions onPhone(app::PlayOptions o, const PhoneRun& run) {
+  o.width = run.width;
+  o.height = run.height;
+  o.safeArea = run.safeArea;
+  return o;
+}
 using Rects = std::map<std::string, Region>;
 
 Rects printedRects(const std::string& printed) {
@@ -398,7 +335,7 @@ TEST_F(PlayScreenTest, TheHudOnAPhonesScreenShowsHealthAndTheControls) {
         "]}";
     std::ofstream(dir / "hud.json") << steps;
     testing::internal::CaptureStdout();
-    ASSERT_EQ(play(content, "", 6 + 2 + 60 + 2, dir / "hud.json", run.width, run.height, run.safeArea), 0);
+    ASSERT_EQ(app::runPlay(onPhone(playOptions(content, "", 6 + 2 + 60 + 2, dir / "hud.json"), run)), 0);
     const Rects rects = printedRects(testing::internal::GetCapturedStdout());
     RgbaImage image = shot();
     ASSERT_EQ(image.width, run.width) << "the picture takes the window's shape";
@@ -465,7 +402,7 @@ TEST_F(PlayScreenTest, TheGuidanceRingLiesOnTheRealWalkButton) {
         << R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [{"frames": 2})" +
                printRects({"#rig/Controls/WalkLeft", "#rig/Controls/WalkRight"}) + "]}";
     testing::internal::CaptureStdout();
-    ASSERT_EQ(play(content, "", 3, dir / "guide.json", run.width, run.height, run.safeArea), 0);
+    ASSERT_EQ(app::runPlay(onPhone(playOptions(content, "", 3, dir / "guide.json"), run)), 0);
     const Rects rects = printedRects(testing::internal::GetCapturedStdout());
     RgbaImage image = shot();
     for (const char* name : {"WalkLeft", "WalkRight"}) {
@@ -506,7 +443,7 @@ TEST_F(PlayScreenTest, TheGuidanceRingLiesOnTheRealWalkButton) {
 #ifdef SHAMBLE_BINARY
 // The same through the command line, as a user or a script would run it.
 TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
-  fs::path content = knownContent();
+  fs::path content = knownContent(dir);
   // Its own process loads and unloads the system's GL and sound libraries once, and a sanitizer build
   // would count what they keep at load time as leaked; our code's leaks are checked in this process.
   std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + SHAMBLE_BINARY +
@@ -517,10 +454,48 @@ TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
   RgbaImage image = shot();
   EXPECT_GT(share(image, {432 - 25, 360 - 25, 50, 50}, reddish), 0.95);
 }
+
+// A scripted run's "settings" and save stay in a folder of its own, which goes when the run ends, unless
+// a data folder is given; the player's own folder is never touched.
+TEST_F(PlayScreenTest, AScriptFromTheCommandLineLeavesThePlayersDataAlone) {
+  fs::path content = knownContent(dir);
+  fs::create_directories(dir / "home");
+  fs::create_directories(dir / "tmp");
+  std::ofstream(dir / "tutorial.json") << R"({"scene": "Known", "settings": {"shoot_tutorial": 1}, "steps": [
+      {"expect": "Settings.shoot_tutorial", "eq": 1}]})";
+  auto run = [&](const std::string& more) {
+    std::string command = "env -u SHAMBLE_DATA_DIR -u XDG_DATA_HOME HOME='" + (dir / "home").string() +
+                          "' TMPDIR='" + (dir / "tmp").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
+                          SHAMBLE_BINARY + "' play --content '" + content.string() +
+                          "' --frames 2 --mute --script '" + (dir / "tutorial.json").string() + "' " + more +
+                          " >/dev/null";
+    return std::system(command.c_str());
+  };
+  ASSERT_EQ(run(""), 0);
+  EXPECT_FALSE(fs::exists(dir / "home" / ".local" / "share" / "shamble" / "settings.json"));
+  EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the run's own folder is gone";
+  ASSERT_EQ(run("--data-dir '" + (dir / "given").string() + "'"), 0);
+  EXPECT_TRUE(fs::exists(dir / "given" / "settings.json")) << "a folder given is the run's";
+  EXPECT_FALSE(fs::exists(dir / "home" / ".local" / "share" / "shamble"));
+}
 #endif
 
-TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
-  fs::path content = knownContent();
+// A stored navigation mesh that no longer reads costs a bake, not the level: the window opens, with the
+// same warning a headless run gives.
+TEST_F(PlayScreenTest, ADamagedStoredNavigationMeshIsBakedAgainWithAWarning) {
+  fs::path content = knownContent(dir);
+  std::ofstream(content / "scenes" / "Known.navmesh") << "not a navigation mesh";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(play(content, "Known", 2), 0);
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("warning: navigation: "), std::string::npos) << printed;
+  EXPECT_NE(printed.find("baking the scene instead"), std::string::npos) << printed;
+  EXPECT_TRUE(fs::exists(dir / "shot.png"));
+}
+
+// No display is needed for these.
+TEST_F(PlayFolderTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
+  fs::path content = knownContent(dir);
   std::ofstream(content / "scenes" / "Broken.json") << R"({"name": "Broken", "objects": [
       {"name": "Thing", "components": [{"type": "MeshRenderer", "shape": "teapot"}]}]})";
   testing::internal::CaptureStderr();
@@ -536,6 +511,14 @@ TEST_F(PlayScreenTest, BrokenScenesAndBadScriptsEndBeforeAWindowOpens) {
   printed = testing::internal::GetCapturedStderr();
   EXPECT_NE(printed.find("bad.json"), std::string::npos) << printed;
   EXPECT_EQ(play(content, "NoSuchScene", 1), 1);
+
+  // A value nested 20,000 deep is refused as the file it is, never walked.
+  std::ofstream(dir / "deep.json") << R"({"scene": "Known", "steps": [{"set": "Time.timeScale", "value": )"
+                                   << std::string(20000, '[') << 1 << std::string(20000, ']') << "}]}";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(play(content, "Known", 1, dir / "deep.json"), 2);
+  printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("nesting deeper than 128 levels"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # record_test.sh SHAMBLE XVFB_RUN: a session in the window driven by a script is recorded, then played
 # back headless and in the window (both must pass), and a copy edited so that the finger lifts 20 frames
-# earlier must fail, naming the first expectation that differs.
+# earlier must fail, naming the first expectation that differs. A second session starts from a written
+# save and walks into a wave: its recording must keep the seed and the save that replay it.
 set -euo pipefail
 shamble="$1" xvfb="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -43,4 +44,47 @@ open(sys.argv[2], "w").write("\n".join(lines))
 PY
 if "$shamble" run "$work/early.json" >"$work/early.log" 2>&1; then fail "the edited recording passed"; fi
 grep -q 'tag:Player.position: expected near' "$work/early.log" || { cat "$work/early.log"; fail "the edited recording did not name the player's place"; }
-echo "record test: recorded $(grep -o 'recorded [0-9]* frames' "$work/live.log"), replayed headless and in the window; an edit fails"
+# A session from a written save, with a seed of its own, that walks into a wave: the recording keeps the
+# seed, the settings and the save it started from, and its replay puts the wave's enemies where the
+# window's random spawn points put them, which another seed does not.
+window wave --frames 133 --script "$here/wave.json" --record "$work/wave.json" >"$work/wave.log" 2>&1 ||
+  { cat "$work/wave.log"; fail "the wave session did not run"; }
+python3 - "$shamble" "$here/wave.json" "$work" <<'PY' || fail "the wave session's recording does not replay it"
+import json, re, subprocess, sys
+shamble, script, work = sys.argv[1], json.load(open(sys.argv[2])), sys.argv[3]
+recording = json.load(open(work + "/wave.json"))
+for key in ("scene", "seed", "settings", "save"):
+    if recording.get(key) != script[key]:
+        sys.exit(f"the recording's {key} is {json.dumps(recording.get(key))}, not the session's {json.dumps(script[key])}")
+
+def placed(text):
+    found = re.findall(r"All\(Zombi2AI\)\.position = (.*)", text)
+    return found[-1] if found else None
+
+# The window ran one frame past its script's last step to check it: the print goes before that frame.
+steps = recording["steps"]
+last = max(i for i, step in enumerate(steps) if "frameTimes" in step)
+frames = steps[last]["frameTimes"]
+printed = steps[:last] + [{"frameTimes": frames[:-1]}] if len(frames) > 1 else steps[:last]
+printed += [{"print": "All(Zombi2AI).position"}, {"frameTimes": frames[-1:]}] + steps[last + 1:]
+
+def replay(seed):
+    copy = dict(recording, seed=seed, steps=printed)
+    with open(work + "/wave-replay.json", "w") as f:
+        json.dump(copy, f)
+    run = subprocess.run([shamble, "run", work + "/wave-replay.json"], capture_output=True, text=True)
+    return run, placed(run.stdout)
+
+live = placed(open(work + "/wave.log").read())
+if not live:
+    sys.exit("the window session printed no enemies")
+run, again = replay(recording["seed"])
+if run.returncode != 0 or not re.search(r"^[1-9][0-9]* passed, 0 failed$", run.stdout, re.M):
+    sys.exit("the replay failed:\n" + run.stdout + run.stderr)
+if again != live:
+    sys.exit(f"the replay put the wave at {again}, the window at {live}")
+if replay(recording["seed"] + 1)[1] == live:
+    sys.exit("another seed puts the wave in the same places: the session never met the random generator")
+PY
+
+echo "record test: $(grep -o 'recorded [0-9]* frames' "$work/live.log"), replayed headless and in the window; an edit fails; a session from a save into a wave replays as it went"

@@ -364,6 +364,13 @@ void LevelPlayer::idleFrame() {
   frame();
 }
 
+void LevelPlayer::tap(Vec2 at) {
+  input_->pointerDown(at);
+  frame();
+  input_->pointerUp();
+  frame();
+}
+
 void LevelPlayer::finishRun(double seconds) {
   for (int f = 0; f < int(seconds / kFrame) && world_->time().timeScale != 0; ++f) frame();
 }

@@ -98,6 +98,8 @@ class LevelPlayer {
   void finishRun(double seconds = 8);
   /// One frame with no input.
   void idleFrame();
+  /// A touch that goes down at a screen point (pixels, top left) for a frame and lifts there.
+  void tap(engine::Vec2 at);
   /// The save file's mission status slot `slot` of this level, read back from disk.
   bool savedMission(int slot) const;
   engine::World& world() { return *world_; }

@@ -4,6 +4,7 @@
 // against a near one. The figures are printed for the record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/camera.h"
 #include "engine/present/sound_out.h"
 
 namespace {
@@ -36,13 +38,13 @@ struct Street {
   std::vector<std::int16_t> recording;              // interleaved stereo
   std::vector<std::pair<int, std::string>> starts;  // frame index of each sound heard starting, its clip
 
-  bool open(std::string& error) {
+  bool open(std::string* error) {
     engine::AppConfig config;
     config.dataDir = fs::temp_directory_path() / ("shamble-street-mix-" + std::to_string(getpid()));
-    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error);
+    app = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, error);
     if (!app) return false;
     app->settings().setInt("shoot_tutorial", 1);  // a player who has done the shooting tutorial
-    if (!app::host::loadScene(*app, engine::Value("Level1"), ids, &error)) return false;
+    if (!app::host::loadScene(*app, engine::Value("Level1"), ids, error)) return false;
     if (!out.openOffline(error)) return false;
     sound = std::make_unique<engine::present::SoundOut>(app->world(),
                                                         *app->world().system<engine::AudioSystem>(), out);
@@ -91,10 +93,10 @@ struct Street {
   }
 };
 
-TEST(StreetMix, ABusyMomentNeverClipsAndTheShotsStandOutAboveTheGrowls) {
+TEST(StreetMix, AFightNeverClipsLeansToNeitherSideAndTheShotsStandOutAboveTheGrowls) {
   Street s;
   std::string error;
-  ASSERT_TRUE(s.open(error)) << error;
+  ASSERT_TRUE(s.open(&error)) << error;
   engine::SceneObject* walk = s.app->world().find("WalkRight");
   engine::SceneObject* zombie = s.object("m4_01");
   ASSERT_TRUE(walk && zombie);
@@ -141,12 +143,23 @@ TEST(StreetMix, ABusyMomentNeverClipsAndTheShotsStandOutAboveTheGrowls) {
     double crowd = db(s.rms(t - 0.12, t - 0.02)), shot = db(s.rms(t, t + 0.08));
     if (crowd > worstCrowd) worstCrowd = crowd, worstShot = shot, worstMargin = shot - crowd;
   }
+  // The player's own sounds are centred: over the fight, and in its busiest second, neither side leans.
+  const double fightFrom = shots.front(), fightTo = s.frames() * kFrame;
+  double busiest = fightFrom, busiestLevel = 0;
+  for (double t = fightFrom; t + 1 <= fightTo; t += 0.1)
+    if (double level = s.rms(t, t + 1); level > busiestLevel) busiestLevel = level, busiest = t;
+  const double fightLean = db(s.rms(fightFrom, fightTo, 0) / s.rms(fightFrom, fightTo, 1)),
+               busyLean = db(s.rms(busiest, busiest + 1, 0) / s.rms(busiest, busiest + 1, 1));
   std::printf(
       "street mix: %zu shots, %d growls started; peak %d (%.2f dBFS), %d samples at full scale;"
       " before the shot heard against the loudest crowd: crowd %.1f dBFS, shot %.1f dBFS, %.1f dB above;"
+      " the fight's RMS left %.1f, right %.1f dBFS (busiest second from %.1f s: left over right %+.1f dB);"
       " %s\n",
       shots.size(), growls, peak, db(peak / 32768.0), atCeiling, worstCrowd, worstShot, worstMargin,
+      db(s.rms(fightFrom, fightTo, 0)), db(s.rms(fightFrom, fightTo, 1)), busiest, busyLean,
       s.sound->figures().text().c_str());
+  EXPECT_LT(std::abs(fightLean), 2.0) << "left over right, the whole fight";
+  EXPECT_LT(std::abs(busyLean), 2.0) << "left over right, its busiest second";
   EXPECT_EQ(atCeiling, 0);
   EXPECT_LE(peak, std::lround(engine::audio::AudioOut::kCeiling * 32767));
   EXPECT_GT(worstMargin, 6.0) << "a shot stands out above the crowd";
@@ -160,7 +173,7 @@ struct LoneGrowl {
 LoneGrowl growlOf(const std::string& id) {
   Street s;
   std::string error;
-  EXPECT_TRUE(s.open(error)) << error;
+  EXPECT_TRUE(s.open(&error)) << error;
   engine::SceneObject* zombie = s.object(id);
   EXPECT_TRUE(zombie);
   if (!zombie) return {};
@@ -187,6 +200,53 @@ TEST(StreetMix, AFarGrowlIsQuieterThanANearOneAndComesFromItsSide) {
   LoneGrowl again = growlOf("m4_01");
   EXPECT_EQ(again.left, nearGrowl.left);
   EXPECT_EQ(again.right, nearGrowl.right);
+}
+
+TEST(StreetMix, ThePlayersOwnSoundsAreCentredAndSteadyWhereverTheCameraIs) {
+  Street s;
+  std::string error;
+  ASSERT_TRUE(s.open(&error)) << error;
+  engine::SceneObject* player = s.app->world().find("Player");
+  engine::Camera* camera = engine::Camera::main(s.app->world());
+  ASSERT_TRUE(player && camera);
+  for (engine::Component* c : s.app->world().findComponents(engine::typeOf<engine::AudioSource>(), true))
+    static_cast<engine::AudioSource*>(c)->volume = 0;
+  std::vector<engine::AudioSource*> own = player->getComponentsInChildren<engine::AudioSource>(true);
+  ASSERT_GE(own.size(), 6u)
+      << "the gun, the spent case, the change and reload, the voice, the bite, the steps";
+  // Each of them plays a mono cry (a stereo clip would be centred whatever the source) from three places
+  // of the camera: where the level puts it, and well to either side and above.
+  auto cry = s.app->assets().get<engine::AudioClip>("PlayerHurt", &error);
+  ASSERT_TRUE(cry) << error;
+  const engine::Vec3 home = camera->object().transform().position();
+  int heard = 0;
+  for (engine::AudioSource* source : own) {
+    if (!source->isActiveAndEnabled()) continue;  // a gun not in hand
+    ++heard;
+    SCOPED_TRACE(source->object().name());
+    source->volume = 1;
+    source->setClip(cry);
+    std::vector<double> levels;
+    for (engine::Vec3 shift : {engine::Vec3{0, 0, 0}, engine::Vec3{-15, 0, 0}, engine::Vec3{15, 6, 0}}) {
+      camera->object().transform().setPosition(home + shift);
+      source->play();
+      const double from = s.frames() * kFrame;
+      for (int f = 0; f < 24; ++f) s.frame();
+      const double left = s.rms(from + 0.05, from + 0.35, 0), right = s.rms(from + 0.05, from + 0.35, 1);
+      ASSERT_GT(left + right, 1e-3) << "heard";
+      // Within 15 % of the centre: the louder side at most 1.35 dB over the other.
+      EXPECT_LT(std::abs(db(left / right)), 1.35) << "left " << db(left) << ", right " << db(right);
+      levels.push_back(db(std::hypot(left, right)));
+    }
+    EXPECT_LT(
+        *std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()),
+        1.0)
+        << "as loud wherever the camera is";
+    source->stop();
+    source->volume = 0;
+    camera->object().transform().setPosition(home);
+  }
+  EXPECT_GE(heard, 5);
 }
 
 }  // namespace

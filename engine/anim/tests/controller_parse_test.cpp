@@ -126,14 +126,38 @@ TEST(ControllerParse, ReportsFileAndPlaceOfEachProblem) {
        [](json& j) { j["layers"][0]["transitions"][0]["canTransitionToSelf"] = true; },
        "transitions[0].canTransitionToSelf: only for transitions from \"*\""},
       {"not an object", [](json& j) { j = json::array(); }, "f.json: document: must be an object"},
+      // Numbers no controller can mean.
+      {"length past a float", [](json& j) { j["layers"][0]["states"][1]["length"] = 1e39; },
+       "states[1].length: must be a finite number"},
+      {"length of 1e30", [](json& j) { j["layers"][0]["states"][1]["length"] = 1e30; },
+       "states[1].length: 1000000015047466219876688855040.000000 is more than an hour"},
+      {"speed of 1e30", [](json& j) { j["layers"][0]["states"][1]["speed"] = 1e30; },
+       "states[1].speed: 1000000015047466219876688855040.000000 is more than a hundred times"},
+      {"exit time of 1e30", [](json& j) { j["layers"][0]["transitions"][0]["exitTime"] = 1e30; },
+       "transitions[0].exitTime: 1000000015047466219876688855040.000000 is more than a hundred plays"},
+      {"negative exit time", [](json& j) { j["layers"][0]["transitions"][0]["exitTime"] = -1; },
+       "transitions[0].exitTime: must not be negative"},
+      {"key position of 1e30",
+       [](json& j) { j["layers"][0]["states"][0]["tracks"][0]["position"][1][2] = 1e30; },
+       "tracks[0].position[1][2]: a key value lies within"},
+      {"key rotation of -1e30",
+       [](json& j) {
+         j["layers"][0]["states"][0]["tracks"][0]["rotation"] = {{0, -1e30, 0, 0}};
+       },
+       "tracks[0].rotation[0][1]: a key value lies within"},
+      {"float default past a float",
+       [](json& j) {
+         j["parameters"].push_back({{"name", "F"}, {"type", "float"}, {"default", -1e300}});
+       },
+       "parameters[3].default: must be a finite number"},
   };
-  ASSERT_TRUE(parseController(valid, "f", "f.json")) << parseController(valid, "f", "f.json").error;
+  ASSERT_TRUE(parseController(valid, "f", "f.json")) << parseController(valid, "f", "f.json").error();
   for (const BadCase& c : cases) {
     json doc = valid;
     c.breakIt(doc);
     ControllerLoad r = parseController(doc, "f", "f.json");
     EXPECT_FALSE(r) << c.what;
-    EXPECT_NE(r.error.find(c.expected), std::string::npos) << c.what << ": got \"" << r.error << "\"";
+    EXPECT_NE(r.error().find(c.expected), std::string::npos) << c.what << ": got \"" << r.error() << "\"";
   }
 }
 
@@ -144,21 +168,21 @@ TEST(ControllerParse, FileErrorsNameTheFile) {
   std::ofstream(broken) << "{\n  \"layers\": [\n    {\"name\": \"Base\",, }\n]}";
   ControllerLoad syntax = loadControllerFile(broken);
   EXPECT_FALSE(syntax);
-  EXPECT_NE(syntax.error.find("Broken.json: "), std::string::npos) << syntax.error;
-  EXPECT_NE(syntax.error.find("line 3"), std::string::npos) << syntax.error;
+  EXPECT_NE(syntax.error().find("Broken.json: "), std::string::npos) << syntax.error();
+  EXPECT_NE(syntax.error().find("line 3"), std::string::npos) << syntax.error();
 
   ControllerLoad huge =
       parseControllerText(R"({"layers": [{"name": "Base", "weight": 4E420, "states": []}]})", "H", "H.json");
-  EXPECT_NE(huge.error.find("H.json: number overflow"), std::string::npos) << huge.error;
+  EXPECT_NE(huge.error().find("H.json: number overflow"), std::string::npos) << huge.error();
 
   ControllerLoad missing = loadControllerFile(dir / "Nowhere.json");
-  EXPECT_NE(missing.error.find("Nowhere.json: cannot be read"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error().find("Nowhere.json: cannot be read"), std::string::npos) << missing.error();
 
   auto good = dir / "Zombie.json";
   std::ofstream(good) << R"({"layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})";
   ControllerLoad ok = loadControllerFile(good);
-  ASSERT_TRUE(ok) << ok.error;
-  EXPECT_EQ(ok.controller->name, "Zombie");
+  ASSERT_TRUE(ok) << ok.error();
+  EXPECT_EQ((*ok)->name, "Zombie");
   std::filesystem::remove_all(dir);
 }
 

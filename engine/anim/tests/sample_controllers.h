@@ -53,8 +53,8 @@ inline const char* kCharacter = R"({
 
 inline std::shared_ptr<const ControllerDef> load(const char* text, const std::string& name = "Character") {
   ControllerLoad r = parseControllerText(text, name, name + ".json");
-  EXPECT_TRUE(r) << r.error;
-  return r.controller;
+  EXPECT_TRUE(r) << r.error();
+  return r ? *r : nullptr;
 }
 
 }  // namespace engine::anim::test

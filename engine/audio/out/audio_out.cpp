@@ -2,13 +2,16 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if !defined(__EMSCRIPTEN__)
 #include <AL/alext.h>
+#endif
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #if defined(__unix__)
 #include <fcntl.h>
@@ -18,6 +21,7 @@
 namespace engine::audio {
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 // The mixer's entry points beyond the core API (a device without hardware that we render from).
 struct Loopback {
   LPALCLOOPBACKOPENDEVICESOFT open = nullptr;
@@ -36,6 +40,7 @@ Loopback loopback() {
   l.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   return l;
 }
+#endif
 
 ALCdevice* alDevice(void* p) {
   return static_cast<ALCdevice*>(p);
@@ -47,6 +52,13 @@ void toMixer(Vec3 v, ALfloat out[3]) {
   out[0] = v.x, out[1] = v.y, out[2] = -v.z;
 }
 
+// False, with the reason in `error` when one is wanted.
+bool refuse(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return false;
+}
+
+#if !defined(__EMSCRIPTEN__)
 // The sound libraries print their own complaints about missing devices; the reason comes back to us
 // anyway, so while a device opens their writes to the error stream go nowhere.
 class QuietErrors {
@@ -73,10 +85,10 @@ class QuietErrors {
   int saved_ = -1;
 };
 
-SDL_AudioDeviceID openDevice(SDL_AudioCallback fill, void* self, std::string& why) {
+SDL_AudioDeviceID openDevice(SDL_AudioCallback fill, void* self, std::string* why) {
   QuietErrors quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    why = SDL_GetError();
+    *why = SDL_GetError();
     return 0;
   }
   SDL_AudioSpec want{};
@@ -90,11 +102,12 @@ SDL_AudioDeviceID openDevice(SDL_AudioCallback fill, void* self, std::string& wh
   // No changes allowed: SDL converts to whatever the hardware wants.
   SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
-    why = SDL_GetError();
+    *why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   return id;
 }
+#endif
 
 }  // namespace
 
@@ -113,6 +126,42 @@ void AudioOut::fill(void* self, std::uint8_t* stream, int bytes) {
   out->mix(samples);
 }
 
+#if defined(__EMSCRIPTEN__)
+// In a browser the mixer is the browser's own (Web Audio, through Emscripten's OpenAL): it plays every
+// voice itself, so there is nothing to render here and no master limiter on the sum.
+void AudioOut::mix(std::span<std::int16_t> out) {
+  std::fill(out.begin(), out.end(), std::int16_t{0});
+}
+
+bool AudioOut::makeMixer(std::string* error) {
+  if (offline_) return refuse(error, "the browser's sound mixer cannot render offline");
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) return refuse(error, "the browser has no Web Audio");
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    return refuse(error, "the browser refused a sound context");
+  }
+  startMixer(device, context);
+  return true;
+}
+
+bool AudioOut::open(std::string* warning) {
+  if (warning) warning->clear();
+  if (isOpen()) return true;
+  std::string error;
+  if (!makeMixer(&error)) {
+    if (warning) *warning = "no sound: " + error;
+    return false;
+  }
+  return true;
+}
+
+std::string AudioOut::driver() const {
+  return isOpen() ? "webaudio" : "";
+}
+#else
 void AudioOut::mix(std::span<std::int16_t> out) {
   static const Loopback l = loopback();
   if (!device_ || !l.ready()) {
@@ -125,21 +174,18 @@ void AudioOut::mix(std::span<std::int16_t> out) {
   limiter_.process(mixBuffer_, out);
 }
 
-bool AudioOut::makeMixer(std::string& error) {
+bool AudioOut::makeMixer(std::string* error) {
   Loopback l = loopback();
   if (!l.ready()) {
-    error = "the sound mixer cannot render without a device";
-    return false;
+    return refuse(error, "the sound mixer cannot render without a device");
   }
   ALCdevice* device = l.open(nullptr);
   if (!device) {
-    error = "the sound mixer did not start";
-    return false;
+    return refuse(error, "the sound mixer did not start");
   }
   if (!l.supports(device, kRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
     alcCloseDevice(device);
-    error = "the sound mixer cannot mix stereo";
-    return false;
+    return refuse(error, "the sound mixer cannot mix stereo");
   }
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                ALC_STEREO_SOFT,
@@ -148,9 +194,9 @@ bool AudioOut::makeMixer(std::string& error) {
                                ALC_FREQUENCY,
                                kRate,
                                ALC_MONO_SOURCES,
-                               kVoices - 4,
+                               kVoices - 16,
                                ALC_STEREO_SOURCES,
-                               4,
+                               16,  // the music, the player's shots (their tails are stereo), and more
                                ALC_HRTF_SOFT,
                                ALC_FALSE,  // plain stereo panning, the same on every machine
                                ALC_OUTPUT_LIMITER_SOFT,
@@ -160,24 +206,31 @@ bool AudioOut::makeMixer(std::string& error) {
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
-    error = "the sound mixer refused its settings";
-    return false;
+    return refuse(error, "the sound mixer refused its settings");
   }
+  startMixer(device, context);
+  return true;
+}
+#endif
+
+void AudioOut::startMixer(void* device, void* context) {
   device_ = device;
   context_ = context;
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-  slots_.assign(kVoices, Slot{});
+  slots_.clear();
+  slots_.resize(kVoices);
   for (Slot& s : slots_) alGenSources(1, &s.source);
   alGetError();
   setListener({}, {0, 0, 1}, {0, 1, 0});
-  return true;
 }
 
 void AudioOut::closeMixer() {
   if (!device_) return;
   for (Slot& s : slots_) {
-    alSourceStop(s.source);
+    endStream(s);
     alDeleteSources(1, &s.source);
+    if (!s.streamBuffers.empty())
+      alDeleteBuffers(static_cast<ALsizei>(s.streamBuffers.size()), s.streamBuffers.data());
   }
   slots_.clear();
   if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
@@ -190,39 +243,43 @@ void AudioOut::closeMixer() {
   device_ = context_ = nullptr;
 }
 
-bool AudioOut::openOffline(std::string& error) {
-  error.clear();
+bool AudioOut::openOffline(std::string* error) {
+  if (error) error->clear();
   if (isOpen()) return offline_;
   offline_ = true;
   return makeMixer(error);
 }
 
-bool AudioOut::open(std::string& warning) {
-  warning.clear();
+#if !defined(__EMSCRIPTEN__)
+bool AudioOut::open(std::string* warning) {
+  auto say = [warning](std::string line) {
+    if (warning) *warning = std::move(line);
+  };
+  say("");
   if (isOpen()) return true;
   std::string why;
-  SDL_AudioDeviceID id = openDevice(&AudioOut::fill, this, why);
+  SDL_AudioDeviceID id = openDevice(&AudioOut::fill, this, &why);
   if (!id) {
     std::string first = why;
     // Override: a driver named in the environment must not win over the fallback.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    id = openDevice(&AudioOut::fill, this, why);
+    id = openDevice(&AudioOut::fill, this, &why);
     if (!id) {
-      warning = "no sound: no audio device (" + first + ") and no silent driver (" + why + ")";
+      say("no sound: no audio device (" + first + ") and no silent driver (" + why + ")");
       return false;
     }
-    warning = "no audio device (" + first + "): the game runs silent";
+    say("no audio device (" + first + "): the game runs silent");
   }
   std::string error;
   bool made = false;
   {
     QuietErrors quiet;
-    made = makeMixer(error);
+    made = makeMixer(&error);
   }
   if (!made) {
     SDL_CloseAudioDevice(id);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    warning = "no sound: " + error;
+    say("no sound: " + error);
     return false;
   }
   sdlDevice_ = id;
@@ -237,12 +294,14 @@ std::string AudioOut::driver() const {
   return name ? name : "";
 }
 
+#endif
+
 BufferId AudioOut::load(const std::string& key, std::span<const std::int16_t> samples, int channels, int rate,
-                        std::string& error) {
+                        std::string* error) {
   if (!isOpen()) return 0;
   if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
   if ((channels != 1 && channels != 2) || rate <= 0 || samples.empty() || samples.size() % channels != 0) {
-    error = key + ": not a sound the mixer can play";
+    refuse(error, key + ": not a sound the mixer can play");
     return 0;
   }
   alGetError();
@@ -252,7 +311,7 @@ BufferId AudioOut::load(const std::string& key, std::span<const std::int16_t> sa
                static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), rate);
   if (ALenum e = alGetError(); e != AL_NO_ERROR) {
     alDeleteBuffers(1, &buffer);
-    error = key + ": the mixer refused the sound (" + alGetString(e) + ")";
+    refuse(error, key + ": the mixer refused the sound (" + alGetString(e) + ")");
     return 0;
   }
   buffers_.push_back(buffer);
@@ -267,7 +326,8 @@ double AudioOut::length(BufferId buffer) const {
 void AudioOut::apply(const Slot& slot, const VoiceParams& p) const {
   ALuint s = slot.source;
   alSourcef(s, AL_GAIN, std::clamp(p.gain, 0.0f, 1.0f));
-  alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+  // A stream loops by going back to its start as it is decoded; the mixer must not loop its queue.
+  alSourcei(s, AL_LOOPING, p.loop && !slot.stream ? AL_TRUE : AL_FALSE);
   alSourcef(s, AL_PITCH, std::clamp(p.pitch, 0.5f, 2.0f));
   ALfloat at[3] = {0, 0, 0};
   if (p.spatial) {
@@ -290,23 +350,41 @@ AudioOut::Slot const* AudioOut::find(Voice voice) const {
   return nullptr;
 }
 
+// A slot sounds while its source plays; a streamed one also while it has more to play, even when its queue
+// ran dry for a moment (pump() starts it again).
+bool AudioOut::busy(const Slot& slot) const {
+  if (slot.stream && !slot.drained) return true;
+  ALint state = 0;
+  alGetSourcei(slot.source, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+AudioOut::Slot* AudioOut::freeSlot() {
+  for (Slot& s : slots_)
+    if (!busy(s)) {
+      endStream(s);
+      return &s;
+    }
+  return nullptr;
+}
+
+// Stops the slot's source and lets go of its stream and queue; a slot that never streamed is only stopped.
+void AudioOut::endStream(Slot& slot) {
+  alSourceStop(slot.source);
+  if (!slot.stream && slot.streamBuffers.empty()) return;
+  alSourcei(slot.source, AL_BUFFER, 0);  // unqueues every buffer of a stopped source
+  slot.stream.reset();
+  slot.drained = false;
+}
+
 Voice AudioOut::play(BufferId buffer, const VoiceParams& params, double offset) {
   if (!isOpen() || buffer < 1 || buffer > buffers_.size()) return {};
   double len = lengths_[buffer - 1];
   offset = std::max(0.0, offset);
   if (params.loop && len > 0) offset = std::fmod(offset, len);
   if (offset >= len) return {};  // starts past its end: nothing to hear
-  Slot* free = nullptr;
-  for (Slot& s : slots_) {
-    ALint state = 0;
-    alGetSourcei(s.source, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING && state != AL_PAUSED) {
-      free = &s;
-      break;
-    }
-  }
+  Slot* free = freeSlot();
   if (!free) return {};
-  alSourceStop(free->source);
   alSourcei(free->source, AL_BUFFER, static_cast<ALint>(buffers_[buffer - 1]));
   apply(*free, params);
   alSourcef(free->source, AL_SEC_OFFSET, static_cast<ALfloat>(offset));
@@ -315,14 +393,114 @@ Voice AudioOut::play(BufferId buffer, const VoiceParams& params, double offset) 
   return {free->serial};
 }
 
+Voice AudioOut::playStream(std::unique_ptr<PcmStream> stream, const VoiceParams& params, double offset) {
+  if (!isOpen() || !stream || stream->frames() <= 0 || (stream->channels() != 1 && stream->channels() != 2) ||
+      stream->sampleRate() <= 0)
+    return {};
+  const double len = static_cast<double>(stream->frames()) / stream->sampleRate();
+  offset = std::max(0.0, offset);
+  if (params.loop) offset = std::fmod(offset, len);
+  if (offset >= len) return {};
+  std::string error;
+  if (!stream->seek(static_cast<std::int64_t>(offset * stream->sampleRate()), &error)) {
+    streamProblems_.push_back(error);
+    return {};
+  }
+  Slot* free = freeSlot();
+  if (!free) return {};
+  if (free->streamBuffers.empty()) {
+    free->streamBuffers.assign(kStreamBuffers, 0);
+    alGenBuffers(kStreamBuffers, free->streamBuffers.data());
+  }
+  alSourcei(free->source, AL_BUFFER, 0);
+  free->stream = std::move(stream);
+  free->loop = params.loop;
+  free->drained = false;
+  free->fadeIn = offset > 0;  // as the mixer does for a buffer begun part-way through: no click
+  for (unsigned buffer : free->streamBuffers) {
+    if (!fillStream(*free, buffer, streamProblems_)) break;
+    alSourceQueueBuffers(free->source, 1, &buffer);
+  }
+  apply(*free, params);
+  alSourcePlay(free->source);
+  free->serial = nextSerial_++;
+  return {free->serial};
+}
+
+bool AudioOut::fillStream(Slot& slot, unsigned buffer, std::vector<std::string>& problems) {
+  if (slot.drained || !slot.stream) return false;
+  PcmStream& stream = *slot.stream;
+  const int channels = stream.channels();
+  const auto frames = static_cast<std::size_t>(std::max(1.0, kStreamBufferSeconds * stream.sampleRate()));
+  streamPiece_.resize(frames * static_cast<std::size_t>(channels));
+  std::size_t got = 0;
+  bool rewound = false;  // once per piece: a stream that gives nothing after its start is over
+  std::string error;
+  while (got < frames) {
+    long n = stream.read(std::span(streamPiece_).subspan(got * channels), &error);
+    if (n < 0) {
+      problems.push_back(error);
+      slot.drained = true;
+      break;
+    }
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+      rewound = false;
+      continue;
+    }
+    if (!slot.loop || rewound || !stream.seek(0, &error)) {
+      slot.drained = true;
+      break;
+    }
+    rewound = true;
+  }
+  if (got == 0) return false;
+  if (std::exchange(slot.fadeIn, false)) {
+    const std::size_t ramp = std::min<std::size_t>(got, 256);
+    for (std::size_t i = 0; i < ramp * channels; ++i)
+      streamPiece_[i] = static_cast<std::int16_t>(streamPiece_[i] * static_cast<float>(i / channels) / ramp);
+  }
+  alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, streamPiece_.data(),
+               static_cast<ALsizei>(got * channels * sizeof(std::int16_t)), stream.sampleRate());
+  return true;
+}
+
+std::vector<std::string> AudioOut::pump() {
+  std::vector<std::string> problems = std::exchange(streamProblems_, {});
+  if (!isOpen()) return problems;
+  for (Slot& s : slots_) {
+    if (!s.stream) continue;
+    ALint processed = 0;
+    alGetSourcei(s.source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(s.source, 1, &buffer);
+      if (fillStream(s, buffer, problems)) alSourceQueueBuffers(s.source, 1, &buffer);
+    }
+    ALint queued = 0, state = 0;
+    alGetSourcei(s.source, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+    if (queued > 0 && state == AL_STOPPED && s.serial != 0) alSourcePlay(s.source);  // it ran dry: go on
+    if (queued == 0) {
+      // Played to its end (or failed before anything could play): the voice is over.
+      endStream(s);
+    }
+  }
+  return problems;
+}
+
 void AudioOut::update(Voice voice, const VoiceParams& params) {
-  if (const Slot* s = find(voice)) apply(*s, params);
+  for (Slot& s : slots_)
+    if (voice.serial != 0 && s.serial == voice.serial) {
+      s.loop = params.loop;
+      apply(s, params);
+    }
 }
 
 void AudioOut::stop(Voice voice) {
   for (Slot& s : slots_)
     if (voice.serial != 0 && s.serial == voice.serial) {
-      alSourceStop(s.source);
+      endStream(s);
       s.serial = 0;
     }
 }
@@ -330,6 +508,7 @@ void AudioOut::stop(Voice voice) {
 bool AudioOut::isPlaying(Voice voice) const {
   const Slot* s = find(voice);
   if (!s) return false;
+  if (s->stream && !s->drained) return true;
   ALint state = 0;
   alGetSourcei(s->source, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
@@ -337,7 +516,7 @@ bool AudioOut::isPlaying(Voice voice) const {
 
 void AudioOut::stopAll() {
   for (Slot& s : slots_) {
-    alSourceStop(s.source);
+    endStream(s);
     s.serial = 0;
   }
 }

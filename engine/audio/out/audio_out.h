@@ -8,14 +8,19 @@
 // An offline output has no device: render() mixes into memory, exactly as much as asked, so a test or
 // a recording hears what a player would, frame by frame and the same every time.
 //
+// Long sounds (music) are streamed: decoded a quarter of a second at a time into a few queued buffers that
+// pump() tops up on the caller's thread once a frame, so no thread of ours decodes (the web build has none).
+//
 // Positions are the game's: y up, a camera looking along +z has +x on its right.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/audio/out/limiter.h"
+#include "engine/audio/pcm_stream.h"
 #include "engine/core/math.h"
 
 namespace engine::audio {
@@ -42,8 +47,10 @@ struct VoiceParams {
 
 class AudioOut {
  public:
-  static constexpr int kRate = 44100;  ///< frames a second, stereo, 16-bit
-  static constexpr int kVoices = 64;   ///< voices the mixer has (the game's budget is smaller)
+  static constexpr int kRate = 44100;       ///< frames a second, stereo, 16-bit
+  static constexpr int kVoices = 64;        ///< voices the mixer has (the game's budget is smaller)
+  static constexpr int kStreamBuffers = 4;  ///< queued at once for a streamed voice
+  static constexpr double kStreamBufferSeconds = 0.25;  ///< of sound in each of them
   /// The loudest a sample gets, in full scale: a decibel under it.
   static constexpr float kCeiling = 0.891f;
 
@@ -52,25 +59,33 @@ class AudioOut {
   AudioOut(const AudioOut&) = delete;
   AudioOut& operator=(const AudioOut&) = delete;
 
-  /// Opens the audio device. False when there is no sound output at all. `warning` is set (one line)
-  /// whenever the default device could not be used; empty otherwise.
-  bool open(std::string& warning);
-  /// A mixer without a device, heard through render(). False with `error` when the mixer cannot be made.
-  bool openOffline(std::string& error);
+  /// Opens the audio device. False when there is no sound output at all. `warning` (when given) is set
+  /// to one line whenever the default device could not be used; empty otherwise.
+  bool open(std::string* warning);
+  /// A mixer without a device, heard through render(). False, with the reason in `error` (when
+  /// given), when the mixer cannot be made.
+  bool openOffline(std::string* error);
   bool isOpen() const { return device_ != nullptr; }
   /// The driver in use ("pulseaudio", "alsa", "dummy", "disk", "offline"), empty when closed.
   std::string driver() const;
 
-  /// Makes interleaved 16-bit samples (1 or 2 channels) a buffer, once per `key`. 0 and `error` on
-  /// failure, and 0 with no error when the output is closed.
+  /// Makes interleaved 16-bit samples (1 or 2 channels) a buffer, once per `key`. 0 and `error` (when
+  /// given) on failure, and 0 with no error when the output is closed.
   BufferId load(const std::string& key, std::span<const std::int16_t> samples, int channels, int rate,
-                std::string& error);
+                std::string* error);
   /// Buffer length in seconds (0 for an unknown buffer).
   double length(BufferId buffer) const;
 
   /// Starts `buffer` `offset` seconds in (a looping one comes back round to its start). A none voice
   /// when nothing can play (every voice busy, no output, unknown buffer, an offset past the end).
   Voice play(BufferId buffer, const VoiceParams& params, double offset = 0);
+  /// Starts a streamed sound `offset` seconds in: decoded as it plays, looping (when asked) without a seam.
+  /// A none voice when nothing can play (as play()), or when the stream cannot go to `offset`.
+  Voice playStream(std::unique_ptr<PcmStream> stream, const VoiceParams& params, double offset = 0);
+  /// Tops up every streamed voice's queue and restarts one that ran dry; call it once a frame. Returns what
+  /// went wrong in the streams since the last call (damage met while decoding), one line each; a damaged
+  /// stream falls silent there.
+  std::vector<std::string> pump();
   void update(Voice voice, const VoiceParams& params);
   void stop(Voice voice);
   bool isPlaying(Voice voice) const;
@@ -90,11 +105,23 @@ class AudioOut {
   struct Slot {
     std::uint64_t serial = 0;
     unsigned source = 0;  // ALuint
+    // A streamed voice: its decoder and the buffers it cycles through (made the first time the slot streams).
+    std::unique_ptr<PcmStream> stream;
+    std::vector<unsigned> streamBuffers;  // ALuint
+    bool loop = false;
+    bool drained = false;  // the stream gave its last frame (or failed)
+    bool fadeIn = false;   // begun part-way through: its first piece comes in over a few milliseconds
   };
-  bool makeMixer(std::string& error);
+  bool makeMixer(std::string* error);
+  void startMixer(void* device, void* context);  // the voices and listener of a made mixer
   void closeMixer();
   void apply(const Slot& slot, const VoiceParams& params) const;
   const Slot* find(Voice voice) const;
+  Slot* freeSlot();
+  bool busy(const Slot& slot) const;
+  void endStream(Slot& slot);
+  // Decodes the stream's next piece into `buffer`; false when there was nothing more (or it failed).
+  bool fillStream(Slot& slot, unsigned buffer, std::vector<std::string>& problems);
   static void fill(void* self, std::uint8_t* stream, int bytes);
   void mix(std::span<std::int16_t> out);
 
@@ -109,6 +136,8 @@ class AudioOut {
   std::vector<double> lengths_;
   std::map<std::string, BufferId> byKey_;
   std::uint64_t nextSerial_ = 1;
+  std::vector<std::int16_t> streamPiece_;
+  std::vector<std::string> streamProblems_;  // met while starting a stream, handed out by pump()
 };
 
 }  // namespace engine::audio

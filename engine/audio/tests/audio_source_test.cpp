@@ -8,6 +8,7 @@
 #include "engine/core/app.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
+#include "ogg_bytes.h"
 #include "wav_bytes.h"
 
 namespace engine {
@@ -189,28 +190,59 @@ TEST(AudioSource, ReflectedMembersAndListenerVolume) {
   EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f);
 }
 
-TEST(AudioClip, LoadsWavFilesByNameFromTheSoundsFolder) {
+TEST(AudioClip, LoadsOggOrWavFilesByNameAndDecodesOnlyWhenAsked) {
   auto dir = std::filesystem::temp_directory_path() / ("clip_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
+  auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
   audio::test::WavLayout layout;
   layout.rate = 1000;
   layout.data.assign(2 * 250, 0);  // 250 frames: a quarter of a second
-  auto bytes = audio::test::makeWav(layout);
-  std::ofstream(dir / "growl.wav", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  write("growl.wav", audio::test::makeWav(layout));
+  // Two takes of a second and a half each; and a clip in both forms, of which the Ogg file is the one read.
+  const auto shots =
+      audio::test::makeOgg(audio::test::toneSamples(66150, 1, 22050), 1, 22050, {{"TAKES", "2"}});
+  write("shot.ogg", shots);
+  write("both.ogg", shots);
+  write("both.wav", audio::test::makeWav(layout));
+  auto damaged = shots;
+  const auto pages = audio::test::pageStarts(damaged);
+  ASSERT_GE(pages.size(), 4u);
+  damaged[pages[2] + 50] ^= 0x33;  // the first page of sound
+  write("damaged.ogg", damaged);
 
   AssetStore store;
   store.setLoader("clip", clipLoader(dir));
   std::string error;
-  auto clip = store.get<AudioClip>("growl", &error);
-  ASSERT_TRUE(clip) << error;
-  EXPECT_EQ(clip->name(), "growl");
-  EXPECT_DOUBLE_EQ(clip->length, 0.25);
-  EXPECT_EQ(clip->file, dir / "growl.wav");
-  ASSERT_TRUE(clip->pcm);
-  EXPECT_EQ(clip->pcm->frames(), 250);
+  auto wav = store.get<AudioClip>("growl", &error);
+  ASSERT_TRUE(wav) << error;
+  EXPECT_EQ(wav->name(), "growl");
+  EXPECT_DOUBLE_EQ(wav->length, 0.25);
+  EXPECT_EQ(wav->file, dir / "growl.wav");
+  ASSERT_TRUE(wav->pcm);
+  EXPECT_EQ(wav->pcm->frames(), 250);
+
+  auto shot = store.get<AudioClip>("shot", &error);
+  ASSERT_TRUE(shot) << error;
+  EXPECT_EQ(shot->takes, 2);
+  EXPECT_DOUBLE_EQ(shot->length, 1.5) << "a take's length";
+  EXPECT_FALSE(shot->pcm) << "nothing decoded at load";
+  EXPECT_TRUE(shot->encoded && shot->audible() && !shot->streamed());
+  auto decoded = shot->decode();
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ((*decoded)->frames(), 66150) << "every take";
+  EXPECT_EQ(store.get<AudioClip>("both", &error)->file, dir / "both.ogg");
+
+  // Damage in the sound is found where the clip is decoded, and named with its file.
+  auto broken = store.get<AudioClip>("damaged", &error);
+  ASSERT_TRUE(broken) << error;
+  auto refused = broken->decode();
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.error().find("damaged.ogg: damaged at byte"), std::string::npos) << refused.error();
   EXPECT_FALSE(store.get<AudioClip>("nothing", &error));
-  EXPECT_NE(error.find("nothing.wav: cannot be read"), std::string::npos) << error;
+  EXPECT_NE(error.find("nothing.ogg: cannot be read"), std::string::npos) << error;
   std::filesystem::remove_all(dir);
 }
 

@@ -49,6 +49,34 @@ TEST(ChooseVoices, ACrowdIsHeldToItsShare) {
   EXPECT_TRUE(heard[0] && heard[1] && heard[2] && heard[3] && heard[4]);
 }
 
+// Each limit binds where the others leave room: five wishes, the loudest first, under one tight limit.
+TEST(ChooseVoices, EachLimitHoldsByItself) {
+  int c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
+  const void* const many[] = {&c0, &c1, &c2, &c3, &c4};
+  struct Case {
+    const char* limit;
+    int voices, perClip, background;
+    bool oneClip;  // all five wishes of one clip, else each of its own
+    int priority;  // of all five
+    std::vector<bool> heard;
+  } cases[] = {
+      {"voices", 2, 3, 8, false, 64, {true, true, false, false, false}},
+      {"one clip's voices", 24, 3, 8, true, 64, {true, true, true, false, false}},
+      {"one clip's voices, in the background", 24, 2, 8, true, 200, {true, true, false, false, false}},
+      {"the background's voices", 24, 3, 1, false, 200, {true, false, false, false, false}},
+      {"none", 24, 5, 8, true, 200, {true, true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    VoiceBudget budget;
+    budget.voices = c.voices, budget.perClip = c.perClip, budget.background = c.background;
+    std::vector<VoiceWish> wishes;
+    for (int i = 0; i < 5; ++i)
+      wishes.push_back({1.0f - 0.1f * i, c.priority, c.oneClip ? many[0] : many[i], std::uint64_t(i)});
+    EXPECT_EQ(chooseVoices(wishes, budget), c.heard);
+  }
+}
+
 TEST(VoiceBudget, TheBackgroundDucksUnderAShotAndComesBack) {
   VoiceBudget b;
   EXPECT_EQ(b.duckGain(-1), 1.0f);  // no shot yet

@@ -15,7 +15,7 @@ inline void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   put16(b, v >> 16);
 }
 inline void putTag(std::vector<std::uint8_t>& b, const char* tag) {
-  b.insert(b.end(), tag, tag + 4);
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));  // GCC 12 -O3 misreads insert
 }
 
 struct WavLayout {

@@ -18,14 +18,14 @@ TEST(Wav, ReadsSixteenBitStereo) {
   for (int v : {1000, -1000, 2, -2, 32767, -32768, 0, 5})
     test::put16(s.data, static_cast<unsigned>(v) & 0xffff);
   s.extraChunk = true;
-  WavRead r = readWav(test::makeWav(s));
-  ASSERT_TRUE(r) << r.error;
-  EXPECT_EQ(r.pcm.channels, 2);
-  EXPECT_EQ(r.pcm.sampleRate, 4);
-  EXPECT_EQ(r.pcm.bitsPerSample, 16);
-  EXPECT_EQ(r.pcm.frames(), 4);
-  EXPECT_DOUBLE_EQ(r.pcm.length(), 1.0);
-  EXPECT_EQ(r.pcm.samples, (std::vector<std::int16_t>{1000, -1000, 2, -2, 32767, -32768, 0, 5}));
+  auto r = readWav(test::makeWav(s));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->channels, 2);
+  EXPECT_EQ(r->sampleRate, 4);
+  EXPECT_EQ(r->bitsPerSample, 16);
+  EXPECT_EQ(r->frames(), 4);
+  EXPECT_DOUBLE_EQ(r->length(), 1.0);
+  EXPECT_EQ(r->samples, (std::vector<std::int16_t>{1000, -1000, 2, -2, 32767, -32768, 0, 5}));
 }
 
 TEST(Wav, WidensEightBitMono) {
@@ -33,10 +33,10 @@ TEST(Wav, WidensEightBitMono) {
   s.bits = 8;
   s.rate = 2;
   s.data = {128, 255, 0};
-  WavRead r = readWav(test::makeWav(s));
-  ASSERT_TRUE(r) << r.error;
-  EXPECT_DOUBLE_EQ(r.pcm.length(), 1.5);
-  EXPECT_EQ(r.pcm.samples, (std::vector<std::int16_t>{0, 127 << 8, -128 << 8}));
+  auto r = readWav(test::makeWav(s));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_DOUBLE_EQ(r->length(), 1.5);
+  EXPECT_EQ(r->samples, (std::vector<std::int16_t>{0, 127 << 8, -128 << 8}));
 }
 
 TEST(Wav, RefusesDamagedOrUnsupportedFilesWithAReason) {
@@ -74,10 +74,11 @@ TEST(Wav, RefusesDamagedOrUnsupportedFilesWithAReason) {
       {"no fmt chunk", noFmt, "no 'fmt ' chunk"},
   };
   for (const Case& c : cases) {
-    WavRead r = readWav(c.bytes);
+    auto r = readWav(c.bytes);
     EXPECT_FALSE(r) << c.what;
-    EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": got \"" << r.error << "\"";
-    EXPECT_TRUE(r.pcm.samples.empty()) << c.what;
+    if (!r) {
+      EXPECT_NE(r.error().find(c.reason), std::string::npos) << c.what << ": got \"" << r.error() << "\"";
+    }
   }
 }
 
@@ -85,10 +86,12 @@ TEST(Wav, FileErrorsNameTheFile) {
   auto dir = std::filesystem::temp_directory_path() / ("wav_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "bad.wav") << "RIFF....WAVEjunk";
-  WavRead bad = readWavFile(dir / "bad.wav");
-  EXPECT_NE(bad.error.find("bad.wav: no 'fmt ' chunk"), std::string::npos) << bad.error;
-  WavRead missing = readWavFile(dir / "gone.wav");
-  EXPECT_NE(missing.error.find("gone.wav: cannot be read"), std::string::npos) << missing.error;
+  auto bad = readWavFile(dir / "bad.wav");
+  ASSERT_FALSE(bad);
+  EXPECT_NE(bad.error().find("bad.wav: no 'fmt ' chunk"), std::string::npos) << bad.error();
+  auto missing = readWavFile(dir / "gone.wav");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("gone.wav: cannot be read"), std::string::npos) << missing.error();
   std::filesystem::remove_all(dir);
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/tests/ogg_bytes.h"
 #include "engine/content/content_check.h"
 #include "probe.h"
 
@@ -63,6 +64,46 @@ TEST(AssetCheck, DamagedPicturesClipsAndControllersAreReportedByName) {
   EXPECT_FALSE(has("pictures/used.png")) << ::testing::PrintToString(got);
   EXPECT_FALSE(has("pictures/whole.png") || has("sounds/ok.wav")) << ::testing::PrintToString(got);
   EXPECT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
+}
+
+// A stored navigation mesh that does not read: `check` reports it; a host starting the scene leaves it to
+// loading, which bakes the scene instead.
+TEST(AssetCheck, ADamagedStoredMeshIsReportedByTheCheckerAndLeftToLoadingByAHost) {
+  ContentDir dir;
+  dir.write("build.json", R"({"scenes": ["S"]})");
+  dir.write("scenes/S.json", R"({"name": "S", "objects": [{"name": "Floor"}]})");
+  dir.write("scenes/S.navmesh", "not a navigation mesh");
+  Loaded l(dir);
+  ASSERT_TRUE(l.content);
+  std::vector<std::string> got = lines(checkContent(*l.content).problems);
+  ASSERT_EQ(got.size(), 1u) << ::testing::PrintToString(got);
+  EXPECT_EQ(got[0].rfind("scenes/S.navmesh: unusable stored navigation mesh (", 0), 0u) << got[0];
+  EXPECT_NE(got[0].find("run `shamble bake S`"), std::string::npos) << got[0];
+  EXPECT_TRUE(checkScene(*l.content, "S", StoredMeshCheck::Leave).empty());
+}
+
+TEST(AssetCheck, EveryOggClipIsDecodedWholeAndDamageIsReportedWithItsPlace) {
+  ContentDir dir;
+  dir.write("build.json", R"({"scenes": ["S"]})");
+  dir.write("scenes/S.json", R"({"name": "S", "objects": []})");
+  const auto bytes = audio::test::makeOgg(audio::test::toneSamples(3 * 22050, 1, 22050), 1, 22050);
+  const auto pages = audio::test::pageStarts(bytes);
+  ASSERT_GE(pages.size(), 5u);
+  auto text = [](std::vector<std::uint8_t> b) { return std::string(b.begin(), b.end()); };
+  auto flipped = bytes;
+  flipped[pages[3] + 50] ^= 0x21;
+  dir.write("sounds/whole.ogg", text(bytes));
+  dir.write("sounds/cut.ogg", text(bytes).substr(0, pages[4] + 20));
+  dir.write("sounds/flipped.ogg", text(flipped));
+
+  Loaded l(dir);
+  ASSERT_TRUE(l.content);
+  std::vector<std::string> got = lines(checkContent(*l.content).problems);
+  ASSERT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+  EXPECT_EQ(got[0].rfind("sounds/cut.ogg: cut short at byte " + std::to_string(pages[4]) + ", ", 0), 0u)
+      << got[0];
+  EXPECT_EQ(got[1].rfind("sounds/flipped.ogg: damaged at byte " + std::to_string(pages[3]) + ", ", 0), 0u)
+      << got[1];
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ namespace engine {
 namespace {
 
 NavMesh bakeOrFail(const NavGeometry& g, const NavBakeSettings& s = {}) {
-  NavBakeResult r = bakeNavMesh(g, s);
-  EXPECT_TRUE(r.mesh.has_value()) << r.error;
-  return r.mesh ? std::move(*r.mesh) : NavMesh{};
+  auto r = bakeNavMesh(g, s);
+  EXPECT_TRUE(r) << r.error();
+  return r ? std::move(*r) : NavMesh{};
 }
 
 NavGeometry groundWithBox() {
@@ -163,18 +163,18 @@ TEST(NavBake, RefusesBadInputWithAReason) {
   NavGeometry g = groundWithBox();
   NavBakeSettings s;
   s.cellSize = 0;
-  EXPECT_EQ(bakeNavMesh(g, s).error, "bad bake settings: cellSize must be > 0");
+  EXPECT_EQ(bakeNavMesh(g, s).error(), "bad bake settings: cellSize must be > 0");
   s = {};
   s.agentMaxSlope = 90;
-  EXPECT_FALSE(bakeNavMesh(g, s).mesh);
+  EXPECT_FALSE(bakeNavMesh(g, s));
   s = {};
   s.tileSize = 5;
-  EXPECT_FALSE(bakeNavMesh(g, s).mesh);
+  EXPECT_FALSE(bakeNavMesh(g, s));
 
   g.addTriangle({0, 0, 0}, {1, 0, 0}, {0, INFINITY, 1});
-  NavBakeResult r = bakeNavMesh(g, {});
-  EXPECT_FALSE(r.mesh);
-  EXPECT_NE(r.error.find("finite"), std::string::npos);
+  auto r = bakeNavMesh(g, {});
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error().find("finite"), std::string::npos);
 }
 
 TEST(NavBake, InputHashNamesGeometryAndSettings) {

@@ -18,8 +18,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // street waiting for a path for good; the crowd's retargeting must keep every one of them going.
 TEST(NavCrowdLoad, FiveHundredAgentsRetargetedFiveTimesASecondAllKeepMoving) {
   auto baked = bakeNavMesh(nav_test::street(), {});
-  ASSERT_TRUE(baked.mesh) << baked.error;
-  auto mesh = std::make_shared<const NavMesh>(std::move(*baked.mesh));
+  ASSERT_TRUE(baked) << baked.error();
+  auto mesh = std::make_shared<const NavMesh>(std::move(*baked));
   NavCrowd crowd(mesh, 512);
 
   // Five ranks of 100 along the whole street.

@@ -14,8 +14,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 std::shared_ptr<const NavMesh> bake(const NavGeometry& g) {
   auto r = bakeNavMesh(g, {});
-  EXPECT_TRUE(r.mesh) << r.error;
-  return std::make_shared<const NavMesh>(r.mesh ? std::move(*r.mesh) : NavMesh{});
+  EXPECT_TRUE(r) << r.error();
+  return std::make_shared<const NavMesh>(r ? std::move(*r) : NavMesh{});
 }
 
 // 30 x 20 of ground with a 4 x 4 block in the middle.

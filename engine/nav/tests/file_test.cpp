@@ -25,8 +25,8 @@ class NavMeshFile : public ::testing::Test {
     NavBakeSettings s;
     s.tileSize = 64;  // several tiles, so that the format carries more than one
     auto r = bakeNavMesh(g, s);
-    ASSERT_TRUE(r.mesh) << r.error;
-    mesh_ = new NavMesh(std::move(*r.mesh));
+    ASSERT_TRUE(r) << r.error();
+    mesh_ = new NavMesh(std::move(*r));
   }
   static void TearDownTestSuite() { delete mesh_; }
 
@@ -47,42 +47,42 @@ class NavMeshFile : public ::testing::Test {
 TEST_F(NavMeshFile, RoundTripKeepsTheMeshAndItsIdentity) {
   ASSERT_GT(mesh_->tileCount(), 1);
   std::vector<std::uint8_t> b = bytes();
-  NavMeshReadResult r = deserializeNavMesh(b, hash());
-  ASSERT_TRUE(r.mesh) << r.error;
-  EXPECT_EQ(r.mesh->inputHash(), hash());
-  EXPECT_EQ(r.mesh->tileCount(), mesh_->tileCount());
-  EXPECT_EQ(r.mesh->polygonCount(), mesh_->polygonCount());
-  EXPECT_EQ(r.mesh->settings().hash(), mesh_->settings().hash());
-  EXPECT_EQ(serializeNavMesh(*r.mesh), b);
-  EXPECT_EQ(r.mesh->pathLength({2, 0, 0}, {58, 0, 0}), mesh_->pathLength({2, 0, 0}, {58, 0, 0}));
+  auto r = deserializeNavMesh(b, hash());
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->inputHash(), hash());
+  EXPECT_EQ(r->tileCount(), mesh_->tileCount());
+  EXPECT_EQ(r->polygonCount(), mesh_->polygonCount());
+  EXPECT_EQ(r->settings().hash(), mesh_->settings().hash());
+  EXPECT_EQ(serializeNavMesh(*r), b);
+  EXPECT_EQ(r->pathLength({2, 0, 0}, {58, 0, 0}), mesh_->pathLength({2, 0, 0}, {58, 0, 0}));
   // Without an expected hash it loads whatever it was made from.
-  EXPECT_TRUE(deserializeNavMesh(b).mesh);
+  EXPECT_TRUE(deserializeNavMesh(b));
 }
 
 TEST_F(NavMeshFile, EmptyMeshRoundTrips) {
   auto r = bakeNavMesh(NavGeometry{}, {});
-  ASSERT_TRUE(r.mesh);
-  auto back = deserializeNavMesh(serializeNavMesh(*r.mesh), r.mesh->inputHash());
-  ASSERT_TRUE(back.mesh) << back.error;
-  EXPECT_TRUE(back.mesh->empty());
+  ASSERT_TRUE(r);
+  auto back = deserializeNavMesh(serializeNavMesh(*r), r->inputHash());
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_TRUE(back->empty());
 }
 
 TEST_F(NavMeshFile, RefusesOtherInputFormatsAndVersions) {
   std::vector<std::uint8_t> b = bytes();
   auto stale = deserializeNavMesh(b, hash() + 1);
-  EXPECT_FALSE(stale.mesh);
-  EXPECT_NE(stale.error.find("out of date"), std::string::npos) << stale.error;
+  EXPECT_FALSE(stale);
+  EXPECT_NE(stale.error().find("out of date"), std::string::npos) << stale.error();
 
   auto other = b;
   other[0] = 'X';
-  EXPECT_EQ(deserializeNavMesh(other).error, "not a navigation mesh file");
+  EXPECT_EQ(deserializeNavMesh(other).error(), "not a navigation mesh file");
 
   auto newer = b;
   newer[8] = 2;  // version, first byte
   reseal(newer);
-  EXPECT_EQ(deserializeNavMesh(newer).error, "format version 2, this build reads version 1");
+  EXPECT_EQ(deserializeNavMesh(newer).error(), "format version 2, this build reads version 1");
 
-  EXPECT_EQ(deserializeNavMesh(std::vector<std::uint8_t>{}).error, "not a navigation mesh file");
+  EXPECT_EQ(deserializeNavMesh(std::vector<std::uint8_t>{}).error(), "not a navigation mesh file");
 }
 
 // Any damage is caught before Detour sees the data: flipped bits anywhere, and every truncation.
@@ -91,13 +91,13 @@ TEST_F(NavMeshFile, RefusesDamagedAndTruncatedBytes) {
   for (std::size_t i = 0; i < b.size(); i += 7) {
     auto bad = b;
     bad[i] ^= 0x10;
-    EXPECT_FALSE(deserializeNavMesh(bad).mesh) << "flip at " << i;
+    EXPECT_FALSE(deserializeNavMesh(bad)) << "flip at " << i;
   }
   for (std::size_t n = 0; n < b.size(); n += 13)
-    EXPECT_FALSE(deserializeNavMesh(std::span(b).first(n)).mesh) << "cut at " << n;
+    EXPECT_FALSE(deserializeNavMesh(std::span(b).first(n))) << "cut at " << n;
   auto longer = b;
   longer.push_back(0);
-  EXPECT_FALSE(deserializeNavMesh(longer).mesh);
+  EXPECT_FALSE(deserializeNavMesh(longer));
 }
 
 // A well-sealed file whose tile lies about its contents is refused too, not handed to Detour.
@@ -120,8 +120,8 @@ TEST_F(NavMeshFile, RefusesInconsistentTilesEvenWithAValidChecksum) {
     std::memcpy(bad.data() + tile + e.offset, &e.value, 4);
     reseal(bad);
     auto r = deserializeNavMesh(bad);
-    EXPECT_FALSE(r.mesh);
-    EXPECT_EQ(r.error, std::string("tile 0: ") + e.reason);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error(), std::string("tile 0: ") + e.reason);
   }
   // A polygon whose vertex index points past the tile's vertices.
   auto bad = b;
@@ -131,7 +131,7 @@ TEST_F(NavMeshFile, RefusesInconsistentTilesEvenWithAValidChecksum) {
   std::uint16_t big = 60000;
   std::memcpy(bad.data() + polys + 4, &big, 2);  // first vertex of the first polygon
   reseal(bad);
-  EXPECT_EQ(deserializeNavMesh(bad).error, "tile 0: polygon vertex out of range");
+  EXPECT_EQ(deserializeNavMesh(bad).error(), "tile 0: polygon vertex out of range");
 }
 
 // Tiles whose sizes match their counts but which Detour would still misuse: one without a link
@@ -166,11 +166,11 @@ TEST_F(NavMeshFile, RefusesTilesDetourWouldMisuse) {
     return deserializeNavMesh(bad);
   };
   auto noLinks = without(32, links, 12 * linkCount);
-  EXPECT_FALSE(noLinks.mesh);
-  EXPECT_EQ(noLinks.error, "tile 0: tile with no room for links");
+  EXPECT_FALSE(noLinks);
+  EXPECT_EQ(noLinks.error(), "tile 0: tile with no room for links");
   auto noDetail = without(36, details, 12 * polyCount);
-  EXPECT_FALSE(noDetail.mesh);
-  EXPECT_EQ(noDetail.error, "tile 0: tile with a detail mesh per polygon missing");
+  EXPECT_FALSE(noDetail);
+  EXPECT_EQ(noDetail.error(), "tile 0: tile with a detail mesh per polygon missing");
 
   struct Edit {
     std::size_t offset;  // within the tile's Detour header
@@ -189,14 +189,14 @@ TEST_F(NavMeshFile, RefusesTilesDetourWouldMisuse) {
     std::memcpy(bad.data() + tile + e.offset, &e.value, 4);
     reseal(bad);
     auto r = deserializeNavMesh(bad);
-    EXPECT_FALSE(r.mesh);
-    EXPECT_EQ(r.error, std::string("tile 0: ") + e.reason);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error(), std::string("tile 0: ") + e.reason);
   }
   auto far = b;
   std::int32_t x = 1 << 20;
   std::memcpy(far.data() + tile + 8, &x, 4);  // the tile's column in the grid
   reseal(far);
-  EXPECT_EQ(deserializeNavMesh(far).error, "tile 0: tile placed outside the mesh");
+  EXPECT_EQ(deserializeNavMesh(far).error(), "tile 0: tile placed outside the mesh");
 
   // Points Detour measures squared distances to: one that is NaN, or so far off that the square
   // overflows, leaves its nearest-point search with no edge and it reads through a null pointer.
@@ -204,7 +204,7 @@ TEST_F(NavMeshFile, RefusesTilesDetourWouldMisuse) {
     auto bad = b;
     std::memcpy(bad.data() + tile + 100 + 8, &v, 4);  // z of the first vertex
     reseal(bad);
-    EXPECT_EQ(deserializeNavMesh(bad).error, "tile 0: vertex outside its tile");
+    EXPECT_EQ(deserializeNavMesh(bad).error(), "tile 0: vertex outside its tile");
   }
   // Likewise a polygon none of whose detail triangles marks an edge of its outline.
   {
@@ -217,7 +217,7 @@ TEST_F(NavMeshFile, RefusesTilesDetourWouldMisuse) {
     ASSERT_GT(triCount, 0);
     for (std::size_t t = 0; t < triCount; ++t) bad[tris + (triBase + t) * 4 + 3] = 0;
     reseal(bad);
-    EXPECT_EQ(deserializeNavMesh(bad).error, "tile 0: polygon whose detail mesh has no outline edge");
+    EXPECT_EQ(deserializeNavMesh(bad).error(), "tile 0: polygon whose detail mesh has no outline edge");
   }
 
   // Neighbours that do not border each other as they say: a ray walked across them may be passed
@@ -244,14 +244,14 @@ TEST_F(NavMeshFile, RefusesTilesDetourWouldMisuse) {
     std::uint16_t v = static_cast<std::uint16_t>((u16(b, inner) + 1) % vertCount);
     std::memcpy(bad.data() + inner, &v, 2);
     reseal(bad);
-    EXPECT_EQ(deserializeNavMesh(bad).error, "tile 0: polygon neighbours that do not share their edge");
+    EXPECT_EQ(deserializeNavMesh(bad).error(), "tile 0: polygon neighbours that do not share their edge");
   }
   {
     auto bad = b;
     std::uint16_t n = static_cast<std::uint16_t>(0x8000 | ((outerSide + 4) % 8));  // the opposite side
     std::memcpy(bad.data() + outer, &n, 2);
     reseal(bad);
-    EXPECT_EQ(deserializeNavMesh(bad).error,
+    EXPECT_EQ(deserializeNavMesh(bad).error(),
               "tile 0: polygon edge to a neighbour tile that does not run along that side");
   }
 }
@@ -267,7 +267,7 @@ TEST_F(NavMeshFile, RefusesMeshParametersOutOfTheWorld) {
     std::size_t at = params + offset;
     for (float v : values) std::memcpy(bad.data() + at, &v, 4), at += 4;
     reseal(bad);
-    return deserializeNavMesh(bad).error;
+    return deserializeNavMesh(bad).error();
   };
   EXPECT_EQ(edited(12, {1e-4f, 1e-4f}), "mesh tiles too small");
   EXPECT_EQ(edited(16, {1e3f}), "mesh tiles are not square");
@@ -278,7 +278,7 @@ TEST_F(NavMeshFile, RefusesMeshParametersOutOfTheWorld) {
   const std::int32_t limits[2] = {8196, 1 << 20};
   std::memcpy(bad.data() + params + 20, limits, sizeof limits);
   reseal(bad);
-  EXPECT_EQ(deserializeNavMesh(bad).error, "mesh limits too large for Detour's references");
+  EXPECT_EQ(deserializeNavMesh(bad).error(), "mesh limits too large for Detour's references");
 
   // The bake's agent radius sizes the search a crowd puts its agents down with, which visits every
   // cell of the tile grid under it: for an agent a thousand tiles wide, some 64 million of them.
@@ -289,12 +289,12 @@ TEST_F(NavMeshFile, RefusesMeshParametersOutOfTheWorld) {
   const float radius = tileWidth * 1000;
   std::memcpy(wide.data() + settings + 8, &radius, 4);
   reseal(wide);
-  EXPECT_EQ(deserializeNavMesh(wide).error, "agent too wide for the mesh's tiles");
+  EXPECT_EQ(deserializeNavMesh(wide).error(), "agent too wide for the mesh's tiles");
   auto other = b;
   const float slightlyWider = mesh_->settings().agentRadius * 1.5f;
   std::memcpy(other.data() + settings + 8, &slightlyWider, 4);
   reseal(other);
-  EXPECT_EQ(deserializeNavMesh(other).error, "tile 0: tile baked for another agent than the settings say");
+  EXPECT_EQ(deserializeNavMesh(other).error(), "tile 0: tile baked for another agent than the settings say");
 }
 
 // One tile covering a scene whose size is no whole number of cells reaches a little past its grid
@@ -304,30 +304,32 @@ TEST_F(NavMeshFile, OneTileMeshOfAnOddSizeReadsBack) {
   nav_test::addGround(g, 31.43f, 9.87f);
   g.addBox({12, 1, 0}, {1.5f, 1, 1.5f});
   auto r = bakeNavMesh(g, {});
-  ASSERT_TRUE(r.mesh) << r.error;
-  ASSERT_EQ(r.mesh->tileCount(), 1);
-  auto back = deserializeNavMesh(serializeNavMesh(*r.mesh), r.mesh->inputHash());
-  ASSERT_TRUE(back.mesh) << back.error;
-  EXPECT_EQ(back.mesh->polygonCount(), r.mesh->polygonCount());
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r->tileCount(), 1);
+  auto back = deserializeNavMesh(serializeNavMesh(*r), r->inputHash());
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back->polygonCount(), r->polygonCount());
 }
 
 TEST_F(NavMeshFile, SavesAndLoadsFilesNamingThemInErrors) {
   auto dir = std::filesystem::temp_directory_path() / ("shamble_nav_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto path = dir / "Street.navmesh";
-  EXPECT_EQ(saveNavMesh(*mesh_, path), "");
+  std::string error;
+  EXPECT_TRUE(saveNavMesh(*mesh_, path, &error)) << error;
   EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
   auto r = loadNavMesh(path, hash());
-  ASSERT_TRUE(r.mesh) << r.error;
-  EXPECT_EQ(r.mesh->polygonCount(), mesh_->polygonCount());
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->polygonCount(), mesh_->polygonCount());
 
   auto missing = loadNavMesh(dir / "Nowhere.navmesh");
-  EXPECT_FALSE(missing.mesh);
-  EXPECT_NE(missing.error.find("Nowhere.navmesh"), std::string::npos);
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error().find("Nowhere.navmesh"), std::string::npos);
   auto stale = loadNavMesh(path, hash() ^ 1);
-  EXPECT_EQ(stale.error.rfind(path.string() + ": out of date", 0), 0u) << stale.error;
+  EXPECT_EQ(stale.error().rfind(path.string() + ": out of date", 0), 0u) << stale.error();
 
-  EXPECT_NE(saveNavMesh(*mesh_, dir / "no" / "such" / "dir.navmesh"), "");
+  EXPECT_FALSE(saveNavMesh(*mesh_, dir / "no" / "such" / "dir.navmesh", &error));
+  EXPECT_NE(error.find("cannot write (no folder "), std::string::npos) << error;
   std::filesystem::remove_all(dir);
 }
 

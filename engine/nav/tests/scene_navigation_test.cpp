@@ -190,9 +190,9 @@ TEST_F(StoredMesh, BakeStoresBesideTheSceneAndCheckTellsWhenItIsStale) {
   SceneNavInput in = sceneNavInput(w);
   EXPECT_EQ(checkStoredMesh(stored, in.inputHash).state, StoredMeshState::Missing);
 
-  NavBakeResult r = bakeSceneNavMesh(w);
-  ASSERT_TRUE(r.mesh) << r.error;
-  ASSERT_EQ(saveNavMesh(*r.mesh, stored), "");
+  auto r = bakeSceneNavMesh(w);
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(saveNavMesh(*r, stored, nullptr));
   EXPECT_TRUE(isStoredMeshCurrent(stored, in.inputHash));
 
   // The crate moves: the stored mesh no longer matches.
@@ -212,9 +212,9 @@ TEST_F(StoredMesh, LoadingUsesACurrentStoredMeshAndBakesInsteadOfAStaleOne) {
   {
     App app{AppConfig{}};
     build(app.world(), 20);
-    NavBakeResult r = bakeSceneNavMesh(app.world());
-    ASSERT_TRUE(r.mesh);
-    ASSERT_EQ(saveNavMesh(*r.mesh, stored), "");
+    auto r = bakeSceneNavMesh(app.world());
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(saveNavMesh(*r, stored, nullptr));
   }
   auto locate = [stored](const SceneInfo& s) -> std::optional<std::filesystem::path> {
     if (s.name == "Street") return stored;

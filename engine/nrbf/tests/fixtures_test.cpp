@@ -20,10 +20,11 @@ const std::filesystem::path kFixtures = SHAMBLE_NRBF_FIXTURES;
 
 class Fixtures : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::is_directory(kFixtures)) GTEST_SKIP() << "no fixture folder at " << kFixtures;
+  static Bytes load(const char* name) {
+    Bytes bytes = fileBytes(kFixtures / name);
+    EXPECT_FALSE(bytes.empty()) << "no fixture " << (kFixtures / name);
+    return bytes;
   }
-  static Bytes load(const char* name) { return fileBytes(kFixtures / name); }
 };
 
 struct GraphFixture {

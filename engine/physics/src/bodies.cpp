@@ -136,11 +136,12 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);
   if (!isStatic) rb.activate(true);
-  // A compound whose children moved too gets its box once they all have (see refreshBounds).
-  if (b->boundsStale)
-    impl_->markBoundsStale(id.slot, false);
-  else
+  // A moving body gets its box once, however often it and its children move before the next step or
+  // query (see refreshBounds); a static one at once, for what it wakes round it.
+  if (isStatic)
     impl_->world.updateSingleAabb(&rb);
+  else
+    impl_->markBoundsStale(id.slot, false);
   impl_->syncTriggers(*b);
   if (isStatic) impl_->wakeAround(rb);
 }
@@ -224,7 +225,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 void PhysicsWorld::step(float dt) {
   impl_->events.clear();
   if (!(dt > 0) || !std::isfinite(dt)) return;
-  impl_->refreshBounds();
+  impl_->refreshBounds(true);
   impl_->applyRequests();
   impl_->world.stepSimulation(dt, 0);
   impl_->afterSimulation();

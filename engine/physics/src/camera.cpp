@@ -42,6 +42,7 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
       .field("near", &Camera::nearPlane)
       .field("far", &Camera::farPlane)
       .field("viewport", &Camera::viewport)
+      .field("viewOffset", &Camera::viewOffset, Access::Private)
       .validate([](const Camera& c, const Problems& report) {
         if (!(c.fieldOfView > 0 && c.fieldOfView < 180))
           report("fieldOfView", "must be between 0 and 180 degrees");

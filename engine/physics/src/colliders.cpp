@@ -101,6 +101,27 @@ void PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
   impl_->attach(bodySlot);
 }
 
+void PhysicsWorld::placeCollider(ColliderId id, Vec3 center, Quat rotation) {
+  ColliderRec* c = impl_->collider(id);
+  if (!c) return;
+  if (c->childIndex < 0 || impl_->bodies.at(c->body).direct) {
+    ShapeDesc next = c->desc.shape;
+    next.center = center;
+    next.rotation = rotation;
+    setShape(id, next);
+    return;
+  }
+  // setShape's own path for an unchanged geometry, with the sizes left as they are.
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) return;
+  c->desc.shape.center = center;
+  c->desc.shape.rotation = rotation.normalized();
+  BodyRec& b = impl_->bodies.at(c->body);
+  b.compound->updateChildTransform(c->childIndex, impl_->childTransform(*c), false);
+  impl_->markBoundsStale(c->body, true);
+  b.rigidBody->activate(true);
+  impl_->syncTriggers(b);
+}
+
 void PhysicsWorld::setBody(ColliderId id, BodyId to, const ShapeDesc& shape) {
   ColliderRec* c = impl_->collider(id);
   if (!c || !impl_->body(to)) return;

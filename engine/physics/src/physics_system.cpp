@@ -95,6 +95,7 @@ void PhysicsSystem::remove(Rigidbody& rb) {
 
 void PhysicsSystem::add(Collider& c) {
   world_ = &c.world();
+  c.placement_ = &c.transform();
   colliders_.push_back(&c);
   fresh_.push_back(&c);
   placeCollider(c);
@@ -190,6 +191,7 @@ void PhysicsSystem::leave(KinematicGroup& g) {
 }
 
 void PhysicsSystem::regroup(Rigidbody& rb, KinematicGroup* to) {
+  ++bodiesVersion_;
   KinematicGroup* from = rb.group_;
   physics::BodyId ownBefore = rb.body_;
   if (to) {
@@ -220,12 +222,20 @@ void PhysicsSystem::regroup(Rigidbody& rb, KinematicGroup* to) {
 }
 
 void PhysicsSystem::placeGroup(KinematicGroup& g) {
-  if (g.placedInSync == syncs_ || !g.root) return;
+  if (g.placedInSync == syncs_) return;
+  // The root goes only with a change of the structure; while that stands it needs no look-up.
+  if (uint64_t structure = world_->structureVersion(); g.rootCheckedStructure != structure) {
+    if (!g.root) return;
+    g.rootCheckedStructure = structure;
+  }
   g.placedInSync = syncs_;
-  Placement at = placementOf(g.root->transform());
+  Placement at = placementOf(g.rootObject->transform());
   g.rootPosition = at.position;
   g.rootRotation = at.rotation;
-  g.rootScale = at.scale;
+  if (!(at.scale == g.rootScale)) {
+    g.rootScale = at.scale;
+    ++g.scaleChanges;
+  }
   physics::Pose now{at.position, at.rotation};
   if (!samePose(now, g.pose)) {
     backend_.setPose(g.body, now);
@@ -244,6 +254,7 @@ Rigidbody* PhysicsSystem::rigidbodyFor(Collider& c) {
 }
 
 void PhysicsSystem::placeCollider(Collider& c) {
+  c.syncedGroup_ = nullptr;
   Rigidbody* rb = rigidbodyFor(c);
   // A trigger never shares a body (it would stop meeting the other parts).
   if (rb && rb->group_ && c.isTrigger) regroup(*rb, nullptr);
@@ -332,11 +343,30 @@ void PhysicsSystem::syncColliderShape(const Collider& c, physics::ShapeDesc& out
   out.rotation = (relative * out.rotation).normalized();
 }
 
+uint32_t PhysicsSystem::epoch() {
+  if (uint64_t structure = world_->structureVersion();
+      structure != epochStructure_ || bodiesVersion_ != epochBodies_) {
+    ++epoch_;
+    epochStructure_ = structure;
+    epochBodies_ = bodiesVersion_;
+  }
+  return epoch_;
+}
+
 void PhysicsSystem::syncBody(Rigidbody& rb) {
+  // A body part in a group stays there while the structure and the bodies stand and it still joins:
+  // only the group is placed.
+  if (KinematicGroup* g = rb.group_;
+      g && rb.groupEpoch_ == epoch() && rb.isKinematic && !rb.mover_ && rb.triggers_ == 0) {
+    placeGroup(*g);
+    return;
+  }
   if (KinematicGroup* group = groupFor(rb); group != rb.group_) regroup(rb, group);
   if (rb.group_) {
     placeGroup(*rb.group_);
     rb.applied_ = wantedDesc(rb);
+    // A part with a rigid body above it in the same chain follows that one's fields: always asked.
+    rb.groupEpoch_ = rb.above_ ? 0 : epoch();
     return;
   }
   physics::BodyDesc want = wantedDesc(rb);
@@ -356,6 +386,47 @@ void PhysicsSystem::syncBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::syncCollider(Collider& c) {
+  if (const KinematicGroup* g = c.syncedGroup_;
+      g && c.syncedEpoch_ == epoch() && c.isTrigger == c.appliedTrigger_) {
+    // A body part right below its shared body's root: its shape in that body follows from its fields,
+    // its transform's local values and the root's scale alone.
+    const Transform& t = *c.placement_;
+    if (g->scaleChanges == c.syncedScale_) {
+      if (t.localChanges() == c.syncedChanges_) return;
+      physics::ShapeDesc fields = c.shapeFor(scale(g->rootScale, t.localScale()));
+      if (sameShape(fields, c.syncedFields_)) {
+        // The same sizes: only where it sits in the body can have changed (as syncColliderShape has it).
+        Quat relative = t.localRotation();
+        Vec3 center = scale(g->rootScale, t.localPosition()) + relative * fields.center;
+        Quat rotation =
+            fields.rotation == Quat::identity() ? relative : (relative * fields.rotation).normalized();
+        if (!(center == c.appliedShape_.center) || !(rotation == c.appliedShape_.rotation)) {
+          backend_.placeCollider(c.id_, center, rotation);
+          c.appliedShape_.center = center;
+          c.appliedShape_.rotation = rotation;
+        }
+        c.syncedChanges_ = t.localChanges();
+        return;
+      }
+    }
+  }
+  syncColliderFully(c);
+  const Rigidbody* rb = c.attached_;
+  const KinematicGroup* g = rb ? rb->group_ : nullptr;
+  if (g && c.object().parent() == g->rootObject && backend_.isValid(c.id_) &&
+      c.isTrigger == c.appliedTrigger_) {
+    const Transform& t = *c.placement_;
+    c.syncedGroup_ = g;
+    c.syncedEpoch_ = epoch();
+    c.syncedChanges_ = t.localChanges();
+    c.syncedScale_ = g->scaleChanges;
+    c.syncedFields_ = c.shapeFor(scale(g->rootScale, t.localScale()));
+  } else {
+    c.syncedGroup_ = nullptr;
+  }
+}
+
+void PhysicsSystem::syncColliderFully(Collider& c) {
   // Re-parented, or a rigid body above it came or went: it moves to its new body.
   if (!backend_.isValid(c.id_) || rigidbodyFor(c) != c.attached_) {
     detachCollider(c);
@@ -403,22 +474,41 @@ void PhysicsSystem::syncTransforms() {
   ++syncs_;
   fresh_.clear();
   if (attachmentsDirty_) attachColliders();
-  // Thousands of components lie all over the heap: ask for the next ones while this one is synced.
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    if (i + kAhead < bodies_.size()) prefetch(bodies_[i + kAhead]);
+  // Thousands of components lie all over the heap: what a step asks of each is asked for ahead of its
+  // turn, in two stages, the component's first line far ahead and what that line points at nearer.
+  const size_t bodies = bodies_.size(), colliders = colliders_.size();
+  for (size_t i = 0; i < bodies; ++i) {
+    if (i + 2 * kAhead < bodies) __builtin_prefetch(bodies_[i + 2 * kAhead]);
+    if (i + kAhead < bodies) __builtin_prefetch(bodies_[i + kAhead]->group_);
     syncBody(*bodies_[i]);
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    if (i + kAhead < colliders_.size()) prefetch(colliders_[i + kAhead]);
+  for (size_t i = 0; i < colliders; ++i) {
+    if (i + 2 * kAhead < colliders) __builtin_prefetch(colliders_[i + 2 * kAhead]);
+    if (i + kAhead < colliders) {
+      const Collider* ahead = colliders_[i + kAhead];
+      const char* at = reinterpret_cast<const char*>(ahead);
+      __builtin_prefetch(ahead->placement_);
+      __builtin_prefetch(ahead->syncedGroup_);
+      // Its last synced fields, at the end of the base, and the fields of its kind after them.
+      __builtin_prefetch(at + sizeof(Collider) - 64);
+      __builtin_prefetch(at + sizeof(Collider));
+    }
     syncCollider(*colliders_[i]);
   }
 }
 
 void PhysicsSystem::writeBack() {
-  // Parents before children (the order they came to life), so a child's world placement is final.
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    if (i + kAhead < bodies_.size()) prefetch(bodies_[i + kAhead]);
-    Rigidbody* rb = bodies_[i];
+  // Body parts in a group follow their transforms and never write back; the rest, parents before
+  // children (the order they came to life), so that a child's world placement is final.
+  if (ownBodiesVersion_ != bodiesVersion_) {
+    ownBodies_.clear();
+    for (Rigidbody* rb : bodies_)
+      if (!rb->group_) ownBodies_.push_back(rb);
+    ownBodiesVersion_ = bodiesVersion_;
+  }
+  for (size_t i = 0; i < ownBodies_.size(); ++i) {
+    if (i + kAhead < ownBodies_.size()) prefetch(ownBodies_[i + kAhead]);
+    Rigidbody* rb = ownBodies_[i];
     bool moved = rb->isKinematic ? rb->moveRequested_ : backend_.isAwake(rb->body_);
     rb->moveRequested_ = false;
     if (!moved) continue;

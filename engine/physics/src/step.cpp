@@ -54,9 +54,12 @@ void WorldImpl::afterSimulation() {
     if (b.hasTriggers) syncTriggers(b);
   }
   // Bullet computed the bounds before it moved the bodies; queries until the next step need the new
-  // ones. (Every awake body, kinematic ones too: that keeps them among the broadphase's moving
-  // proxies, and the order in which it pairs them, on which a ragdoll's fall depends, as it was.)
-  world.updateAabbs();
+  // ones of the bodies it moved. Kinematic and static bodies stay where the step found them.
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (o->isActive() && !o->isStaticOrKinematicObject()) world.updateSingleAabb(o);
+  }
 }
 
 void WorldImpl::deriveEvents() {

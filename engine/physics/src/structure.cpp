@@ -18,23 +18,63 @@ constexpr size_t kCompoundTreeChildren = 8;
 
 }  // namespace
 
+// Which kinds of object meet, as broadphase groups and masks. Solid pairs matter only when something can
+// be pushed (one side dynamic); a trigger reports anything that moves (a kinematic or dynamic body on
+// either side); two static objects never meet; a body without solid colliders meets nothing. Bullet
+// tests both ways round: (group0 & mask1) && (group1 & mask0).
+namespace {
+enum PairGroup : int {
+  kSolidDynamic = 1,
+  kSolidKinematic = 2,
+  kSolidStatic = 4,
+  kTriggerDynamic = 8,
+  kTriggerKinematic = 16,
+  kTriggerStatic = 32,
+  kEverything = 63,
+};
+
+struct GroupAndMask {
+  int group = 0, mask = 0;
+};
+
+GroupAndMask pairGroup(Motion motion, bool trigger, bool solid) {
+  if (trigger) {
+    switch (motion) {
+      case Motion::Dynamic:
+        return {kTriggerDynamic, kEverything};
+      case Motion::Kinematic:
+        return {kTriggerKinematic, kEverything};
+      case Motion::Static:
+      default:
+        return {kTriggerStatic, kSolidDynamic | kSolidKinematic | kTriggerDynamic | kTriggerKinematic};
+    }
+  }
+  if (!solid) return {};
+  switch (motion) {
+    case Motion::Dynamic:
+      return {kSolidDynamic, kEverything};
+    case Motion::Kinematic:
+      return {kSolidKinematic, kSolidDynamic | kTriggerDynamic | kTriggerKinematic | kTriggerStatic};
+    case Motion::Static:
+    default:
+      return {kSolidStatic, kSolidDynamic | kTriggerDynamic | kTriggerKinematic};
+  }
+}
+}  // namespace
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  // The kinds first, from the proxies alone: packed enemies' kinematic bodies overlap by the thousand
+  // at every step and are turned away here without a look at their objects.
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  // The colliders of one body (its own object and its triggers' objects) never meet each other.
   const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
   const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-  int s0 = o0->getUserIndex(), s1 = o1->getUserIndex();
-  if (s0 == s1) return false;  // the colliders of one body never meet each other
-  const uint8_t t0 = impl->pairTraits[size_t(s0)], t1 = impl->pairTraits[size_t(s1)];
-  bool trigger0 = o0->getUserIndex2() >= 0, trigger1 = o1->getUserIndex2() >= 0;
-  if ((!trigger0 && !(t0 & WorldImpl::kSolid)) || (!trigger1 && !(t1 & WorldImpl::kSolid))) return false;
-  Motion m0 = Motion(t0 & ~WorldImpl::kSolid), m1 = Motion(t1 & ~WorldImpl::kSolid);
-  if (m0 == Motion::Static && m1 == Motion::Static) return false;
-  // Solid pairs matter only when something can be pushed; a trigger reports anything that moves.
-  if (!trigger0 && !trigger1) return m0 == Motion::Dynamic || m1 == Motion::Dynamic;
-  return true;
+  return o0->getUserIndex() != o1->getUserIndex();
 }
 
 WorldImpl::WorldImpl() {
-  pairFilter.impl = this;
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   world.setGravity(toBt(gravity));
   // Sleeping and unmoved objects keep their bounds; everything we move updates its own at once.
@@ -50,20 +90,51 @@ WorldImpl::~WorldImpl() {
     if (bodies.live(slot)) detach(slot);
 }
 
-std::unique_ptr<btCollisionShape> WorldImpl::makeShape(const ShapeDesc& s) const {
+std::shared_ptr<btCollisionShape> WorldImpl::makeShape(const ShapeDesc& s) {
+  // Only what makes the shape counts, bit for bit (the sizes are sanitized already).
+  GeometryKey key{s.type, 0, 0, 0, 0};
   switch (s.type) {
     case ShapeType::Sphere:
-      return std::make_unique<btSphereShape>(s.radius);
+      key.a = s.radius;
+      break;
+    case ShapeType::Capsule:
+      key.a = s.radius, key.b = s.height, key.axis = s.axis;
+      break;
+    case ShapeType::Box:
+    default:
+      key.a = s.halfExtents.x, key.b = s.halfExtents.y, key.c = s.halfExtents.z;
+      break;
+  }
+  std::weak_ptr<btCollisionShape>& cached = shapes[key];
+  if (std::shared_ptr<btCollisionShape> shared = cached.lock()) return shared;
+  // Bullet's own (aligned) allocation, as its shapes declare.
+  std::shared_ptr<btCollisionShape> made;
+  switch (s.type) {
+    case ShapeType::Sphere:
+      made.reset(new btSphereShape(s.radius));
+      break;
     case ShapeType::Capsule: {
       float cylinder = std::max(0.0f, s.height - 2 * s.radius);
-      if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
-      if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
-      return std::make_unique<btCapsuleShape>(s.radius, cylinder);
+      if (s.axis == 0)
+        made.reset(new btCapsuleShapeX(s.radius, cylinder));
+      else if (s.axis == 2)
+        made.reset(new btCapsuleShapeZ(s.radius, cylinder));
+      else
+        made.reset(new btCapsuleShape(s.radius, cylinder));
+      break;
     }
     case ShapeType::Box:
     default:
-      return std::make_unique<btBoxShape>(toBt(s.halfExtents));
+      made.reset(new btBoxShape(toBt(s.halfExtents)));
+      break;
   }
+  cached = made;
+  // Geometries no collider holds any more are forgotten now and then.
+  if (shapes.size() > 2 * liveShapes + 64) {
+    std::erase_if(shapes, [](const auto& entry) { return entry.second.expired(); });
+    liveShapes = shapes.size();
+  }
+  return made;
 }
 
 btTransform WorldImpl::childTransform(const ColliderRec& c) const {
@@ -164,16 +235,16 @@ void WorldImpl::attach(uint32_t bodySlot) {
   else
     rb.setCollisionShape(compound.get());
   b.compound = std::move(compound);
-  if (pairTraits.size() <= bodySlot) pairTraits.resize(size_t(bodySlot) + 1);
-  pairTraits[bodySlot] = uint8_t(uint8_t(b.desc.motion) | (b.children.empty() ? 0 : kSolid));
   applyMassAndMotion(b);
-  world.addRigidBody(&rb);
+  const GroupAndMask own = pairGroup(b.desc.motion, false, !b.children.empty());
+  world.addRigidBody(&rb, own.group, own.mask);
   rb.forceActivationState(b.desc.motion == Motion::Static ? ISLAND_SLEEPING : ACTIVE_TAG);
   rb.setDeactivationTime(0);
   for (uint32_t slot : b.colliders) {
     ColliderRec& c = colliders.at(slot);
     if (!c.triggerObject) continue;
-    world.addCollisionObject(c.triggerObject.get());
+    const GroupAndMask trigger = pairGroup(b.desc.motion, true, false);
+    world.addCollisionObject(c.triggerObject.get(), trigger.group, trigger.mask);
     c.triggerObject->forceActivationState(b.desc.motion == Motion::Static ? ISLAND_SLEEPING : ACTIVE_TAG);
   }
   syncTriggers(b);
@@ -212,13 +283,15 @@ void WorldImpl::markBoundsStale(uint32_t bodySlot, bool children) {
   staleBodies.push_back(bodySlot);
 }
 
-void WorldImpl::refreshBounds() {
+void WorldImpl::refreshBounds(bool stepFollows) {
   for (uint32_t slot : staleBodies) {
     if (!bodies.live(slot)) continue;
     BodyRec& b = bodies.at(slot);
     if (!b.boundsStale) continue;
     if (b.localBoundsStale && !b.direct && !b.children.empty()) b.compound->recalculateLocalAabb();
     b.boundsStale = b.localBoundsStale = false;
+    // Bullet's step begins by working out the box of every awake body: no need to do it twice.
+    if (stepFollows && b.rigidBody->isActive()) continue;
     if (b.rigidBody->getBroadphaseHandle()) world.updateSingleAabb(b.rigidBody.get());
   }
   staleBodies.clear();

@@ -6,6 +6,7 @@
 // collider cannot share that object, since Bullet decides contact response per object, so each enabled
 // trigger is a btCollisionObject of its own that follows its body. Each Bullet object carries its body's slot
 // in user index 1 and, for a trigger object, its collider's slot in user index 2 (-1 on the body itself).
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct ColliderRec {
   uint32_t body = 0;  // slot of the owning body
   ColliderDesc desc;  // shape kept sanitized
   bool enabled = true;
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;  // shared by every collider of the same geometry
   std::unique_ptr<btCollisionObject> triggerObject;  // while an enabled trigger
   int childIndex = -1;                               // in the body's compound while enabled and solid
 };
@@ -56,9 +57,9 @@ struct Touch {
 
 struct WorldImpl;
 
-/// Decides which pairs of objects the broadphase hands on to the narrowphase.
+/// Decides which pairs of objects the broadphase hands on to the narrowphase: the kinds that meet
+/// by the proxies' groups and masks, then never two of one body.
 struct PairFilter : btOverlapFilterCallback {
-  const WorldImpl* impl = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
@@ -66,7 +67,16 @@ struct WorldImpl {
   WorldImpl();
   ~WorldImpl();
 
-  btDefaultCollisionConfiguration config;
+  // Bullet's pools of contact manifolds and pair algorithms, made (and every page of them touched) with
+  // the world: a busy street keeps a few hundred of each, and Bullet takes more from the heap past the
+  // pools, so small pools spare each world megabytes it would never use.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -75,13 +85,17 @@ struct WorldImpl {
   btEmptyShape emptyShape;  // stands in for a body without solid colliders
   Vec3 gravity{0, -9.81f, 0};
 
+  struct GeometryKey {
+    ShapeType type;
+    float a, b, c;
+    int axis;
+    auto operator<=>(const GeometryKey&) const = default;
+  };
+  std::map<GeometryKey, std::weak_ptr<btCollisionShape>> shapes;  // see makeShape
+  size_t liveShapes = 0;                                           // entries after the last clean-up
+
   SlotPool<BodyRec> bodies;
   SlotPool<ColliderRec> colliders;
-  // Per body slot, what the pair filter asks of an attached body: its motion, and kSolid when it has
-  // solid colliders. The broadphase asks for every pair of overlapping bounds at every step; a byte
-  // per body keeps those answers in a few cache lines instead of one record each.
-  static constexpr uint8_t kSolid = 0x80;
-  std::vector<uint8_t> pairTraits;
   std::vector<uint32_t> queuedBodies;  // bodies with requests for the next step, in request order
   std::vector<uint32_t> staleBodies;   // bodies whose bounds wait for refreshBounds, in marking order
   std::vector<Touch> touching;         // pairs in contact after the last step, sorted
@@ -98,7 +112,9 @@ struct WorldImpl {
   void detach(uint32_t bodySlot);
   void attach(uint32_t bodySlot);
   void applyMassAndMotion(BodyRec& b);
-  std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& shape) const;
+  /// The Bullet shape of a geometry (type and sizes; placement apart), shared with every collider of
+  /// the same geometry: a crowd's body parts read a handful of shapes instead of one each.
+  std::shared_ptr<btCollisionShape> makeShape(const ShapeDesc& shape);
   btTransform childTransform(const ColliderRec& c) const;
   void syncTriggers(const BodyRec& b);
   /// Wakes sleeping moving bodies whose bounds meet the box, so they notice a change there.
@@ -108,7 +124,8 @@ struct WorldImpl {
   /// A kinematic or dynamic body moved, or a child of its compound did: its bounds are worked out
   /// once, by refreshBounds, however often it moves before the next step or query.
   void markBoundsStale(uint32_t bodySlot, bool children);
-  void refreshBounds();
+  /// `stepFollows`: Bullet's step is next, which works out the box of every awake body itself.
+  void refreshBounds(bool stepFollows = false);
 
   // Queries (queries.cpp)
   ColliderId colliderAt(const btCollisionObject& object, int childIndex) const;

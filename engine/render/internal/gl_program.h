@@ -10,7 +10,7 @@ namespace engine::render {
 
 /// Links a program from vertex and fragment sources; 0 and `error` set on failure.
 GLuint buildProgram(const char* name, const char* vertexSource, const char* fragmentSource,
-                    std::string& error);
+                    std::string* error);
 
 /// A vertex array with one vertex buffer, an index buffer and an instance buffer, deleted with it.
 struct GlBuffers {
@@ -24,6 +24,13 @@ struct GlBuffers {
 /// Sets a float vertex attribute of `components` floats at `offsetFloats` in a record of `strideFloats`.
 void floatAttribute(GLuint index, int components, int strideFloats, int offsetFloats,
                     bool perInstance = false);
+
+/// The quad an instanced pass draws each instance as: two triangles of (x, y) corners from -0.5 to 0.5.
+inline constexpr GLsizei kUnitQuadVertices = 6;
+
+/// Binds `gl`'s vertex array and fills its vertex buffer with the unit quad, as attribute 0 (two floats
+/// a vertex). The vertex array stays bound, for the pass to set up its instance attributes.
+void bindUnitQuad(const GlBuffers& gl);
 
 /// How a pass draws the floats it streams this frame, as triangles.
 struct StreamDraw {

@@ -12,7 +12,7 @@ struct FrameView;
 
 class LinePass {
  public:
-  bool init(std::string& error);
+  bool init(std::string* error);
   ~LinePass();
   void draw(const std::vector<LineItem>& lines, const FrameView& view);
 

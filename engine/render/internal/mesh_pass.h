@@ -19,7 +19,7 @@ class TextureStore;
 class MeshPass {
  public:
   explicit MeshPass(const TextureStore& textures) : textures_(textures) {}
-  bool init(std::string& error);
+  bool init(std::string* error);
   ~MeshPass();
   MeshId addMesh(const MeshData& mesh);
   void draw(const DrawList& list, const FrameView& view);

@@ -12,7 +12,7 @@ struct FrameView;
 
 class ParticlePass {
  public:
-  bool init(std::string& error);
+  bool init(std::string* error);
   ~ParticlePass();
   void draw(const std::vector<ParticleItem>& particles, const FrameView& view);
 

@@ -12,7 +12,7 @@ struct FrameView;
 
 class SkyPass {
  public:
-  bool init(std::string& error);
+  bool init(std::string* error);
   ~SkyPass();
   /// After the opaque world: fills only what is still at the far plane.
   void draw(const Environment& env, const FrameView& view);
@@ -25,7 +25,7 @@ class SkyPass {
 
 class ShadowPass {
  public:
-  bool init(std::string& error);
+  bool init(std::string* error);
   ~ShadowPass();
   /// After the opaque world, before what is see-through.
   void draw(const std::vector<ShadowItem>& shadows, const FrameView& view);

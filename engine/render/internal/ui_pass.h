@@ -14,7 +14,7 @@ namespace engine::render {
 class UiPass {
  public:
   UiPass(GlyphAtlas& atlas, const TextureStore& textures) : atlas_(atlas), textures_(textures) {}
-  bool init(std::string& error);
+  bool init(std::string* error);
   ~UiPass();
   /// `width` x `height` is the picture in pixels; the GL viewport must already cover it.
   void draw(const std::vector<UiItem>& items, float width, float height);

@@ -22,9 +22,10 @@ TEST(Png, WritesAndReadsBackTheSamePixels) {
                         {std::uint8_t(i * 40), 7, std::uint8_t(255 - i), std::uint8_t(100 + i)});
   fs::path file = tempFile("roundtrip.png");
   std::string error;
-  ASSERT_TRUE(savePng(file, image, error)) << error;
-  RgbaImage back;
-  ASSERT_TRUE(loadPng(file, back, error)) << error;
+  ASSERT_TRUE(savePng(file, image, &error)) << error;
+  auto read = loadPng(file);
+  ASSERT_TRUE(read) << read.error();
+  const RgbaImage& back = *read;
   EXPECT_EQ(back.width, 3);
   EXPECT_EQ(back.height, 2);
   EXPECT_EQ(back.pixels, image.pixels);
@@ -40,25 +41,25 @@ struct BadFile {
 
 TEST(Png, BadFilesGiveAnErrorNamingTheFile) {
   const BadFile cases[] = {
-      {"missing.png", "", "cannot open"},
+      {"missing.png", "", "no picture"},
       {"text.png", "hello, not a picture", "not a PNG"},
-      {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18), "damaged PNG"},
+      {"cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18),
+       "the file ends before the picture does"},
   };
   for (const BadFile& c : cases) {
     fs::path file = tempFile(c.name);
     if (!c.bytes.empty()) std::ofstream(file, std::ios::binary) << c.bytes;
-    RgbaImage image;
-    std::string error;
-    EXPECT_FALSE(loadPng(file, image, error)) << c.name;
-    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    auto read = loadPng(file);
+    EXPECT_FALSE(read) << c.name;
+    EXPECT_NE(read.error().find(file.string()), std::string::npos) << read.error();
+    EXPECT_NE(read.error().find(c.reason), std::string::npos) << read.error();
     fs::remove(file);
   }
 }
 
 TEST(Png, RefusesToWriteAnEmptyPicture) {
   std::string error;
-  EXPECT_FALSE(savePng(tempFile("empty.png"), RgbaImage{}, error));
+  EXPECT_FALSE(savePng(tempFile("empty.png"), RgbaImage{}, &error));
   EXPECT_FALSE(error.empty());
 }
 

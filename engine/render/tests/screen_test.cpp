@@ -9,6 +9,7 @@
 #include "engine/render/font_file.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/renderer.h"
+#include "engine/render/tests/window_test.h"
 // Last: the X headers define short macros that other headers use as names.
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -43,22 +44,14 @@ const Pixel yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 
 const Pixel magenta = [](int r, int g, int b) { return r > 200 && g < 60 && b > 200; };
 const Pixel background = [](int r, int g, int b) { return b > 80 && b > r + 30 && b > g + 10; };
 
-// The display system stays up for the whole run: bringing it up and down for every window would
-// load and unload the system's GL and sound libraries each time, and what they keep at load time
-// would then read as leaked.
-class DisplaySystem : public ::testing::Environment {
- public:
-  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
-};
-const auto* const kDisplaySystem = ::testing::AddGlobalTestEnvironment(new DisplaySystem);
-
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    SHAMBLE_NEEDS_DISPLAY();
     std::string error;
-    display = Display::open({"render test", 1280, 720, false, false}, error);
-    if (!display) GTEST_SKIP() << error;
-    renderer = Renderer::create(findFontFile("DejaVuSans.ttf"), error);
+    display = Display::open({"render test", 1280, 720, false, false}, &error);
+    ASSERT_TRUE(display) << error;
+    renderer = Renderer::create(findFontFile("DejaVuSans.ttf"), &error);
     ASSERT_TRUE(renderer) << error;
     display->drawableSize(width, height);
     ASSERT_EQ(width, 1280);
@@ -72,7 +65,7 @@ class ScreenTest : public ::testing::Test {
     // To look at the pictures: SHAMBLE_TEST_SHOTS=folder.
     if (const char* folder = std::getenv("SHAMBLE_TEST_SHOTS")) {
       std::string error, name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      savePng(fs::path(folder) / (name + ".png"), image, error);
+      savePng(fs::path(folder) / (name + ".png"), image, &error);
     }
     return image;
   }
@@ -197,14 +190,14 @@ TEST_F(ScreenTest, PicturesKeepTheirTopRowAtTheTop) {
   picture.pixels = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};  // red over green
   fs::path file = fs::temp_directory_path() / ("shamble-screen-" + std::to_string(getpid()) + ".png");
   std::string error;
-  ASSERT_TRUE(savePng(file, picture, error)) << error;
-  TextureId id = renderer->loadTexture(file, error);
+  ASSERT_TRUE(savePng(file, picture, &error)) << error;
+  TextureId id = renderer->loadTexture(file, &error);
   ASSERT_NE(id, 0u) << error;
-  EXPECT_EQ(renderer->loadTexture(file, error), id);
+  EXPECT_EQ(renderer->loadTexture(file, &error), id);
   int w = 0, h = 0;
   renderer->textureSize(id, w, h);
   EXPECT_EQ(w, 2);
-  EXPECT_EQ(renderer->loadTexture(file.string() + ".missing", error), 0u);
+  EXPECT_EQ(renderer->loadTexture(file.string() + ".missing", &error), 0u);
   EXPECT_NE(error.find(".missing"), std::string::npos);
 
   DrawList list;
@@ -234,10 +227,10 @@ TEST_F(ScreenTest, ScreenshotsRoundTripThroughPng) {
   RgbaImage image = draw(streetScene(), {0, 0, 1280, 720});
   fs::path file = fs::temp_directory_path() / ("shamble-shot-" + std::to_string(getpid()) + ".png");
   std::string error;
-  ASSERT_TRUE(savePng(file, image, error)) << error;
-  RgbaImage back;
-  ASSERT_TRUE(loadPng(file, back, error)) << error;
-  EXPECT_EQ(back.pixels, image.pixels);
+  ASSERT_TRUE(savePng(file, image, &error)) << error;
+  auto back = loadPng(file);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back->pixels, image.pixels);
   fs::remove(file);
 }
 
@@ -267,12 +260,13 @@ bool serverSize(SDL_Window* window, int& width, int& height) {
 }
 
 TEST(WindowSizes, FullScreenAndBackKeepTheLetterboxedPictureWhole) {
+  SHAMBLE_NEEDS_DISPLAY();
   std::string error;
-  std::unique_ptr<Display> display = Display::open({"window sizes", 960, 540, false, true}, error);
-  if (!display) GTEST_SKIP() << error;
+  std::unique_ptr<Display> display = Display::open({"window sizes", 960, 540, false, true}, &error);
+  ASSERT_TRUE(display) << error;
   int probe = 0;
   if (!serverSize(display->window(), probe, probe)) GTEST_SKIP() << "not an X11 window";
-  std::unique_ptr<Renderer> renderer = Renderer::create(findFontFile("DejaVuSans.ttf"), error);
+  std::unique_ptr<Renderer> renderer = Renderer::create(findFontFile("DejaVuSans.ttf"), &error);
   ASSERT_TRUE(renderer) << error;
   SDL_Rect desktop{};
   ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(display->window()), &desktop), 0);

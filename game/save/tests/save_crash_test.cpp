@@ -1,6 +1,7 @@
 // A game killed while it saves: a child process writes the save in a loop and is killed (SIGKILL) at a
 // random moment, again and again. After each kill the save must be whole, the old one or a newer one and
-// never an older one, and the next start must find it so (nothing set aside, no leftover temporary).
+// never an older one, and the next start must find it so: the folder free again, nothing set aside, and no
+// temporary left once the start has cleared what the killed write left.
 // SHAMBLE_SAVE_CRASH_RUNS sets the number of kills (scripts/crash-test runs many).
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/core/durable_file.h"
 #include "game/save/save_file.h"
 #include "save_test_util.h"
 
@@ -18,8 +20,11 @@ namespace {
 
 using test::ScratchFolder;
 
-// Writes saves with kill counts from `first` upwards, forever.
+// Holds the folder as a running game does, then writes saves with kill counts from `first` upwards,
+// forever.
 [[noreturn]] void saveForever(const std::string& dir, int first) {
+  engine::FolderLock lock;
+  if (lock.tryHold(dir) != engine::FolderLock::State::Held) std::_Exit(3);
   for (int n = first;; ++n) {
     SaveSlots slots{};
     slots[0] = test::record(0, 0, 0, {1, 2});
@@ -47,7 +52,12 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextStartIsClean) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    if (std::filesystem::exists(dir.path() / "savedData.gd.tmp")) ++leftovers;
+    for (const std::string& name : dir.names())
+      if (engine::isWriteTemporary(name)) ++leftovers;
+    // The next start: the killed game's hold is gone, and the new holder clears what it left.
+    engine::FolderLock lock;
+    ASSERT_EQ(lock.tryHold(dir.path()), engine::FolderLock::State::Held) << "run " << run;
+    engine::removeStaleTemporaries(dir.path());
     SaveSlots slots{};
     std::vector<std::string> warnings;
     SaveRead read = readSaveFile(dir.str(), slots, [&](const std::string& w) { warnings.push_back(w); });
@@ -63,8 +73,9 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextStartIsClean) {
       lastKill = slots[1]->kill;
       ++saved;
     }
-    EXPECT_EQ(dir.names().size(), read == SaveRead::Missing ? 0u : 1u)
-        << "run " << run << ": something left beside the save";
+    std::vector<std::string> expected{engine::FolderLock::kLockFileName};
+    if (read != SaveRead::Missing) expected.push_back("savedData.gd");
+    EXPECT_EQ(dir.names(), expected) << "run " << run << ": something left beside the save";
   }
   std::printf(
       "save crash: %d kills: %d found a whole save (%d saves committed in all), %d came before the first "

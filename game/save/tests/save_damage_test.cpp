@@ -2,6 +2,9 @@
 // aside with one warning while the game goes on as if there were no file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 
 #include "engine/nrbf/reader.h"
@@ -123,18 +126,18 @@ TEST(SaveGraph, WhatIsNotTheGameDataGraphIsRefusedWithAReason) {
     edit(d);
     auto bytes = nrbf::write(d);
     ASSERT_TRUE(bytes) << bytes.error().message();
-    std::string why;
-    EXPECT_FALSE(decodeSave(bytes.value(), &why));
-    EXPECT_NE(why.find(reason), std::string::npos) << why;
+    auto slots = decodeSave(bytes.value());
+    EXPECT_FALSE(slots);
+    EXPECT_NE(slots.error().find(reason), std::string::npos) << slots.error();
   }
 }
 
 TEST(SaveGraph, EveryTruncationIsRefused) {
   Bytes full = encodeSave(sampleSlots());
   for (std::size_t n = 0; n < full.size(); ++n) {
-    std::string why;
-    EXPECT_FALSE(decodeSave(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)), &why)) << n;
-    EXPECT_FALSE(why.empty());
+    auto slots = decodeSave(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)));
+    EXPECT_FALSE(slots) << n;
+    EXPECT_FALSE(slots.error().empty());
   }
 }
 
@@ -145,16 +148,15 @@ TEST(SaveGraph, FlippedBytesAreReadOrRefusedWithoutHarm) {
     for (std::uint8_t mask : {0x01, 0x40, 0xFF}) {
       Bytes b = full;
       b[i] ^= mask;
-      std::string why;
-      auto slots = decodeSave(b, &why);
+      auto slots = decodeSave(b);
       if (!slots) {
         ++refused;
-        EXPECT_FALSE(why.empty());
+        EXPECT_FALSE(slots.error().empty());
         continue;
       }
       // A flip in a value still gives a save; it must write and read back as itself.
-      auto again = decodeSave(encodeSave(*slots), &why);
-      ASSERT_TRUE(again) << why;
+      auto again = decodeSave(encodeSave(*slots));
+      ASSERT_TRUE(again) << again.error();
       test::expectSameSlots(*slots, *again);
     }
   }
@@ -212,8 +214,8 @@ TEST(SaveFile, DamagedFilesAreSetAsideWithOneWarningAndTheSlotsKept) {
 
     // The next save writes a good file in its place.
     EXPECT_TRUE(writeSaveFile(dir.str(), slots, nullptr));
-    std::string why;
-    EXPECT_TRUE(loadSaveFile(saveFilePath(dir.str()), &why)) << why;
+    auto written = loadSaveFile(saveFilePath(dir.str()));
+    EXPECT_TRUE(written) << written.error();
   }
 }
 
@@ -233,17 +235,26 @@ TEST(SaveFile, AFailedWriteWarnsAndLeavesThePreviousFileWhole) {
   test::ScratchFolder dir;
   ASSERT_TRUE(writeSaveFile(dir.str(), sampleSlots(), nullptr));
   Bytes before = test::fileBytes(saveFilePath(dir.str()));
-  // The temporary file cannot be made: a folder stands in its way.
-  std::filesystem::path tmp = saveFilePath(dir.str());
-  tmp += ".tmp";
-  std::filesystem::create_directories(tmp / "x");
+  // The disk takes no more than 16 bytes of a file, as a full disk would (and for every user, root too).
   std::vector<std::string> warnings;
-  EXPECT_FALSE(writeSaveFile(dir.str(), SaveSlots{}, [&](const std::string& w) { warnings.push_back(w); }));
+  {
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool wrote = writeSaveFile(dir.str(), SaveSlots{}, [&](const std::string& w) { warnings.push_back(w); });
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(wrote);
+  }
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("could not write the save file " + saveFilePath(dir.str()).string()),
             std::string::npos)
       << warnings[0];
   EXPECT_EQ(test::fileBytes(saveFilePath(dir.str())), before);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"savedData.gd"}) << "the failed write's temporary removed";
 }
 
 }  // namespace

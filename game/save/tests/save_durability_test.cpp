@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app.h"
 #include "engine/core/durable_file.h"
 #include "engine/core/settings.h"
 #include "game/save/save_file.h"
@@ -24,49 +25,63 @@ SaveSlots slotsWithKills(int kill) {
   return s;
 }
 
-TEST(SaveDurability, ATemporaryLeftByACrashIsRemovedAtTheNextStartAndNeverReadAsTheSave) {
+// What interrupted writes leave: this version's temporaries and an earlier version's, beside a save and
+// the settings store, and a copy set aside earlier that is the player's to keep.
+TEST(SaveDurability, TemporariesLeftByCrashesAreRemovedAtTheNextStartAndNeverReadAsTheSave) {
   ScratchFolder dir;
   std::vector<std::string> warnings;
   auto warn = [&](const std::string& w) { warnings.push_back(w); };
-  std::filesystem::path tmp = engine::temporaryPathFor(saveFilePath(dir.str()));
-  ASSERT_EQ(tmp.filename(), "savedData.gd.tmp");
-
-  // A whole save beside a newer one that was never renamed into place: the save wins, the leftover goes.
+  std::filesystem::path file = saveFilePath(dir.str());
   ASSERT_TRUE(writeSaveFile(dir.str(), slotsWithKills(10), warn));
-  writeBytes(tmp, encodeSave(slotsWithKills(99)));
-  SaveSlots read{};
-  EXPECT_EQ(readSaveFile(dir.str(), read, warn), SaveRead::Loaded);
-  ASSERT_TRUE(read[1]);
-  EXPECT_EQ(read[1]->kill, 10);
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"savedData.gd"});
+  writeBytes(dir.path() / "savedData.gd.tmp", encodeSave(slotsWithKills(99)));  // a newer save, never renamed
+  writeBytes(dir.path() / "savedData.gd.tmp-4242-7", {0x00, 0x01, 0x00});
+  writeBytes(dir.path() / "settings.json", {'{', '"', 'a', '"', ':', '1', '}'});
+  writeBytes(dir.path() / "settings.json.tmp-17-0", {'{', '"', 'a', '"', ':', '2'});
+  writeBytes(dir.path() / "savedData.gd.damaged-20250101-000000", {0x01});
+  {
+    engine::App app(engine::AppConfig{dir.path()});
+    EXPECT_TRUE(app.ownsDataFolder());
+    EXPECT_EQ(app.settings().getInt("a"), 1);
+    SaveSlots read{};
+    EXPECT_EQ(readSaveFile(dir.str(), read, warn), SaveRead::Loaded);
+    ASSERT_TRUE(read[1]);
+    EXPECT_EQ(read[1]->kill, 10) << "the save wins; the leftover is never read in its place";
+    EXPECT_TRUE(app.logLines().empty()) << app.logLines().front();
+  }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{".lock", "savedData.gd",
+                                                   "savedData.gd.damaged-20250101-000000", "settings.json"}));
 
   // A half-written leftover with no save yet: still no save, and nothing left behind or set aside.
-  std::filesystem::remove(saveFilePath(dir.str()));
-  writeBytes(tmp, {0x00, 0x01, 0x00});
+  std::filesystem::remove(file);
+  writeBytes(dir.path() / "savedData.gd.tmp-4242-8", {0x00, 0x01, 0x00});
+  engine::App app(engine::AppConfig{dir.path()});
   SaveSlots none{};
   EXPECT_EQ(readSaveFile(dir.str(), none, warn), SaveRead::Missing);
-  EXPECT_TRUE(dir.names().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "savedData.gd.tmp-4242-8"));
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
-TEST(SaveDurability, ALeftoverTemporaryIsReusedByTheNextWrite) {
+// A write that fails after its temporary is made (here the save's name is taken by a folder) removes its
+// own temporary and no other: the one beside it is another writer's, still being written.
+TEST(SaveDurability, AFailedWriteRemovesItsOwnTemporaryAndNoOther) {
   ScratchFolder dir;
-  std::filesystem::path file = saveFilePath(dir.str());
-  writeBytes(engine::temporaryPathFor(file), test::Bytes(100000, 0xAB));  // longer than any save
-  ASSERT_TRUE(writeSaveFile(dir.str(), slotsWithKills(3), nullptr));
-  EXPECT_EQ(fileBytes(file), encodeSave(slotsWithKills(3)));
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"savedData.gd"});
+  std::filesystem::create_directories(dir.path() / "savedData.gd" / "inside");
+  writeBytes(dir.path() / "savedData.gd.tmp-99999-0", {0x00, 0x01});
+  std::vector<std::string> warnings;
+  EXPECT_FALSE(
+      writeSaveFile(dir.str(), slotsWithKills(3), [&](const std::string& w) { warnings.push_back(w); }));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("cannot replace"), std::string::npos) << warnings[0];
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"savedData.gd", "savedData.gd.tmp-99999-0"}));
 }
 
-TEST(SaveDurability, TheSettingsStoreDropsItsLeftoverTemporaryToo) {
-  ScratchFolder dir;
-  std::filesystem::path file = dir.path() / "settings.json";
-  writeBytes(file, {'{', '"', 'a', '"', ':', '1', '}'});
-  writeBytes(engine::temporaryPathFor(file), {'{', '"', 'a', '"', ':', '2'});
-  engine::Settings settings;
-  settings.open(file, [](const std::string& w) { ADD_FAILURE() << w; });
-  EXPECT_EQ(settings.getInt("a"), 1);
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"settings.json"});
+TEST(SaveDurability, WriteTemporariesAreToldFromEveryOtherFile) {
+  for (const char* name : {"savedData.gd.tmp", "settings.json.tmp-12-0", "Level1.navmesh.tmp-4194304-123456"})
+    EXPECT_TRUE(engine::isWriteTemporary(name)) << name;
+  for (const char* name :
+       {"savedData.gd", ".tmp", "savedData.gd.damaged-20250101-000000", "notes.tmpl", "savedData.gd.tmp-",
+        "savedData.gd.tmp-12", "savedData.gd.tmp-12-", "savedData.gd.tmp-a-1", "savedData.gd.tmp.old"})
+    EXPECT_FALSE(engine::isWriteTemporary(name)) << name;
 }
 
 // A crafted but valid save just under the reader's limit, one reward later: the list's buffer doubles and

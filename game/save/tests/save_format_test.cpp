@@ -120,9 +120,8 @@ TEST(SaveFormat, EveryFieldComesBack) {
   slots[0] = test::record(0, 0, 0, {12, 1, 12, 5, 5});  // a grown list, duplicates in order
   slots[1] = test::record(2147483647, -1, 123456, {}, {1, 2, 3, 4, 5});
   slots[4] = test::record(17, 4, 3000, {}, {9});
-  std::string why;
-  auto back = decodeSave(encodeSave(slots), &why);
-  ASSERT_TRUE(back) << why;
+  auto back = decodeSave(encodeSave(slots));
+  ASSERT_TRUE(back) << back.error();
   test::expectSameSlots(slots, *back);
   EXPECT_EQ(std::vector<int>((*back)[0]->weaponList.begin(), (*back)[0]->weaponList.end()),
             (std::vector<int>{12, 1, 12, 5, 5}));
@@ -131,9 +130,8 @@ TEST(SaveFormat, EveryFieldComesBack) {
 }
 
 TEST(SaveFormat, SixEmptySlotsReadBackAsSixEmptySlots) {
-  std::string why;
-  auto back = decodeSave(encodeSave(SaveSlots{}), &why);
-  ASSERT_TRUE(back) << why;
+  auto back = decodeSave(encodeSave(SaveSlots{}));
+  ASSERT_TRUE(back) << back.error();
   for (const auto& s : *back) EXPECT_EQ(s, nullptr);
 }
 
@@ -145,9 +143,8 @@ TEST(SaveFormat, SharingSurvivesTheFile) {
   slots[1] = level;
   slots[3] = level;
   slots[2] = run;
-  std::string why;
-  auto back = decodeSave(encodeSave(slots), &why);
-  ASSERT_TRUE(back) << why;
+  auto back = decodeSave(encodeSave(slots));
+  ASSERT_TRUE(back) << back.error();
   EXPECT_EQ((*back)[1], (*back)[3]);
   EXPECT_EQ((*back)[1]->missionStatus, (*back)[2]->missionStatus);
   EXPECT_NE((*back)[1], (*back)[2]);
@@ -169,9 +166,8 @@ TEST(SaveFormat, OtherLayoutsOfTheSameGraphRead) {
     o.nullRuns = variant & 4;
     auto bytes = nrbf::write(doc.value(), o);
     ASSERT_TRUE(bytes);
-    std::string why;
-    auto back = decodeSave(bytes.value(), &why);
-    ASSERT_TRUE(back) << why;
+    auto back = decodeSave(bytes.value());
+    ASSERT_TRUE(back) << back.error();
     test::expectSameSlots(slots, *back);
     EXPECT_EQ((*back)[1], (*back)[2]);
   }
@@ -210,10 +206,8 @@ TEST(SaveFormat, HandLaidOutFileReads) {
   bools[4] = nrbf::Primitive::boolean(true);
   w.arraySinglePrimitive(30, nrbf::PrimitiveType::Boolean, bools);
   w.messageEnd();
-
-  std::string why;
-  auto back = decodeSave(w.bytes(), &why);
-  ASSERT_TRUE(back) << why;
+  auto back = decodeSave(w.bytes());
+  ASSERT_TRUE(back) << back.error();
   const auto& g = (*back)[1];
   ASSERT_TRUE(g);
   EXPECT_EQ(g->distance, 33);
@@ -227,8 +221,8 @@ TEST(SaveFormat, HandLaidOutFileReads) {
   for (std::size_t i : {0u, 2u, 3u, 4u, 5u}) EXPECT_EQ((*back)[i], nullptr);
 
   // Written again, it takes the game's own layout and library, and reads the same.
-  auto again = decodeSave(encodeSave(*back), &why);
-  ASSERT_TRUE(again) << why;
+  auto again = decodeSave(encodeSave(*back));
+  ASSERT_TRUE(again) << again.error();
   test::expectSameSlots(*back, *again);
 }
 

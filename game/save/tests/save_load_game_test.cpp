@@ -86,9 +86,8 @@ TEST_F(SaveLoadGameTest, AnIndexOutsideTheSlotsRewritesTheFileWithTheSlotsUnchan
     save(test::record(100, 100, 100), index);
     EXPECT_TRUE(std::filesystem::exists(file()));
     EXPECT_EQ(SaveLoadGame::savedDataGames[4], level);
-    std::string why;
-    auto slots = loadSaveFile(file(), &why);
-    ASSERT_TRUE(slots) << why;
+    auto slots = loadSaveFile(file());
+    ASSERT_TRUE(slots) << slots.error();
     ASSERT_TRUE((*slots)[4]);
     EXPECT_EQ((*slots)[4]->kill, 7);
     for (std::size_t i : {0u, 1u, 2u, 3u, 5u}) EXPECT_EQ((*slots)[i], nullptr);
@@ -122,8 +121,8 @@ TEST_F(SaveLoadGameTest, ADamagedFileIsSetAsideAndTheGameGoesOn) {
   EXPECT_NE(warnings()[0].find(file().string()), std::string::npos);
   EXPECT_NE(warnings()[0].find(".damaged-"), std::string::npos);
   save(test::record(1, 0, 0), 1);
-  std::string why;
-  EXPECT_TRUE(loadSaveFile(file(), &why)) << why;
+  auto slots = loadSaveFile(file());
+  EXPECT_TRUE(slots) << slots.error();
 }
 
 TEST_F(SaveLoadGameTest, ReflectionReachesTheStaticsThroughTheirNames) {

@@ -14,9 +14,8 @@ TEST(SaveShow, PrintsThePathAndEverySlot) {
   slots[0] = test::record(0, 0, 0, {1, 1});
   slots[2] = test::record(3, 2, 1, {}, {1, 5});
   ASSERT_TRUE(writeSaveFile(dir.str(), slots, nullptr));
-  std::string error;
-  auto text = saveShowJson(saveFilePath(dir.str()), &error);
-  ASSERT_TRUE(text) << error;
+  auto text = saveShowJson(saveFilePath(dir.str()));
+  ASSERT_TRUE(text) << text.error();
   std::string f = "[false,false,false,false,false,false,false,false,false,false]";
   std::string g = "[false,true,false,false,false,true,false,false,false,false]";
   EXPECT_EQ(*text,
@@ -39,13 +38,14 @@ TEST(SaveShow, PrintsThePathAndEverySlot) {
 
 TEST(SaveShow, RefusesWhatIsNotASaveWithTheReason) {
   test::ScratchFolder dir;
-  std::string error;
-  EXPECT_FALSE(saveShowJson(dir.path() / "none.gd", &error));
-  EXPECT_EQ(error, "no save file at " + (dir.path() / "none.gd").string());
+  auto none = saveShowJson(dir.path() / "none.gd");
+  EXPECT_FALSE(none);
+  EXPECT_EQ(none.error(), "no save file at " + (dir.path() / "none.gd").string());
   test::writeBytes(dir.path() / "bad.gd", {0x00, 0x01});
-  EXPECT_FALSE(saveShowJson(dir.path() / "bad.gd", &error));
-  EXPECT_EQ(error, (dir.path() / "bad.gd").string() +
-                       ": byte 1: the stream ends inside the stream header (4 bytes needed, 1 left)");
+  auto bad = saveShowJson(dir.path() / "bad.gd");
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(bad.error(), (dir.path() / "bad.gd").string() +
+                             ": byte 1: the stream ends inside the stream header (4 bytes needed, 1 left)");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "bad.gd"));  // looking does not move it
 }
 
@@ -61,8 +61,8 @@ TEST(SaveJson, SlotsWrittenFromJsonReadBackTheSame) {
   ])");
   std::string error;
   ASSERT_TRUE(writeSaveSlotsJson(file, slots, &error)) << error;
-  auto back = readSaveSlotsJson(file, &error);
-  ASSERT_TRUE(back) << error;
+  auto back = readSaveSlotsJson(file);
+  ASSERT_TRUE(back) << back.error();
   engine::Value expected = slots;
   expected[1] = engine::Value::parse(R"({"distance": 0, "kill": 4, "headshot": 0, "weaponList": [],
       "missionStatus": [false, false, false, false, false, false, false, false, false, false]})");
@@ -71,7 +71,7 @@ TEST(SaveJson, SlotsWrittenFromJsonReadBackTheSame) {
   expected[5]["weaponList"] = engine::Value::array();
   EXPECT_EQ(*back, expected);
   // A list given as JSON grows as if appended one by one.
-  auto loaded = loadSaveFile(file, &error);
+  auto loaded = loadSaveFile(file);
   ASSERT_TRUE(loaded);
   EXPECT_EQ((*loaded)[0]->weaponList.capacity(), 8);
   EXPECT_EQ((*loaded)[0]->weaponList.version(), 5);
@@ -79,8 +79,7 @@ TEST(SaveJson, SlotsWrittenFromJsonReadBackTheSame) {
 
 TEST(SaveJson, NoFileReadsAsNull) {
   test::ScratchFolder dir;
-  std::string error;
-  auto back = readSaveSlotsJson(dir.path() / "savedData.gd", &error);
+  auto back = readSaveSlotsJson(dir.path() / "savedData.gd");
   ASSERT_TRUE(back);
   EXPECT_TRUE(back->is_null());
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -54,10 +55,10 @@ class OfflineMix : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(out.openOffline(error)) << error;
+    ASSERT_TRUE(out.openOffline(&error)) << error;
     EXPECT_EQ(out.driver(), "offline");
     std::vector<std::int16_t> t = tone(440, 0.5, 1.0);
-    buzz = out.load("buzz", t, 1, 22050, error);
+    buzz = out.load("buzz", t, 1, 22050, &error);
     ASSERT_NE(buzz, 0u) << error;
     out.setListener({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
   }
@@ -85,7 +86,7 @@ class OfflineMix : public ::testing::Test {
 TEST_F(OfflineMix, ASumOfLoudVoicesNeverClips) {
   std::string error;
   std::vector<std::int16_t> loud = tone(110, 1.0, 1.0);
-  BufferId id = out.load("loud", loud, 1, 22050, error);
+  BufferId id = out.load("loud", loud, 1, 22050, &error);
   for (int i = 0; i < 40; ++i) out.play(id, unplaced(true), i * 0.001);
   std::vector<std::int16_t> mix = render(1.0);
   Levels l = measure(mix);
@@ -145,7 +146,7 @@ TEST_F(OfflineMix, VoicesEndStopAndRefuseWhatCannotPlay) {
   EXPECT_EQ(out.play(buzz, unplaced(), 1.5), Voice{}) << "starts past its end";
   EXPECT_EQ(out.play(999, {}), Voice{});
   std::string error;
-  EXPECT_EQ(out.load("empty", {}, 1, 22050, error), 0u);
+  EXPECT_EQ(out.load("empty", {}, 1, 22050, &error), 0u);
   EXPECT_NE(error.find("empty"), std::string::npos);
   EXPECT_NEAR(out.length(buzz), 1.0, 1e-3);
 }
@@ -159,16 +160,120 @@ TEST_F(OfflineMix, ALoopJoinsWithoutAClick) {
   EXPECT_LT(jump, 2600);
 }
 
+// Samples in memory as a clip would have them.
+std::shared_ptr<const PcmData> pcmOf(std::vector<std::int16_t> samples, int channels = 1) {
+  auto pcm = std::make_shared<PcmData>();
+  pcm->sampleRate = 22050, pcm->channels = channels, pcm->bitsPerSample = 16;
+  pcm->samples = std::move(samples);
+  return pcm;
+}
+
+// Renders `seconds` a frame at a time (1/60 s), pumping the streams before each as the game's frame does.
+std::vector<std::int16_t> renderFrames(AudioOut& out, double seconds,
+                                       std::vector<std::string>* problems = nullptr) {
+  std::vector<std::int16_t> mix;
+  for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+    for (std::string& line : out.pump())
+      if (problems) problems->push_back(line);
+    std::size_t at = mix.size();
+    mix.resize(at + AudioOut::kRate / 60 * 2);
+    out.render(std::span(mix).subspan(at));
+  }
+  return mix;
+}
+
+TEST_F(OfflineMix, AStreamedLoopSoundsSampleForSampleAsTheWholeClipLooping) {
+  // Not a whole number of periods, and not of pieces: the join and every piece's edge would show.
+  std::vector<std::int16_t> t = tone(523, 0.5, 0.93);
+  std::string error;
+  BufferId whole = out.load("whole", t, 1, 22050, &error);
+  out.play(whole, unplaced(true), 0.4);
+  std::vector<std::int16_t> fromBuffer = renderFrames(out, 2.5);
+  AudioOut other;
+  ASSERT_TRUE(other.openOffline(&error)) << error;
+  Voice v =
+      other.playStream(memoryStream(pcmOf(t), 0, static_cast<std::int64_t>(t.size())), unplaced(true), 0.4);
+  ASSERT_NE(v, Voice{});
+  std::vector<std::int16_t> streamed = renderFrames(other, 2.5);
+  ASSERT_EQ(streamed.size(), fromBuffer.size());
+  int most = 0;
+  // From when the mixer's fade-in of a voice begun part-way through is over.
+  for (std::size_t i = AudioOut::kRate / 20 * 2; i < streamed.size(); ++i)
+    most = std::max(most, std::abs(streamed[i] - fromBuffer[i]));
+  EXPECT_LE(most, 1) << "the stream joins its pieces and its loop as the buffer does";
+  EXPECT_TRUE(other.isPlaying(v));
+}
+
+TEST_F(OfflineMix, AStreamRunsDryWithoutItsPumpGoesOnAfterItAndEnds) {
+  std::string error;
+  Voice v = out.playStream(memoryStream(pcmOf(tone(440, 0.5, 3.0)), 0, 3 * 22050), unplaced());
+  ASSERT_NE(v, Voice{});
+  render(2.0);  // no frame tops it up: its queue holds only a second
+  EXPECT_TRUE(out.isPlaying(v)) << "a stream that ran dry is still sounding";
+  EXPECT_LT(measure(render(0.2)).left, 0.01);
+  Levels again = measure(std::vector<std::int16_t>(renderFrames(out, 0.5)));
+  EXPECT_GT(again.left, 0.2) << "the frame's pump starts it again";
+  renderFrames(out, 3.0);
+  EXPECT_FALSE(out.isPlaying(v)) << "played to its end";
+  EXPECT_EQ(out.playingCount(), 0);
+  EXPECT_EQ(out.playStream(memoryStream(pcmOf(tone(440, 0.5, 1.0)), 0, 22050), unplaced(), 1.5), Voice{})
+      << "starts past its end";
+}
+
+// A stream whose data is damaged a little way in.
+class DamagedStream : public PcmStream {
+ public:
+  int channels() const override { return 1; }
+  int sampleRate() const override { return 22050; }
+  std::int64_t frames() const override { return 22050 * 4; }
+  long read(std::span<std::int16_t> out, std::string* error) override {
+    if (at_ >= 30000) {
+      if (error) *error = "damaged at byte 4096, 1.36 s in";
+      return -1;
+    }
+    long n = static_cast<long>(std::min<std::size_t>(out.size(), 30000 - at_));
+    std::fill_n(out.begin(), n, std::int16_t{8000});
+    at_ += n;
+    return n;
+  }
+  bool seek(std::int64_t frame, std::string*) override {
+    at_ = static_cast<std::size_t>(frame);
+    return true;
+  }
+
+ private:
+  std::size_t at_ = 0;
+};
+
+TEST_F(OfflineMix, DamageMetInAStreamIsToldOnceAndTheStreamFallsSilentThere) {
+  Voice v = out.playStream(std::make_unique<DamagedStream>(), unplaced(true));
+  ASSERT_NE(v, Voice{});
+  std::vector<std::string> problems;
+  renderFrames(out, 3.0, &problems);
+  EXPECT_EQ(problems, std::vector<std::string>{"damaged at byte 4096, 1.36 s in"});
+  EXPECT_FALSE(out.isPlaying(v));
+}
+
+TEST_F(OfflineMix, ManyStereoVoicesSoundAtOnce) {
+  // The player's shots are stereo (their street tails are wide), and a burst overlaps them.
+  std::vector<std::int16_t> both(2 * 22050, 3000);
+  std::string error;
+  BufferId wide = out.load("wide", both, 2, 22050, &error);
+  ASSERT_NE(wide, 0u) << error;
+  for (int i = 0; i < 12; ++i) EXPECT_NE(out.play(wide, unplaced()), Voice{}) << i;
+  EXPECT_EQ(out.playingCount(), 12);
+}
+
 TEST(AudioOut, OpensTheDeviceThroughSdlsDrivers) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   AudioOut out;
   std::string warning;
-  ASSERT_TRUE(out.open(warning)) << warning;
+  ASSERT_TRUE(out.open(&warning)) << warning;
   EXPECT_EQ(warning, "");
   EXPECT_EQ(out.driver(), "dummy");
   std::string error;
   std::vector<std::int16_t> t = tone(440, 0.5, 0.2);
-  BufferId id = out.load("t", t, 1, 22050, error);
+  BufferId id = out.load("t", t, 1, 22050, &error);
   EXPECT_TRUE(out.isPlaying(out.play(id, {})));
 }
 
@@ -176,7 +281,7 @@ TEST(AudioOut, ABrokenDeviceFallsBackToSilence) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   AudioOut audio;
   std::string warning;
-  ASSERT_TRUE(audio.open(warning));
+  ASSERT_TRUE(audio.open(&warning));
   EXPECT_EQ(audio.driver(), "dummy");
   EXPECT_NE(warning.find("runs silent"), std::string::npos) << warning;
   EXPECT_EQ(warning.find('\n'), std::string::npos);

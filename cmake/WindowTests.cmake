@@ -1,0 +1,22 @@
+# shamble_add_window_test(NAME TARGET [TIMEOUT SECONDS] [ENVIRONMENT VAR=VALUE...])
+# A test program that opens real windows, as one ctest test. Under a virtual X server when xvfb-run is
+# there, and then a window that does not open is a failure (SHAMBLE_REQUIRE_WINDOW); without it the
+# program runs on the display at hand and skips its window tests when there is none.
+find_program(XVFB_RUN xvfb-run)
+function(shamble_add_window_test name target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "ENVIRONMENT")
+  set(environment ${arg_ENVIRONMENT})
+  if(XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${target}>)
+    list(APPEND environment SHAMBLE_REQUIRE_WINDOW=1)
+  else()
+    add_test(NAME ${name} COMMAND ${target})
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  if(environment)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  endif()
+endfunction()
