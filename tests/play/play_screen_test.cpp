@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <string>
-#include <sstream>
 #include <map>
-#include <cstdio>
-#include <cmath>
+#include <sstream>
+#include <string>
 
 #include "app/play/play.h"
 #include "engine/render/png_io.h"
