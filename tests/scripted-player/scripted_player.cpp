@@ -89,6 +89,7 @@ LevelPlayer::LevelPlayer(const std::string& scene, int index, std::uint64_t seed
   buttons_ = world_->findComponent<game::ButtonHandler>();
   player_ = world_->findComponent<game::PlayerControll>();
   if (!health_ || !buttons_ || !player_) error_ = scene + ": no player, controls or health";
+  watched_ = health_;
 }
 
 LevelPlayer::~LevelPlayer() {
@@ -118,8 +119,11 @@ LevelCounts LevelPlayer::counts() const {
 
 void LevelPlayer::frame() {
   world_->step(kFrame);
-  if (firstDamage_ < 0 && health_->playerHealth < lastHealth_) firstDamage_ = world_->time().time - start_;
-  lastHealth_ = health_->playerHealth;
+  // A handle, not the pointer: a step may load the scene again (a retry), and the old health with it.
+  if (const game::PlayerHealth* h = watched_.get()) {
+    if (firstDamage_ < 0 && h->playerHealth < lastHealth_) firstDamage_ = world_->time().time - start_;
+    lastHealth_ = h->playerHealth;
+  }
   if (onFrame_) onFrame_(*this);
 }
 

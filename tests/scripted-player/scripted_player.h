@@ -29,6 +29,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class World;
@@ -123,6 +124,7 @@ class LevelPlayer {
   engine::World* world_ = nullptr;
   engine::InputState* input_ = nullptr;
   game::PlayerHealth* health_ = nullptr;
+  engine::Ref<game::PlayerHealth> watched_;  // the same, as a handle that knows when it is gone
   game::ButtonHandler* buttons_ = nullptr;
   game::PlayerControll* player_ = nullptr;
   int index_ = 0;
