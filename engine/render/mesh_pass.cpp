@@ -425,8 +425,9 @@ void MeshPass::drawRun(std::uint64_t key, const std::vector<float>& instances) {
   }
 }
 
-bool MeshPass::castsShadow(const MeshInstance& m, const Buffers& b, float radius) {
-  return m.color.a >= 0.999f && (m.mesh != 0 || (b.radius > 0 && radius <= kLargestCaster * 0.5f));
+bool MeshPass::castsShadow(const MeshInstance& m) {
+  if (m.color.a < 0.999f) return false;
+  return m.mesh != 0 || (m.shape != Shape::Plane && longestAxis(m.model) <= kLargestCaster);
 }
 
 void MeshPass::prepare(const DrawList& list, const FrameView& view) {
@@ -452,7 +453,7 @@ void MeshPass::drawShadowMap(const DrawList& list) {
     const Bounds& k = bounds_[i];
     if (k.radius <= 0) continue;
     Buffers* b = buffersOf(m);
-    if (!castsShadow(m, *b, k.radius) || !shadowMap_.addCaster(k.centre, k.radius)) continue;
+    if (!castsShadow(m) || !shadowMap_.addCaster(k.centre, k.radius)) continue;
     // Round shapes at the middle level of detail: a shadow's outline is soft anyway.
     const std::uint32_t what =
         m.mesh ? kFace + m.mesh

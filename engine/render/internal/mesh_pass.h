@@ -107,9 +107,9 @@ class MeshPass {
   void chooseLights(const DrawList& list, const FrameView& view);
   /// The casters of the main light's shadow, drawn into its map.
   void drawShadowMap(const DrawList& list);
-  /// Whether an opaque instance casts a shadow: models do, and shapes up to kLargestCaster across
-  /// (not the ground or the house fronts).
-  static bool castsShadow(const MeshInstance& m, const Buffers& b, float radius);
+  /// Whether an opaque instance casts a shadow: models do, and shapes but planes up to kLargestCaster
+  /// along their longest side (not the ground, the kerbs or the house fronts).
+  static bool castsShadow(const MeshInstance& m);
   static constexpr float kLargestCaster = 12;
   /// The record's light list: the frame lights that reach the sphere (or, with `box`, the box of
   /// those axes around `centre`), higher priorities first, then the brightest where it stands.
