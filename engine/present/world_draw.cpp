@@ -84,6 +84,7 @@ void addWorldItems(engine::World& world, ModelCache& models, render::DrawList& l
   addEnvironment(world, list);
   forShown<engine::MeshRenderer>(world, [&](const engine::MeshRenderer& m) {
     render::MeshInstance item{shapeOf(m.shape), m.object().transform().localToWorld(), m.color};
+    item.castsShadow = m.castShadows, item.receivesShadow = m.receiveShadows;
     if (m.model) {
       item.mesh = models.mesh(*m.model, m.part, m.material);
       if (!item.mesh) return;

@@ -50,6 +50,8 @@ struct MeshInstance {
   MeshId mesh = 0;         ///< drawn instead of the shape when not 0
   TextureId texture = 0;   ///< on a shape: laid on in world space (repeating textures only)
   float textureScale = 1;  ///< world units per repeat of that texture
+  bool castsShadow = true;     ///< into the main light's shadow map (opaque ones only)
+  bool receivesShadow = true;  ///< looks in that map
 };
 
 /// A soft round shadow lying on the ground (a character's).

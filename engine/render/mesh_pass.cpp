@@ -319,7 +319,7 @@ void MeshPass::addItem(std::vector<Item>& out, const MeshInstance& m, std::uint3
   Variant v;
   v.lights = listLights(r + 24, centre, radius, box, v.spots);
   v.fogPerVertex = !fog_ || radius <= kVertexFogRadius;
-  v.shadow = shadowMap_.mayShade(centre, radius);
+  v.shadow = m.receivesShadow && shadowMap_.mayShade(centre, radius);
   shadowReceivers_ += v.shadow ? 1 : 0;
   TextureId texture = 0;
   // A mesh's surfaces choose their own texturing when drawn; a shape's world texture is laid on by
@@ -347,7 +347,8 @@ void MeshPass::addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const 
   // Neither lights nor shadows reach it: the box as it is will do.
   float lights[shaders::kLightsPerObject];
   bool spots = false;
-  if (listLights(lights, centre, radius, &half, spots) == 0 && !shadowMap_.mayShade(centre, radius)) {
+  if (listLights(lights, centre, radius, &half, spots) == 0 &&
+      !(m.receivesShadow && shadowMap_.mayShade(centre, radius))) {
     addItem(out, m, box, m.model, centre, radius, &half, depth);
     return;
   }
@@ -426,7 +427,7 @@ void MeshPass::drawRun(std::uint64_t key, const std::vector<float>& instances) {
 }
 
 bool MeshPass::castsShadow(const MeshInstance& m) {
-  if (m.color.a < 0.999f) return false;
+  if (!m.castsShadow || m.color.a < 0.999f) return false;
   return m.mesh != 0 || (m.shape != Shape::Plane && longestAxis(m.model) <= kLargestCaster);
 }
 

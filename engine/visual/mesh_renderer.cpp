@@ -37,6 +37,8 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
       .field("material", &MeshRenderer::material)
       .field("texture", &MeshRenderer::texture)
       .field("textureScale", &MeshRenderer::textureScale)
+      .field("castShadows", &MeshRenderer::castShadows)
+      .field("receiveShadows", &MeshRenderer::receiveShadows)
       .validate([](const MeshRenderer& m, const Problems& report) {
         if (!(m.textureScale > 0)) report("textureScale", "must be positive");
         if (!m.model) {

@@ -38,6 +38,8 @@ class MeshRenderer : public Component {
   std::string material;                ///< one of the model's materials for every surface; empty: their own
   std::shared_ptr<const Texture> texture;  ///< on a shape, in world space
   float textureScale = 1;                  ///< world units per repeat of the texture; > 0
+  bool castShadows = true;     ///< throws a shadow in the main light (opaque ones, up to a house's size)
+  bool receiveShadows = true;  ///< shows the shadows that fall on it
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The nine enemy kinds side by side in a real window, as the level camera sees them (in profile,
 // facing the player's side): each must stand out from the others by its colours and its build.
-// The kinds are found by comparing the picture with one of the same street without them.
+// The kinds are found by comparing the picture with one of the same street without them: the street
+// shows no shadows, and the sun stands behind the camera, so that their own fall on their backs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,9 +43,9 @@ class KindsLineupTest : public screen::ScreenTest {
     std::ofstream(dir / "content" / "build.json") << R"({"scenes": ["Lineup", "Empty"]})";
     std::string street = R"({"name": "Camera", "tag": "MainCamera", "position": [0, 1.1, -9],
                              "components": [{"type": "Camera", "fieldOfView": 60}]},
-      {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "lightType": "directional",
+      {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "lightType": "directional",
                                                                "color": [1, 0.95, 0.85, 1], "intensity": 0.9}]},
-      {"name": "Street", "scale": [3, 1, 3], "components": [{"type": "MeshRenderer", "shape": "plane",
+      {"name": "Street", "scale": [3, 1, 3], "components": [{"type": "MeshRenderer", "shape": "plane", "receiveShadows": false,
                                                              "color": [0.35, 0.35, 0.38, 1]}]})";
     std::string kinds;
     for (size_t i = 0; i < kKinds.size(); ++i)
