@@ -172,7 +172,7 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   // sharp. Counted runs draw the full picture always, so that their pictures are the same every time.
   if (!counted_) {
     worldScale_.frameTook(frame_.busy, interval_);
-    renderer_->setWorldScale(worldScale_.scale());
+    setWorldScale(worldScale_.scale());
   }
   warnOnce();
   return !app_.quitRequested;
@@ -196,9 +196,17 @@ bool PlayLoop::tick(double dt, double interval, const LoopSettings& settings, in
   return !(script_ && script_->finished());
 }
 
+void PlayLoop::setWorldScale(float scale) {
+  renderer_->setWorldScale(scale);
+  // Far below full size the device is struggling: the shadows fall back to the cheap blobs there.
+  renderer_->setShadowQuality(scale < kShadowMapScale ? engine::render::ShadowQuality::Blobs
+                                                      : engine::render::ShadowQuality::Map);
+}
+
 void PlayLoop::replaceRenderer(engine::render::Renderer& renderer) {
-  renderer.setWorldScale(renderer_->worldScale());
+  const float scale = renderer_->worldScale();
   renderer_ = &renderer;
+  setWorldScale(scale);
   draw_ = std::make_unique<engine::present::SceneDraw>(renderer);
 }
 
@@ -210,7 +218,7 @@ void PlayLoop::leave() {
 int PlayLoop::run(const LoopSettings& settings) {
   const bool counted = settings.frames > 0;
   counted_ = counted;
-  renderer_->setWorldScale(1);
+  setWorldScale(1);
   renderer_->setPassTiming(settings.passTimes);
   stats_.setPassesTimed(settings.passTimes);
   int status = 0;

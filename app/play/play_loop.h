@@ -67,6 +67,10 @@ class PlayLoop {
   void followSoundSetting();
   /// After a frame was drawn: it goes into the statistics, `seconds` long as the player waited.
   void record(double seconds);
+  /// The world's draw scale, and the shadows that go with it.
+  void setWorldScale(float scale);
+  /// Below this world scale the shadows are blobs, not the main light's shadow map.
+  static constexpr float kShadowMapScale = 0.7f;
 
   engine::App& app_;
   engine::render::Display& display_;

@@ -354,8 +354,9 @@ TEST_F(ScreenTest, AnObjectIsLitByEachOfItsLights) {
 // The main light's shadows: a post on the ground throws its shadow away from the light, where the
 // ground keeps only the ambient light and what the other lights give, while the lit ground beside it
 // and the post's own lit face keep the main light; a tall one out of view throws its shadow into
-// view; a see-through one throws none. With blob shadows asked for, the ground is lit alike
-// everywhere and the blobs are drawn instead.
+// view; a see-through one throws none, nor one kept from casting, and a ground kept from showing
+// shadows shows none. With blob shadows asked for, the ground is lit alike everywhere and the blobs
+// are drawn instead.
 TEST_F(ScreenTest, WhatStandsInTheMainLightThrowsAShadowAwayFromIt) {
   auto scene = [] {
     DrawList list = streetScene();
@@ -395,6 +396,16 @@ TEST_F(ScreenTest, WhatStandsInTheMainLightThrowsAShadowAwayFromIt) {
   EXPECT_NEAR(brightness(mapped, beside), brightness(mapped, lit), 6);
   // The post's face towards the camera and the light is not darkened by its own shadow.
   EXPECT_GT(at(mapped, {0, -1, -0.5f})[2], 0.9 * 0.15 * 255 + 80);
+
+  // A post kept from casting throws none; a ground kept from showing shadows shows none.
+  DrawList uncast = scene(), unshown = scene();
+  uncast.meshes[1].castsShadow = false, unshown.meshes[0].receivesShadow = false;
+  const RgbaImage noCaster = draw(uncast, {0, 0, 1280, 720});
+  EXPECT_NEAR(brightness(noCaster, shaded), brightness(noCaster, lit), 6);
+  EXPECT_GT(brightness(noCaster, farLit), brightness(noCaster, farShaded) + 300);
+  const RgbaImage noReceiver = draw(unshown, {0, 0, 1280, 720});
+  EXPECT_NEAR(brightness(noReceiver, shaded), brightness(noReceiver, lit), 6);
+  EXPECT_NEAR(brightness(noReceiver, farShaded), brightness(noReceiver, farLit), 30);
 
   renderer->setShadowQuality(ShadowQuality::Blobs);
   const RgbaImage blobs = draw(scene(), {0, 0, 1280, 720});
