@@ -130,6 +130,8 @@ int play(const PlayOptions& options) {
     return 2;
   }
   if (!renderer->fontError().empty()) std::cerr << "warning: " << renderer->fontError() << "\n";
+  if (!renderer->shadowMapError().empty())
+    std::cerr << "warning: blob shadows only: " << renderer->shadowMapError() << "\n";
   engine::audio::AudioOut audio;
   if (!options.mute) {
     std::string warning;

@@ -187,6 +187,8 @@ int start(int argc, char** argv) {
   if (!s->display) return fail(error, 2);
   s->renderer = engine::render::Renderer::create(kFont, &error);
   if (!s->renderer) return fail(error, 2);
+  if (!s->renderer->shadowMapError().empty())
+    std::cerr << "warning: blob shadows only: " << s->renderer->shadowMapError() << std::endl;
   std::string warning;
   s->audio.open(&warning);  // the browser lets it sound after the first touch
   if (!warning.empty()) std::cerr << "warning: " << warning << std::endl;

@@ -120,8 +120,8 @@ bool MeshPass::init(std::string* error) {
     if (v.shadow) glUniform1i(glGetUniformLocation(p.name, "uShadowMap"), 1);
   }
   // Without a shadow map the blob shadows stand in.
-  std::string why;
-  shadowMapReady_ = shadowMap_.init(&why);
+  shadowMapReady_ = shadowMap_.init(&shadowMapError_);
+  if (shadowMapReady_) shadowMapError_.clear();
   glUseProgram(0);
   glGenBuffers(1, &frameBlock_);
   glBindBuffer(GL_UNIFORM_BUFFER, frameBlock_);
@@ -319,7 +319,7 @@ void MeshPass::addItem(std::vector<Item>& out, const MeshInstance& m, std::uint3
   Variant v;
   v.lights = listLights(r + 24, centre, radius, box, v.spots);
   v.fogPerVertex = !fog_ || radius <= kVertexFogRadius;
-  v.shadow = m.receivesShadow && shadowMap_.mayShade(centre, radius);
+  v.shadow = receivesShadow(m, radius) && shadowMap_.mayShade(centre, radius);
   shadowReceivers_ += v.shadow ? 1 : 0;
   TextureId texture = 0;
   // A mesh's surfaces choose their own texturing when drawn; a shape's world texture is laid on by
@@ -348,7 +348,7 @@ void MeshPass::addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const 
   float lights[shaders::kLightsPerObject];
   bool spots = false;
   if (listLights(lights, centre, radius, &half, spots) == 0 &&
-      !(m.receivesShadow && shadowMap_.mayShade(centre, radius))) {
+      !(receivesShadow(m, radius) && shadowMap_.mayShade(centre, radius))) {
     addItem(out, m, box, m.model, centre, radius, &half, depth);
     return;
   }
@@ -424,6 +424,12 @@ void MeshPass::drawRun(std::uint64_t key, const std::vector<float>& instances) {
         count);
     ++drawCalls_;
   }
+}
+
+bool MeshPass::receivesShadow(const MeshInstance& m, float radius) {
+  if (!m.receivesShadow) return false;
+  // A shape by its own longest side (a piece of a long box is as the box).
+  return m.mesh ? radius > kSmallestReceiver : m.shape == Shape::Plane || longestAxis(m.model) > kSmallestReceiver;
 }
 
 bool MeshPass::castsShadow(const MeshInstance& m) {

@@ -133,6 +133,10 @@ std::string Renderer::fontError() const {
   return passes_->atlas.error();
 }
 
+std::string Renderer::shadowMapError() const {
+  return passes_->meshes.shadowMapError();
+}
+
 bool Renderer::coversPicture(const UiItem& item, const Rect& picture) const {
   return item.text.empty() && item.color.a >= 1 && item.rect.x <= 0 && item.rect.y <= 0 &&
          item.rect.x + item.rect.w >= picture.w && item.rect.y + item.rect.h >= picture.h &&

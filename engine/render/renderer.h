@@ -68,6 +68,8 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   /// Why text cannot be drawn, or empty.
   std::string fontError() const;
+  /// Why this GL has no shadow map (the shadows are blobs then); empty when it has one.
+  std::string shadowMapError() const;
 
   /// The drawable as it is now (call before presenting), top row first.
   RgbaImage readPixels(int drawableWidth, int drawableHeight) const;

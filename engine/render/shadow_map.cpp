@@ -14,7 +14,7 @@ namespace {
 constexpr float kLowestLight = 0.08f;
 // Shadows are followed down to this height (world units) and at most this far from their caster.
 constexpr float kLowestGround = -1;
-constexpr float kLongestShadow = 60;
+constexpr float kLongestShadow = 20;
 // The map's texels grow to at most this many times kTexel when the casters spread far.
 constexpr float kCoarsest = 16;
 

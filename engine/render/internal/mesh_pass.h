@@ -44,6 +44,7 @@ class MeshPass {
   /// Whether the main light's shadows are drawn from a shadow map (false: this GL has none).
   void setShadowMap(bool on) { shadowMapWanted_ = on; }
   bool hasShadowMap() const { return shadowMapReady_; }
+  const std::string& shadowMapError() const { return shadowMapError_; }
   /// Of the last frame: whether its shadows came from the map, the casters drawn into it, and the
   /// things drawn that looked in it.
   bool shadowMapDrawn() const { return shadowMap_.active(); }
@@ -110,6 +111,11 @@ class MeshPass {
   /// Whether an opaque instance casts a shadow: models do, and shapes but planes up to kLargestCaster
   /// along their longest side (not the ground, the kerbs or the house fronts).
   static bool castsShadow(const MeshInstance& m);
+  /// Whether an instance shows the shadows that fall on it: the large ones do (the ground, the house
+  /// fronts, awnings; a shape by its longest side, a model by its bounding `radius`), the characters,
+  /// cars and props not, which spares their pixels the lookup.
+  static bool receivesShadow(const MeshInstance& m, float radius);
+  static constexpr float kSmallestReceiver = 3;  ///< world units (a lamp post's or a car's radius is below)
   static constexpr float kLargestCaster = 12;
   /// The record's light list: the frame lights that reach the sphere (or, with `box`, the box of
   /// those axes around `centre`), higher priorities first, then the brightest where it stands.
@@ -145,6 +151,7 @@ class MeshPass {
   ShadowMap shadowMap_;
   bool shadowMapReady_ = false, shadowMapWanted_ = true;
   int shadowReceivers_ = 0;
+  std::string shadowMapError_;
   std::vector<Item> opaque_, seeThrough_;
   std::vector<std::pair<float, int>> candidates_;
   std::map<std::uint64_t, std::vector<int>> groups_;

@@ -21,9 +21,9 @@ class ShadowMap {
   /// Texels across the map, both ways; of them, the outermost ring stays clear (nothing casts there).
   static constexpr int kSize = 2048;
   /// World units a texel spans when the casters fit at that size.
-  static constexpr float kTexel = 0.025f;
+  static constexpr float kTexel = 0.05f;
   /// How far in front of the camera a shadow is still drawn, in world units.
-  static constexpr float kReach = 70;
+  static constexpr float kReach = 35;
 
   /// false (and `error`) when this GL cannot draw depth into a texture; blob shadows then.
   bool init(std::string* error);
