@@ -249,7 +249,7 @@ class Parser {
       why = "read-only";
     else
       why = checkForms(value);
-    if (why.empty()) return FieldDesc{f, value};
+    if (why.empty()) return FieldDesc{f, value, !containsForm(value), containsFind(value)};
     report(path, shown, name, why);
     return std::nullopt;
   }

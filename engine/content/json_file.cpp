@@ -1,7 +1,6 @@
 #include "engine/content/json_file.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/read_file.h"
 
 namespace engine::content {
 namespace {
@@ -60,7 +59,8 @@ std::string parserReason(const std::string& what) {
 
 }  // namespace
 
-std::optional<Value> parseJsonText(std::string_view text, const std::string& label, ProblemList& problems) {
+std::optional<Value> parseJsonText(std::string_view text, const std::string& label, ProblemList& problems,
+                                   const Value::parser_callback_t& keep) {
   if (auto deep = tooDeepAt(text)) {
     TextPlace p = placeOf(text, *deep);
     problems.add({label, p.line, p.column, "", "", "",
@@ -68,7 +68,7 @@ std::optional<Value> parseJsonText(std::string_view text, const std::string& lab
     return std::nullopt;
   }
   try {
-    return Value::parse(text.begin(), text.end());
+    return Value::parse(text.begin(), text.end(), keep);
   } catch (const Value::parse_error& e) {
     std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
     TextPlace p = placeOf(text, offset);
@@ -97,14 +97,12 @@ std::optional<Value> readJsonFile(const std::filesystem::path& path, const std::
                       std::to_string(kMaxFileBytes) + ")"});
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (!in && !in.eof()) {
+  std::optional<std::string> text = readFileText(path);
+  if (!text) {
     problems.add({label, 0, 0, "", "", "", "cannot read the file"});
     return std::nullopt;
   }
-  return parseJsonText(buffer.str(), label, problems);
+  return parseJsonText(*text, label, problems);
 }
 
 }  // namespace engine::content
