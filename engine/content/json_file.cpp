@@ -59,8 +59,7 @@ std::string parserReason(const std::string& what) {
 
 }  // namespace
 
-std::optional<Value> parseJsonText(std::string_view text, const std::string& label, ProblemList& problems,
-                                   const Value::parser_callback_t& keep) {
+std::optional<Value> parseJsonText(std::string_view text, const std::string& label, ProblemList& problems) {
   if (auto deep = tooDeepAt(text)) {
     TextPlace p = placeOf(text, *deep);
     problems.add({label, p.line, p.column, "", "", "",
@@ -68,7 +67,7 @@ std::optional<Value> parseJsonText(std::string_view text, const std::string& lab
     return std::nullopt;
   }
   try {
-    return Value::parse(text.begin(), text.end(), keep);
+    return Value::parse(text.begin(), text.end());
   } catch (const Value::parse_error& e) {
     std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
     TextPlace p = placeOf(text, offset);

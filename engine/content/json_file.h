@@ -18,10 +18,8 @@ constexpr std::size_t kMaxFileBytes = 32u << 20;
 constexpr int kMaxJsonDepth = 128;
 
 /// Parses `text`; on failure adds a problem naming `label` (and the line and column where the
-/// parser stopped) and returns none. `keep`, when given, is the JSON library's parser callback: what it
-/// turns away is read past (it must still be well-formed) but not kept.
-std::optional<Value> parseJsonText(std::string_view text, const std::string& label, ProblemList& problems,
-                                   const Value::parser_callback_t& keep = nullptr);
+/// parser stopped) and returns none.
+std::optional<Value> parseJsonText(std::string_view text, const std::string& label, ProblemList& problems);
 
 /// Reads and parses `path`; problems name it as `label`.
 std::optional<Value> readJsonFile(const std::filesystem::path& path, const std::string& label,

@@ -2,6 +2,7 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -406,6 +407,97 @@ std::optional<std::vector<std::uint8_t>> readNamesPart(const fs::path& file, boo
   return bytes;
 }
 
+// The members of a glTF document that hold the names (nodes, meshes, scenes, scene, materials), as an object
+// of their own in the document's words, when the document is an object whose strings and brackets close;
+// none otherwise (the document is then read whole, and its faults are the JSON reader's). The values are
+// left to the JSON reader: this only finds where each member ends.
+std::optional<std::string> nameMembers(std::string_view text) {
+  constexpr std::string_view kWanted[] = {"\"nodes\"", "\"meshes\"", "\"scenes\"", "\"scene\"",
+                                          "\"materials\""};
+  std::size_t at = 0;
+  auto space = [&] {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+      ++at;
+  };
+  auto string = [&] {  // from its opening quote to past its closing one
+    for (++at; at < text.size(); ++at) {
+      if (text[at] == '\\')
+        ++at;
+      else if (text[at] == '"')
+        return ++at, true;
+    }
+    return false;
+  };
+  auto value = [&] {
+    if (at >= text.size()) return false;
+    if (text[at] == '"') return string();
+    if (text[at] != '{' && text[at] != '[') {
+      while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']' && text[at] != ' ' &&
+             text[at] != '\t' && text[at] != '\n' && text[at] != '\r')
+        ++at;
+      return true;
+    }
+    std::string open;  // the brackets still open, innermost last
+    while (at < text.size()) {
+      const char c = text[at];
+      if (c == '"') {
+        if (!string()) return false;
+        continue;
+      }
+      if (c == '{' || c == '[') {
+        if (open.size() >= std::size_t(kMaxJsonDepth)) return false;
+        open += c == '{' ? '}' : ']';
+      } else if (c == '}' || c == ']') {
+        if (open.back() != c) return false;
+        open.pop_back();
+        if (open.empty()) return ++at, true;
+      }
+      ++at;
+    }
+    return false;
+  };
+  std::string out = "{";
+  space();
+  if (at >= text.size() || text[at] != '{') return std::nullopt;
+  ++at;
+  space();
+  if (at < text.size() && text[at] == '}') {
+    ++at;
+  } else {
+    while (true) {
+      space();
+      const std::size_t from = at;
+      if (at >= text.size() || text[at] != '"' || !string()) return std::nullopt;
+      const std::string_view key = text.substr(from, at - from);
+      if (key.find('\\') != std::string_view::npos)
+        return std::nullopt;  // its name is the reader's to spell out
+      space();
+      if (at >= text.size() || text[at] != ':') return std::nullopt;
+      ++at;
+      space();
+      if (!value()) return std::nullopt;
+      if (std::find(std::begin(kWanted), std::end(kWanted), key) != std::end(kWanted)) {
+        if (out.size() > 1) out += ',';
+        out.append(text.substr(from, at - from));
+      }
+      space();
+      if (at < text.size() && text[at] == ',') {
+        ++at;
+        continue;
+      }
+      if (at < text.size() && text[at] == '}') {
+        ++at;
+        break;
+      }
+      return std::nullopt;
+    }
+  }
+  space();
+  if (at != text.size()) return std::nullopt;
+  out += '}';
+  return out;
+}
+
 // The names a scene's mesh renderers are checked against, from the file's JSON alone (a .glb's first
 // chunk, of a file of `fileSize` bytes whose start `bytes` holds): its parts, found as readModel finds them,
 // and its materials, with the plain one last.
@@ -423,15 +515,11 @@ std::shared_ptr<Model> readModelNames(std::span<const std::uint8_t> bytes, std::
     if (end == 0 || end > bytes.size()) return report("not a glTF 2.0 model");
     text = text.substr(kGlbHeader, end - kGlbHeader);
   }
-  // Only what the names come from is kept of the document; the rest (accessors, views, buffers) is read
-  // past, as it must still be well-formed JSON.
-  auto namesOnly = [](int depth, Value::parse_event_t event, Value& parsed) {
-    if (depth != 1 || event != Value::parse_event_t::key) return true;
-    const auto& key = parsed.get_ref<const std::string&>();
-    return key == "nodes" || key == "meshes" || key == "scenes" || key == "scene" || key == "materials";
-  };
+  // Only the members the names come from are read as JSON; the rest (accessors, views, buffers) is read
+  // where the model is drawn, and by the checker.
   ProblemList problems;
-  std::optional<Value> doc = parseJsonText(text, shown, problems, namesOnly);
+  std::optional<std::string> members = nameMembers(text);
+  std::optional<Value> doc = parseJsonText(members ? std::string_view(*members) : text, shown, problems);
   if (!doc || !doc->is_object()) return report("not a glTF 2.0 model");
   const Value empty = Value::array();
   auto list = [&](const char* key) -> const Value& {
