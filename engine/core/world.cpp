@@ -469,27 +469,35 @@ void World::forEachObject(const std::function<void(SceneObject&)>& visit) const 
   for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
 }
 
+namespace {
+// Every active object in hierarchy order until `visit` says it is done; nothing below an inactive
+// object is active, so its subtree is passed over whole.
+template <class Visit>
+bool walkActive(const std::vector<std::unique_ptr<SceneObject>>& objects, const Visit& visit) {
+  for (const auto& o : objects)
+    if (o->activeInHierarchy() && (visit(*o) || walkActive(o->children(), visit))) return true;
+  return false;
+}
+}  // namespace
+
 SceneObject* World::findWithTag(std::string_view tag) const {
   SceneObject* found = nullptr;
-  forEachObject([&](SceneObject& o) {
-    if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
-  });
+  walkActive(roots_, [&](SceneObject& o) { return o.tag() == tag && (found = &o); });
   return found;
 }
 
 std::vector<SceneObject*> World::findObjectsWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  forEachObject([&](SceneObject& o) {
-    if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+  walkActive(roots_, [&](SceneObject& o) {
+    if (o.tag() == tag) out.push_back(&o);
+    return false;
   });
   return out;
 }
 
 SceneObject* World::find(std::string_view name) const {
   SceneObject* found = nullptr;
-  forEachObject([&](SceneObject& o) {
-    if (!found && o.activeInHierarchy() && o.name() == name) found = &o;
-  });
+  walkActive(roots_, [&](SceneObject& o) { return o.name() == name && (found = &o); });
   return found;
 }
 

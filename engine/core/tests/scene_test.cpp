@@ -255,10 +255,15 @@ TEST(Finding, ByTagAndNameActiveOnlyInHierarchyOrder) {
   SceneObject* a = f.world.createObject("A");
   SceneObject* b = f.world.createObject("B", &a->transform());
   SceneObject* c = f.world.createObject("C");
+  SceneObject* d = f.world.createObject("D", &b->transform());
   b->setTag("Player");
   c->setTag("Player");
+  d->setTag("Player");
   EXPECT_EQ(f.world.findWithTag("Player"), b);
-  EXPECT_EQ(f.world.findObjectsWithTag("Player").size(), 2u);
+  EXPECT_EQ(f.world.findObjectsWithTag("Player"), (std::vector<SceneObject*>{b, d, c}));
+  b->setActive(false);
+  EXPECT_EQ(f.world.findObjectsWithTag("Player"), (std::vector<SceneObject*>{c})) << "nor what is below it";
+  b->setActive(true);
   a->setActive(false);
   EXPECT_EQ(f.world.findWithTag("Player"), c);
   EXPECT_EQ(f.world.find("B"), nullptr);
