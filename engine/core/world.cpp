@@ -17,6 +17,7 @@ constexpr double kSlack = 1e-7;
 World::World(App* app) : app_(app) {}
 
 World::~World() {
+  for (auto& s : systems_) s.system->worldClosing(*this);
   unloadScene();
   systems_.clear();
 }

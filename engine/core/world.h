@@ -37,6 +37,10 @@ class WorldSystem {
   virtual void componentRemoved(Component&) {}
   /// The active scene is about to be unloaded (every object goes).
   virtual void sceneUnloading(World&) {}
+  /// The world itself is going away: every object goes next, with its removal calls, and nothing runs
+  /// after it. A system may let go of what it keeps for the components all at once, rather than as each
+  /// is removed.
+  virtual void worldClosing(World&) {}
   /// A new scene has been built and brought to life (e.g. bake its navigation mesh).
   virtual void sceneLoaded(World&) {}
 };
