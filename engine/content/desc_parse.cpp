@@ -26,6 +26,8 @@ bool known(const std::array<const char*, N>& keys, const std::string& k) {
 class Parser {
  public:
   Parser(const std::string& label, ProblemList& problems) : label_(label), problems_(problems) {}
+  /// The document is the parse's own: field values are moved out of it rather than copied.
+  bool takesValues = false;
 
   void report(const std::string& object, const std::string& component, const std::string& field,
               const std::string& reason) {
@@ -249,9 +251,14 @@ class Parser {
       why = "read-only";
     else
       why = checkForms(value);
-    if (why.empty()) return FieldDesc{f, value, !containsForm(value), containsFind(value)};
-    report(path, shown, name, why);
-    return std::nullopt;
+    if (!why.empty()) {
+      report(path, shown, name, why);
+      return std::nullopt;
+    }
+    FieldDesc d{f, {}, !containsForm(value), containsFind(value)};
+    // Only ever set for a document the caller handed over (parseSceneDoc and parseTemplateDoc by value).
+    d.value = takesValues ? std::move(const_cast<Value&>(value)) : value;
+    return d;
   }
 
   void components(const Value& v, ObjectDesc& d) {
@@ -296,10 +303,13 @@ class Parser {
 
 }  // namespace
 
-FileDesc parseSceneDoc(const Value& doc, const std::string& label, ProblemList& problems) {
+namespace {
+
+FileDesc parseScene(const Value& doc, const std::string& label, ProblemList& problems, bool takesValues) {
   FileDesc f;
   f.label = label;
   Parser p(label, problems);
+  p.takesValues = takesValues;
   if (!doc.is_object()) {
     p.report("", "", "",
              "a scene file is an object {\"name\": ..., \"objects\": [...]}, got " + value::describe(doc));
@@ -334,12 +344,13 @@ FileDesc parseSceneDoc(const Value& doc, const std::string& label, ProblemList& 
   return f;
 }
 
-FileDesc parseTemplateDoc(const Value& doc, const std::string& name, const std::string& label,
-                          ProblemList& problems) {
+FileDesc parseTemplate(const Value& doc, const std::string& name, const std::string& label,
+                       ProblemList& problems, bool takesValues) {
   FileDesc f;
   f.label = label;
   f.name = name;
   Parser p(label, problems);
+  p.takesValues = takesValues;
   p.rootParentRefused = "a template's root stands wherever its copies are put; it takes no \"parent\"";
   auto root = p.object(doc, name, "", 0);
   if (!root) return f;
@@ -350,6 +361,26 @@ FileDesc parseTemplateDoc(const Value& doc, const std::string& name, const std::
         "a template's root is named after its file: expected \"" + name + "\", got \"" + rootName + "\"");
   f.roots.push_back(std::move(*root));
   return f;
+}
+
+}  // namespace
+
+FileDesc parseSceneDoc(const Value& doc, const std::string& label, ProblemList& problems) {
+  return parseScene(doc, label, problems, false);
+}
+
+FileDesc parseSceneDoc(Value&& doc, const std::string& label, ProblemList& problems) {
+  return parseScene(doc, label, problems, true);
+}
+
+FileDesc parseTemplateDoc(const Value& doc, const std::string& name, const std::string& label,
+                          ProblemList& problems) {
+  return parseTemplate(doc, name, label, problems, false);
+}
+
+FileDesc parseTemplateDoc(Value&& doc, const std::string& name, const std::string& label,
+                          ProblemList& problems) {
+  return parseTemplate(doc, name, label, problems, true);
 }
 
 std::optional<ObjectDesc> parseObjectDoc(const Value& doc, const std::string& label, ProblemList& problems) {

@@ -1,5 +1,7 @@
 #include "engine/content/json_file.h"
 
+#include <array>
+
 #include "engine/core/read_file.h"
 
 namespace engine::content {
@@ -23,24 +25,35 @@ TextPlace placeOf(std::string_view text, std::size_t offset) {
 }
 
 // The parser itself copes with deep nesting, but everything that walks the document afterwards
-// recurses; a cheap scan first keeps those walks bounded.
+// recurses; a cheap scan first keeps those walks bounded. Bytes that matter to it are few: it passes
+// over runs of the others a table look-up a byte.
 std::optional<std::size_t> tooDeepAt(std::string_view text) {
+  static constexpr auto kMarks = [] {
+    std::array<bool, 256> marks{};
+    for (unsigned char c : {'"', '[', ']', '{', '}'}) marks[c] = true;
+    return marks;
+  }();
+  static constexpr auto kInString = [] {
+    std::array<bool, 256> marks{};
+    for (unsigned char c : {'"', '\\'}) marks[c] = true;
+    return marks;
+  }();
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"')
-      inString = true;
-    else if (c == '[' || c == '{') {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    while (i < n && !kMarks[at(i)]) ++i;
+    if (i == n) break;
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < n; ++i) {
+        while (i < n && !kInString[at(i)]) ++i;
+        if (i == n || text[i] == '"') break;
+        ++i;  // the escaped character
+      }
+    } else if (c == '[' || c == '{') {
       if (++depth > kMaxJsonDepth) return i;
-    } else if (c == ']' || c == '}') {
+    } else {
       --depth;
     }
   }
