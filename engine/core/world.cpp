@@ -301,6 +301,7 @@ void World::bringToLife(SceneObject& root) {
     for (auto& ch : o.children_) mark(*ch, o.activeInHierarchy_);
   };
   mark(root, !root.parent_ || root.parent_->activeInHierarchy_);
+  looked();
   std::vector<Ref<SceneObject>> handles(order.begin(), order.end());
   for (auto& h : handles) {
     SceneObject* o = h.get();
@@ -482,9 +483,12 @@ bool walkActive(const std::vector<std::unique_ptr<SceneObject>>& objects, const 
 }  // namespace
 
 SceneObject* World::findWithTag(std::string_view tag) const {
-  SceneObject* found = nullptr;
-  walkActive(roots_, [&](SceneObject& o) { return o.tag() == tag && (found = &o); });
-  return found;
+  // Asked by every enemy as it starts: kept until a name, tag, being active or the structure changes.
+  Looked& kept = foundByTag_[std::string(tag)];
+  if (kept.version == lookVersion()) return kept.found;
+  kept = {lookVersion(), nullptr};
+  walkActive(roots_, [&](SceneObject& o) { return o.tag() == tag && (kept.found = &o); });
+  return kept.found;
 }
 
 std::vector<SceneObject*> World::findObjectsWithTag(std::string_view tag) const {
@@ -497,9 +501,11 @@ std::vector<SceneObject*> World::findObjectsWithTag(std::string_view tag) const 
 }
 
 SceneObject* World::find(std::string_view name) const {
-  SceneObject* found = nullptr;
-  walkActive(roots_, [&](SceneObject& o) { return o.name() == name && (found = &o); });
-  return found;
+  Looked& kept = foundByName_[std::string(name)];
+  if (kept.version == lookVersion()) return kept.found;
+  kept = {lookVersion(), nullptr};
+  walkActive(roots_, [&](SceneObject& o) { return o.name() == name && (kept.found = &o); });
+  return kept.found;
 }
 
 std::vector<Component*> World::findComponents(const TypeInfo& type, bool includeInactive) const {
@@ -577,6 +583,7 @@ SceneObject* World::cloneTree(const SceneObject& source, Transform* parent) {
 std::unique_ptr<SceneObject> World::detach(SceneObject* root) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == root; });
   if (it == roots_.end()) return nullptr;
+  ++structureVersion_;
   std::unique_ptr<SceneObject> owned = std::move(*it);
   roots_.erase(it);
   std::erase(batchRoots_, root);

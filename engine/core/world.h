@@ -236,6 +236,16 @@ class World {
   std::vector<Component*> destroyComponentQueue_;
   uint64_t order_ = 0;
   uint64_t structureVersion_ = 0;
+  // Moves on when an object's name, tag or being active changes: with the structure version, what
+  // findWithTag and find look at.
+  uint64_t lookChanges_ = 0;
+  void looked() { ++lookChanges_; }
+  uint64_t lookVersion() const { return structureVersion_ + lookChanges_; }
+  struct Looked {
+    uint64_t version = ~uint64_t(0);
+    SceneObject* found = nullptr;
+  };
+  mutable std::unordered_map<std::string, Looked> foundByTag_, foundByName_;
   // findComponents: every component of a type, active or not, as of a structure version.
   struct FoundComponents {
     uint64_t version = ~uint64_t(0);

@@ -273,6 +273,33 @@ TEST(Finding, ByTagAndNameActiveOnlyInHierarchyOrder) {
   EXPECT_EQ(b->getComponentInParent<Recorder>(), b->getComponent<Recorder>());
 }
 
+// What finding by tag or name found is kept, and never outlives a change it could see.
+TEST(Finding, WhatWasFoundFollowsEveryChangeItCouldSee) {
+  AppFixture f;
+  SceneObject* a = f.world.createObject("A");
+  SceneObject* b = f.world.createObject("B");
+  b->setTag("Player");
+  EXPECT_EQ(f.world.findWithTag("Player"), b);
+  EXPECT_EQ(f.world.find("B"), b);
+  a->setTag("Player");  // an earlier object takes the tag
+  EXPECT_EQ(f.world.findWithTag("Player"), a);
+  a->setActive(false);
+  EXPECT_EQ(f.world.findWithTag("Player"), b);
+  a->setActive(true);
+  a->transform().setParent(&b->transform());  // now below b, so after it
+  EXPECT_EQ(f.world.findWithTag("Player"), b);
+  b->setName("Renamed");
+  EXPECT_EQ(f.world.find("B"), nullptr);
+  EXPECT_EQ(f.world.find("Renamed"), b);
+  SceneObject* c = f.world.createObject("B");
+  EXPECT_EQ(f.world.find("B"), c);
+  b->setTag("Untagged");
+  EXPECT_EQ(f.world.findWithTag("Player"), a);
+  f.world.destroy(a);
+  f.world.step(1.0 / 60);
+  EXPECT_EQ(f.world.findWithTag("Player"), nullptr);
+}
+
 TEST(Hierarchy, ReparentingKeepsTheWorldPlacement) {
   AppFixture f;
   SceneObject* p = f.world.createObject("P");
