@@ -152,6 +152,14 @@ def make_hud_pictures():
         line = "LEVEL %d - %s" % (n, name)
         draw_word(report, line, (320 - word_width(line, 1)) // 2, 38, 1, (225, 225, 225, 255))
         report.save("ReportLevel%d" % n)
+        # The same report once the helicopter has taken the player: the street cleared, and the way on.
+        cleared = panel(320, 270, (16, 26, 20, 230), (60, 150, 70, 255), 3)
+        draw_word(cleared, "STREET CLEARED", (320 - word_width("STREET CLEARED", 3)) // 2, 10, 3,
+                  (150, 240, 120, 255), (10, 50, 15, 255))
+        draw_word(cleared, line, (320 - word_width(line, 1)) // 2, 38, 1, (225, 225, 225, 255))
+        onwards = "CHAPTER %d IS OPEN" % (n + 1) if n < 5 else "EVERY STREET CLEARED"
+        draw_word(cleared, onwards, (320 - word_width(onwards, 1)) // 2, 252, 1, (255, 215, 80, 255))
+        cleared.save("ReportLevel%dCleared" % n)
     home = panel(48, 48, (40, 44, 50, 240), (220, 220, 210, 255), 2)
     for k in range(12):
         home.line(24 - k, 12 + k, 24 + k, 12 + k, 1, (220, 220, 210, 255))
@@ -165,6 +173,14 @@ def make_hud_pictures():
     for k in range(6):
         retry.line(33 - k, 13 - k, 33 + k, 13 - k, 1, (220, 220, 210, 255))
     retry.save("RetryButton")
+    # On to the next chapter: a green button with a double arrow over its word.
+    onward = panel(48, 48, (30, 90, 40, 245), (220, 240, 210, 255), 2)
+    for k in range(9):
+        for x0 in (12, 24):
+            onward.line(x0, 9 + k, x0 + k, 9 + k, 1, (235, 250, 230, 255))
+            onward.line(x0, 27 - k, x0 + k, 27 - k, 1, (235, 250, 230, 255))
+    draw_word(onward, "NEXT", (48 - word_width("NEXT", 1)) // 2, 34, 1, (235, 250, 230, 255))
+    onward.save("NextButton")
 
     # The loading screen: dark, with a faint red band across the middle.
     loading = Picture(32, 32, (8, 8, 10, 255))

@@ -17,15 +17,16 @@ import random
 import sys
 
 import common
+import streets
 
 START_X = -29.5  # the wall behind the player's start, as in Level1
 STREET_Z = (-6.5, 2.5)  # where enemies stand across the street (the player walks at z 0)
 
 # The designer's table. Per level:
 #   seed, end (x of the far wall; the helicopter stands 10 before it),
-#   look: colours of the ground, pavement, kerb, house palette (base colour and spread), sky wall,
+#   look: the street's style (its houses, props, sky and what lies beyond its ends: tools/streets.py),
 #         sun colour/intensity/rotation, street-light groups (x of their first lamp), wrecks (x, z, yaw),
-#         props (kind, every N units),
+#         props standing in the street (kind, every N units),
 #   player: health, totalWeapon (weapons 0..N-1 in the cycle), reserves by weapon field prefix,
 #   sections: [x0, x1, spacing, {kind: weight}] placed enemies, one every `spacing` units (jittered),
 #   enemy: per-kind overrides of placed enemies (health, attackDamages, speed),
@@ -37,14 +38,10 @@ LEVELS = {
         "seed": 2002,
         "end": 1230,
         "look": {
-            "ground": [0.33, 0.31, 0.30],
-            "pavement": [0.52, 0.47, 0.42],
-            "kerb": [0.62, 0.58, 0.52],
-            "houses": ([0.62, 0.45, 0.36], 0.18),
-            "sky": [0.78, 0.48, 0.34],
-            "sun": ([1.0, 0.68, 0.45], 0.75, [18, 60, 0]),
+            "style": "market",
+            "sun": ([1.0, 0.64, 0.4], 0.8, [14, 60, 0]),
             "lights": [-20, 420, 860],
-            "wrecks": [(19, 4.2, 10), (240, 4.2, 10), (610, -7.0, 190), (980, 4.0, -15), (1150, -7.2, 170)],
+            "wrecks": [(240, 4.2, 10), (610, -7.0, 190), (1150, -7.2, 170)],
             "props": [("crate", 55), ("bin", 80)],
         },
         "player": {"health": 100, "totalWeapon": 4,
@@ -70,14 +67,10 @@ LEVELS = {
         "seed": 3003,
         "end": 560,
         "look": {
-            "ground": [0.20, 0.22, 0.25],
-            "pavement": [0.34, 0.36, 0.40],
-            "kerb": [0.45, 0.47, 0.50],
-            "houses": ([0.30, 0.34, 0.42], 0.16),
-            "sky": [0.10, 0.13, 0.24],
-            "sun": ([0.55, 0.65, 0.95], 0.45, [40, -30, 0]),
+            "style": "docks",
+            "sun": ([0.55, 0.65, 0.95], 0.5, [40, -30, 0]),
             "lights": [-20, 250],
-            "wrecks": [(19, 4.2, 200), (120, 4.1, 20), (270, -7.0, 175), (420, 4.2, -10)],
+            "wrecks": [(120, 4.1, 20), (270, -7.0, 175), (420, 4.2, -10)],
             "props": [("barrier", 45), ("crate", 70)],
         },
         "player": {"health": 100, "totalWeapon": 7,
@@ -103,14 +96,10 @@ LEVELS = {
         "seed": 4004,
         "end": 1320,
         "look": {
-            "ground": [0.24, 0.26, 0.22],
-            "pavement": [0.38, 0.40, 0.34],
-            "kerb": [0.50, 0.52, 0.46],
-            "houses": ([0.36, 0.40, 0.30], 0.2),
-            "sky": [0.26, 0.32, 0.28],
-            "sun": ([0.75, 0.85, 0.70], 0.55, [30, 120, 0]),
+            "style": "hospital",
+            "sun": ([0.65, 0.85, 0.65], 0.45, [30, 120, 0]),
             "lights": [-20, 380, 760, 1090],
-            "wrecks": [(19, 4.2, -12), (180, 4.1, 5), (400, -7.1, 185), (640, 4.0, -20), (880, -7.0, 160), (1150, 4.2, 30)],
+            "wrecks": [(180, 4.1, 5), (400, -7.1, 185), (640, 4.0, -20), (880, -7.0, 160), (1150, 4.2, 30)],
             "props": [("barrier", 50), ("bin", 65), ("crate", 90)],
         },
         "player": {"health": 100, "totalWeapon": 10,
@@ -140,12 +129,8 @@ LEVELS = {
         "seed": 5005,
         "end": 1010,
         "look": {
-            "ground": [0.22, 0.17, 0.16],
-            "pavement": [0.34, 0.27, 0.25],
-            "kerb": [0.44, 0.36, 0.33],
-            "houses": ([0.30, 0.20, 0.18], 0.2),
-            "sky": [0.42, 0.12, 0.08],
-            "sun": ([1.0, 0.45, 0.25], 0.6, [12, 200, 0]),
+            "style": "burning",
+            "sun": ([1.0, 0.5, 0.28], 0.65, [16, 25, 0]),
             "lights": [-20, 400, 720],
             "wrecks": [(19, 4.1, 25), (210, -7.1, 180), (370, 4.0, -10), (530, -7.0, 165), (690, 4.2, 15),
                        (850, -7.1, 190), (960, 4.1, -25)],
@@ -182,15 +167,18 @@ KINDS = ["Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5", "Monste
 # Kinds whose every tick sets their agent's speed (Monster9 walks at 1.5, and runs at 4 once hit): a
 # level's speed would have no effect on them.
 OWN_PACE = {"Monster9"}
-# Level1's street is laid out by hand; only its enemies' designer values come from here.
-LEVEL1 = {"enemy": {"scale": {"health": 0.3, "attackDamages": 4, "speed": 0.9}}}
+# Level1's street is laid out by hand; its enemies' designer values come from here, and the world around
+# it (past both ends, behind its houses, its skyline) as the template Level1Surroundings.
+LEVEL1 = {"seed": 1001, "end": 1399.5, "enemy": {"scale": {"health": 0.3, "attackDamages": 4, "speed": 0.9}}}
 
 
-def solid(name, position, scale, shape, color, collider=True, **extra):
+def solid(name, position, scale, shape, color, collider=True, texture=None, **extra):
     """A drawn shape; its collider, when it has one, on a child of its own, so that a touch that meets
     it marks the shape itself."""
-    obj = {"name": name, "position": position, "scale": scale,
-           "components": [{"type": "MeshRenderer", "shape": shape, "color": [*(round(c, 3) for c in color), 1]}]}
+    renderer = {"type": "MeshRenderer", "shape": shape, "color": [*(round(c, 3) for c in color), 1]}
+    if texture:
+        renderer.update(texture={"texture": texture}, textureScale=1)
+    obj = {"name": name, "position": position, "scale": scale, "components": [renderer]}
     if collider:
         obj["children"] = [{"name": "Collider", "components": [{"type": "BoxCollider"}]}]
     obj.update(extra)
@@ -205,10 +193,16 @@ def cylinder(name, position, scale, color):
     return solid(name, position, scale, "cylinder", color)
 
 
-def ground(name, position, scale, color):
-    # The street itself: tagged "Ground", which a touch never selects.
+def ground(name, position, scale):
+    # The street itself: tagged "Ground", which a touch never selects; drawn by the street's surfaces.
     return {"name": name, "tag": "Ground", "position": position, "scale": scale,
-            "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "shape": "box", "color": [*color, 1]}]}
+            "components": [{"type": "BoxCollider"}]}
+
+
+def wall(name, position, scale):
+    # Where the player's way stops: solid, drawn as the street's barricade (tools/streets.py).
+    return {"name": name, "position": position, "scale": scale, "children": [
+        {"name": "Collider", "components": [{"type": "BoxCollider"}]}]}
 
 
 def standing(name, position, instance, rotation=None):
@@ -225,35 +219,30 @@ def shade(rng, base, spread):
 
 
 def street(name, level, rng):
-    """The static street: ground, pavement, kerb, walls, houses, sky, props."""
+    """The static street: the ground and pavement to walk on, the walls that end it, the props standing
+    in it, the sun, and the style's look around them (tools/streets.py)."""
     look = level["look"]
     end = level["end"]
     length = end - START_X + 1
     mid = round((START_X + end) / 2, 2)
     objects = [
-        ground("Ground", [mid, -0.5, 0], [length, 1, 26], look["ground"]),
-        ground("Pavement", [mid, 0.08, 7.5], [length, 0.16, 4], look["pavement"]),
+        ground("Ground", [mid, -0.5, 0], [length, 1, 26]),
+        ground("Pavement", [mid, 0.08, 7.5], [length, 0.16, 4]),
+        {"name": "Walls", "children": [
+            wall("StartWall", [START_X, 2, 0], [1, 4, 26]),
+            wall("EndWall", [end, 2, 0], [1, 4, 26]),
+            wall("KerbFront", [mid, 0.25, -9], [length, 0.5, 0.4])]},
     ]
-    walls = [
-        box("StartWall", [START_X, 2, 0], [1, 4, 26], look["kerb"]),
-        box("EndWall", [end, 2, 0], [1, 4, 26], look["kerb"]),
-        box("KerbFront", [mid, 0.25, -9], [length, 0.5, 0.4], look["kerb"]),
-    ]
-    base, spread = look["houses"]
+    # The plan of the row of houses across the walkable street: widths, a height step and a shade per
+    # house, drawn from the level's generator (the look fills each in from a generator of its own). The
+    # row starts on a whole house-front tile past the start wall.
+    plan = []
     x = START_X + 0.5
-    n = 0
     while x < end:
         width = rng.choice([12, 12, 16, 20, 24])
-        height = rng.choice([5, 5, 7, 9, 12])
-        w = min(width, end - x)
-        walls.append(box(f"House{n:02d}", [round(x + w / 2, 2), height / 2, 11.5], [w - 0.4, height, 5],
-                         shade(rng, base, spread)))
+        step = rng.choice(range(5))
+        plan.append((x + 1, width, step, round(1 + rng.uniform(-0.08, 0.08), 3)))
         x += width
-        n += 1
-    objects.append({"name": "Walls", "children": walls})
-    # The sky: a tall wall far behind the houses, drawn only (no collider, not in the navigation mesh).
-    objects.append({"name": "Sky", "navigation": False, "children": [
-        box("SkyWall", [mid, 30, 60], [length + 200, 80, 1], look["sky"], collider=False)]})
     sun_color, sun_intensity, sun_rotation = look["sun"]
     objects.append({"name": "Sun", "rotation": sun_rotation, "components": [
         {"type": "Light", "lightType": "directional", "color": [*sun_color, 1], "intensity": sun_intensity}]})
@@ -265,13 +254,20 @@ def street(name, level, rng):
             i = len(props)
             if kind == "crate":
                 s = rng.choice([1.0, 1.5])
-                props.append(box(f"Crate{i:02d}", [round(x, 2), s / 2, z], [s, s, s], shade(rng, [0.55, 0.40, 0.22], 0.1)))
+                props.append(box(f"Crate{i:02d}", [round(x, 2), s / 2, z], [s, s, s], shade(rng, [0.6, 0.45, 0.28], 0.1),
+                                 texture="TexPlaster"))
             elif kind == "bin":
-                props.append(cylinder(f"Bin{i:02d}", [round(x, 2), 0.6, z], [0.8, 1.2, 0.8], [0.20, 0.30, 0.22]))
+                props.append(streets.prop(f"Bin{i:02d}", "Bin", [round(x, 2), 0, z], solid=(0.7, 1.1, 0.7)))
             elif kind == "barrier":
-                props.append(box(f"Barrier{i:02d}", [round(x, 2), 0.5, z], [2.4, 1.0, 0.4], [0.75, 0.45, 0.15]))
+                props.append(streets.prop(f"Barrier{i:02d}", "Barrier", [round(x, 2), 0, z], solid=(2.0, 1.0, 0.4)))
             x += every * rng.uniform(0.7, 1.3)
-    objects.append({"name": "Props", "children": props})
+    objects.append({"name": "StreetProps", "children": props})
+    # What the street's own pieces must keep clear of: the gas tanks, the wrecks, the gifts, the lamps.
+    keep = [(x + 2.5, 4) for x in level["tanks"]] + [(x, 3.5) for x, _, _ in look["wrecks"]]
+    keep += [(x, 1.5) for x in level["gifts"]] + [(x + 10 * k, 0.8) for x in look["lights"] for k in range(11)]
+    keep += [(end - 10, 12)]  # the helicopter
+    # The look draws from a generator of its own: changing it never moves an enemy, a tank or a prop.
+    objects += streets.dress(look["style"], random.Random(level["seed"] + 1000), START_X, end, keep, plan)
     return objects
 
 
@@ -346,20 +342,26 @@ def tanks(level, rng):
 
 
 def rig(level):
-    """The rig with the level's own player values, music bed, report title and Retry (which reloads
-    this level, not the rig's default)."""
+    """The rig with the level's own player values, music bed, report titles (plain and cleared), Retry
+    (which reloads this level, not the rig's default) and the cleared report's way to the next chapter."""
     name = level["name"]
     player = level["player"]
     controll = {f"{prefix}TotalAmunition": value for prefix, value in player["reserve"].items()}
     leave = [{"target": {"ref": "rig/Player", "component": "PlayerHealth"}, "call": "ShowUILoading"},
              {"target": {"ref": "rig/Controls", "component": "ButtonHandler"}, "call": "LoadNewScene", "arg": name}]
+    # A cleared street's report leads on to the next chapter, which the clear has opened.
+    number = int(name[len("Level"):])
+    onwards = [dict(leave[0]), dict(leave[1], arg=f"Level{number + 1}")] if f"Level{number + 1}" in LEVELS else []
     return {"template": "LevelRig", "id": "rig", "position": [0, 0, 0], "override": {
         "Music:AudioSource": {"clip": {"clip": f"Music{name}"}},
         "Player:PlayerHealth": {"playerHealth": player["health"]},
         "Player:PlayerControll": controll,
         "Controls:ButtonHandler": {"totalWeapon": player["totalWeapon"]},
         "LevelHud/GameOver/Panel:RawImage": {"texture": {"texture": f"Report{name}"}},
-        "LevelHud/GameOver/RetryButton:Button": {"onClick": leave}}}
+        "LevelHud/GameOver/RetryButton:Button": {"onClick": leave},
+        "LevelHud/NextChapter:ClearedReport": {"clearedTitle": {"texture": f"Report{name}Cleared"},
+                                               "nextChapter": bool(onwards)},
+        "LevelHud/NextChapter:Button": {"onClick": onwards}}}
 
 
 def kinds_of(level):
@@ -499,8 +501,10 @@ def build(name):
     objects.append({"name": "Gifts", "children": [
         {"template": "AmunitionGift", "id": f"gift{n}", "position": [x, 0, 0]}
         for n, x in enumerate(level["gifts"], 1)]})
+    lamps = streets.lamp_override(look["style"])
     objects.append({"name": "StreetLightGroups", "children": [
-        {"template": "StreetLights", "id": f"lights{n}", "position": [x, 0, 8.6]}
+        dict({"template": "StreetLights", "id": f"lights{n}", "position": [x, 0, 8.6]},
+             **({"override": lamps} if lamps else {}))
         for n, x in enumerate(look["lights"], 1)]})
     objects.append({"name": "Wrecks", "children": [
         standing(f"Wreck{n}", [x, 0, z], {"template": "BurningWreck", "id": f"wreck{n}"}, [0, yaw, 0])
@@ -530,20 +534,44 @@ def write_json(path, value):
         f.write(json.dumps(value, indent=1) + "\n")
 
 
+def write_scene(path, value):
+    """A scene or a large template, laid out compactly: an object of the top two levels of the tree per
+    line (a group's children each on a line of their own), everything below it on that line, so that the
+    file stays small enough to download and a change still shows as the lines of what changed."""
+    def dump(obj, depth):
+        children = obj.get("children")
+        if depth >= 2 or not children:
+            return json.dumps(obj, separators=(",", ":"))
+        head = json.dumps({k: v for k, v in obj.items() if k != "children"}, separators=(",", ":"))[:-1]
+        kids = ",\n".join(dump(c, depth + 1) for c in children)
+        return f'{head},"children":[\n{kids}]}}'
+
+    if "objects" in value:
+        head = json.dumps({k: v for k, v in value.items() if k != "objects"}, separators=(",", ":"))[:-1]
+        text = f'{head},"objects":[\n' + ",\n".join(dump(o, 0) for o in value["objects"]) + "]}"
+    else:
+        text = dump(value, 0)
+    with open(path, "w") as f:
+        f.write(text + "\n")
+
+
 def main(argv=None):
     names = common.command_line(__doc__, argv, names="levels to make (default: every one)").names
     names = names or ["Level1", *sorted(LEVELS)]
     for name in names:
         if name == "Level1":
             write_variants(name, LEVEL1, KINDS)
-            print("Level1: its enemies' designer values")
+            write_scene(common.output("content", "templates", "Level1Surroundings.json"),
+                       streets.surroundings("night", random.Random(LEVEL1["seed"]), START_X, LEVEL1["end"],
+                                            "Level1Surroundings"))
+            print("Level1: its enemies' designer values and the world around its street")
             continue
         if name not in LEVELS:
             sys.exit(f"make_levels: no level {name!r} in the table (have {', '.join(sorted(LEVELS))})")
         level = LEVELS[name]
         write_variants(name, level, kinds_of(level))
         scene = build(name)
-        write_json(common.output("content", "scenes", f"{name}.json"), scene)
+        write_scene(common.output("content", "scenes", f"{name}.json"), scene)
         print(summary(name, scene))
 
 

@@ -13,6 +13,7 @@ shots=(
   "menu          MainMenu 800     -"
   "menu-chapters MainMenu 900     menu-chapters.json"
   "menu-missions MainMenu 900     menu-missions.json"
+  "menu-settings MainMenu 496     menu-settings.json"
   "level1        Level1   200     level1.json"
   "level1-firing Level1   320     level1-firing.json"
   "level1-explosion Level1 172   level1-explosion.json"
@@ -22,6 +23,8 @@ shots=(
   "level3        Level3   200     level3.json"
   "level4        Level4   200     level4.json"
   "level5        Level5   200     level5.json"
+  "level3-takeoff Level3  181     level3-takeoff.json"
+  "report-cleared Level2  392     report-cleared.json"
 )
 for row in "${shots[@]}"; do
   read -r name scene frames script <<<"$row"

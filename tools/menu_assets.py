@@ -270,6 +270,11 @@ def make_menu_pictures():
     panel.rect(0, 0, 128, 3, (170, 40, 30, 255))
     panel.rect(0, 125, 128, 128, (170, 40, 30, 255))
     panel.save("MenuPanel")
+    # The dialogs' panel (settings, reset, credits) is opaque: nothing of the page beneath shows through.
+    solid = Canvas(128, 128, (16, 13, 15, 255))
+    solid.rect(0, 0, 128, 3, (170, 40, 30, 255))
+    solid.rect(0, 125, 128, 128, (170, 40, 30, 255))
+    solid.save("MenuPanelSolid")
 
 
     make_guidance_pictures()

@@ -89,9 +89,9 @@ bool resolveDataDir(const Common& c, const cli::Environment& env, std::filesyste
 
 struct Play {
   Common common;
-  std::string scene, screenshot, script, record, size;
+  std::string scene, screenshot, script, record, size, stats;
   int frames = 0, width = 1280, height = 720;
-  bool fullscreen = false, mute = false;
+  bool fullscreen = false, mute = false, passTimes = false;
   CLI::App* sub = nullptr;
 
   void declare(CLI::App& cmd) {
@@ -120,6 +120,12 @@ struct Play {
     sub->add_option("--width", width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
     sub->add_option("--height", height, "Window height in pixels (default 720)")
         ->check(CLI::Range(64, 16384));
+    sub->add_option("--stats", stats,
+                    "Write the closing line's frame statistics (frames a second median and over the slowest "
+                    "60 frames in a row, frame and busy times, the world's draw scale) to FILE as JSON");
+    sub->add_flag("--pass-times", passTimes,
+                  "Time each render pass and show them in the statistics (waits for the GPU after each "
+                  "pass, so frames run a little slower)");
     sub->add_flag("--fullscreen", fullscreen, "Fill the screen");
     sub->add_flag("--mute", mute, "No sound");
     addCommon(sub, common);
@@ -138,6 +144,8 @@ struct Play {
     o.screenshot = screenshot;
     o.script = script;
     o.record = record;
+    o.stats = stats;
+    o.passTimes = passTimes;
     o.width = width;
     o.height = height;
     if (!size.empty()) parseWindowSize(size, o.width, o.height);

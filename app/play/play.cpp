@@ -1,6 +1,7 @@
 #include "app/play/play.h"
 
 #include <csignal>
+#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -153,9 +154,18 @@ int play(const PlayOptions& options) {
     settings.frames = options.frames;
     settings.fixedFrameTime = script ? script->frameTime : 1.0 / 60;
     settings.screenshot = options.screenshot;
+    settings.passTimes = options.passTimes;
     status = loop.run(settings);
     if (steps) std::cout << tally.passed << " passed, " << tally.failed << " failed" << std::endl;
-    std::cout << kWho << loop.figures().text() << "\n";
+    std::cout << kWho << loop.stats().text() << "\n";
+    if (!options.stats.empty()) {
+      std::ofstream file(options.stats, std::ios::binary | std::ios::trunc);
+      file << loop.stats().json();
+      if (!file.flush()) {
+        std::cerr << kWho << "cannot write the statistics to " << options.stats.string() << "\n";
+        if (status == 0) status = 1;
+      }
+    }
     if (audio.isOpen() && loop.soundFigures()) std::cout << kWho << loop.soundFigures()->text() << "\n";
   }
   if (recorder) {

@@ -13,6 +13,8 @@ struct PlayOptions {
   std::filesystem::path screenshot;  ///< PNG of the last frame (with `frames`)
   std::filesystem::path script;      ///< a scenario file whose steps drive the input (with `frames`)
   std::filesystem::path record;      ///< write the session down here as a scenario file (SessionRecorder)
+  std::filesystem::path stats;       ///< write the closing line's figures here as JSON
+  bool passTimes = false;            ///< time each render pass (slows the frame a little)
   int width = 1280, height = 720;
   bool fullscreen = false, mute = false;
 };

@@ -1,6 +1,7 @@
 #include "app/play/play_loop.h"
 
 #include <SDL2/SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,37 +22,18 @@ double since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
+// What the process has run on every core, its own threads and the GL driver's: a frame's cost that
+// a busy machine changes far less than its wall-clock time.
+double processorSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
 }  // namespace
-
-void PlayFigures::slowestWindow(int window, int& first, double& framesPerSecond) const {
-  const int n = static_cast<int>(frameSeconds.size());
-  window = std::max(1, std::min(window, n));
-  first = 0, framesPerSecond = 0;
-  if (n == 0) return;
-  // A run of three windows or more leaves its first out: the scene's loading and warming up.
-  const int from = n >= 3 * window ? window : 0;
-  double sum = 0, worst = -1;
-  for (int i = from; i < n; ++i) {
-    sum += frameSeconds[i];
-    if (i - from >= window) sum -= frameSeconds[i - window];
-    if (i + 1 - from >= window && sum > worst) worst = sum, first = i + 1 - window;
-  }
-  framesPerSecond = worst > 0 ? window / worst : 0;
-}
-
-std::string PlayFigures::text() const {
-  char line[300];
-  double perFrame = frames > 0 ? 1000.0 / frames : 0;
-  int first = 0;
-  double slowest = 0;
-  slowestWindow(60, first, slowest);
-  std::snprintf(line, sizeof line,
-                "%d frames, %.1f frames a second; per frame %.2f ms simulation, %.2f ms drawing; "
-                "slowest 60 frames (from frame %d) %.1f frames a second",
-                frames, seconds > 0 ? frames / seconds : 0.0, simulationSeconds * perFrame,
-                drawingSeconds * perFrame, first, slowest);
-  return line;
-}
 
 PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::render::Renderer& renderer,
                    engine::audio::AudioOut& audio, script::StepPlayer* script)
@@ -62,7 +44,7 @@ PlayLoop::PlayLoop(engine::App& app, engine::render::Display& display, engine::r
       draw_(std::make_unique<engine::present::SceneDraw>(renderer)) {
   if (auto* system = app.world().system<engine::AudioSystem>())
     sound_ = std::make_unique<engine::present::SoundOut>(app.world(), *system, audio);
-  soundSetting_ = SoundSetting::read(app.settings());
+  soundSetting_ = engine::SoundSetting::read(app.settings());
   if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
 }
 
@@ -109,11 +91,19 @@ bool PlayLoop::pumpEvents() {
 // The player's sound setting, kept in the settings store for the next run.
 void PlayLoop::changeSound(HostAction action) {
   if (action == HostAction::ToggleMute) soundSetting_.toggleMute();
-  if (action == HostAction::VolumeDown) soundSetting_.step(-10);
-  if (action == HostAction::VolumeUp) soundSetting_.step(10);
+  if (action == HostAction::VolumeDown) soundSetting_.step(-engine::SoundSetting::kStep);
+  if (action == HostAction::VolumeUp) soundSetting_.step(engine::SoundSetting::kStep);
   soundSetting_.write(app_.settings());
   if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
   std::cout << soundSetting_.text() << "\n";
+}
+
+// The game's own settings page changes the setting in the store: the sound follows it at once.
+void PlayLoop::followSoundSetting() {
+  engine::SoundSetting stored = engine::SoundSetting::read(app_.settings());
+  if (stored == soundSetting_) return;
+  soundSetting_ = stored;
+  if (sound_) sound_->setPlayerVolume(soundSetting_.volume / 100.0f, soundSetting_.muted);
 }
 
 void PlayLoop::warnOnce() {
@@ -129,10 +119,12 @@ void PlayLoop::warnOnce() {
 
 // One frame: the game's, then its picture. False when the run must end (`status` says how).
 bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& status) {
+  frame_ = FrameRecord{};
   PictureMapping m = mapping();
   app_.setScreenSize(int(m.picture.w), int(m.picture.h));
 
   auto t0 = Clock::now();
+  const double processor0 = processorSeconds();
   if (script_ && !script_->finished()) {
     try {
       script_->beforeFrame();
@@ -149,58 +141,56 @@ bool PlayLoop::frame(double dt, bool last, const LoopSettings& settings, int& st
   app_.world().step(dt);
   if (recorder_) recorder_->endFrame(app_, dt);
   auto t1 = Clock::now();
-  figures_.simulationSeconds += std::chrono::duration<double>(t1 - t0).count();
+  frame_.simulation = static_cast<float>(std::chrono::duration<double>(t1 - t0).count());
 
+  followSoundSetting();
   if (sound_) sound_->afterFrame();
-  if (!drawThisFrame_) {
-    ++figures_.frames;
-    return !app_.quitRequested;
-  }
+  if (!drawThisFrame_) return !app_.quitRequested;  // not a frame the player sees: not counted
   draw_->build(app_.world(), list_);
   renderer_->render(list_, m.picture, int(m.drawableWidth), int(m.drawableHeight));
   if (last && !settings.screenshot.empty()) {
     std::string error;
     if (!engine::render::savePng(settings.screenshot,
-                                 renderer_->readPixels(int(m.drawableWidth), int(m.drawableHeight)), &error)) {
+                                 renderer_->readPixels(int(m.drawableWidth), int(m.drawableHeight)),
+                                 &error)) {
       std::cerr << "cannot write the screenshot: " << error << "\n";
       status = 1;
     }
   }
+  const engine::render::RenderStats& drawn = renderer_->stats();
+  frame_.scale = drawn.worldScale;
+  frame_.passes = drawn.passSeconds;
+  frame_.drawCalls = drawn.drawCalls, frame_.meshesInView = drawn.meshesInView;
+  frame_.lightsInView = drawn.lightsInView;
+  auto t2 = Clock::now();
   display_.present();
-  figures_.drawingSeconds += since(t1);
-  const double frameSeconds = since(t0);
-  figures_.frameSeconds.push_back(static_cast<float>(frameSeconds));
-  adaptWorldScale(frameSeconds, interval_);
-  ++figures_.frames;
+  if (settings.passTimes) frame_.present = static_cast<float>(since(t2));
+  frame_.busy = static_cast<float>(since(t0));
+  frame_.processor = static_cast<float>(processorSeconds() - processor0);
+  // Dynamic resolution, while playing: the world is drawn smaller only while frames keep running
+  // past what 60 a second allows, and back at full size when they have room; the interface stays
+  // sharp. Counted runs draw the full picture always, so that their pictures are the same every time.
+  if (!counted_) {
+    worldScale_.frameTook(frame_.busy, interval_);
+    renderer_->setWorldScale(worldScale_.scale());
+  }
   warnOnce();
   return !app_.quitRequested;
 }
 
-// Dynamic resolution: the world is drawn smaller while frames run past what 60 a second allows, and
-// back up to full size when they have room. The interface stays sharp at full size.
-// Where the host measures the interval between frames (a browser, whose drawing goes on after the frame
-// returns), a frame that missed the screen's refresh is slow too, and room needs an on-time frame.
-void PlayLoop::adaptWorldScale(double frameSeconds, double interval) {
-  constexpr double kBudget = 1.0 / 60, kRoom = 0.75 / 60, kMissed = 1.5 / 60, kOnTime = 1.2 / 60;
-  const bool slow = frameSeconds > kBudget || interval > kMissed;
-  const bool room = frameSeconds < kRoom && (interval <= 0 || interval < kOnTime);
-  slowFrames_ = slow ? slowFrames_ + 1 : 0;
-  fastFrames_ = room ? fastFrames_ + 1 : 0;
-  float scale = renderer_->worldScale();
-  if (slowFrames_ >= 2) {
-    renderer_->setWorldScale(std::max(kMinWorldScale, scale * 0.9f));
-    slowFrames_ = 0;
-  } else if (fastFrames_ >= 30) {
-    renderer_->setWorldScale(std::min(1.0f, scale * 1.05f));
-    fastFrames_ = 0;
-  }
+void PlayLoop::record(double seconds) {
+  frame_.seconds = static_cast<float>(seconds);
+  stats_.add(frame_);
 }
 
 bool PlayLoop::tick(double dt, double interval, const LoopSettings& settings, int& status, bool draw) {
   interval_ = interval;
   if (!pumpEvents()) return false;
   drawThisFrame_ = draw;
+  const auto start = Clock::now();
   const bool goOn = frame(dt, false, settings, status);
+  // As the player waited for it: from the previous frame's start where the host measures that.
+  if (draw) record(interval > 0 ? interval : since(start));
   drawThisFrame_ = true;
   if (!goOn) return false;
   return !(script_ && script_->finished());
@@ -219,8 +209,12 @@ void PlayLoop::leave() {
 
 int PlayLoop::run(const LoopSettings& settings) {
   const bool counted = settings.frames > 0;
+  counted_ = counted;
+  renderer_->setWorldScale(1);
+  renderer_->setPassTiming(settings.passTimes);
+  stats_.setPassesTimed(settings.passTimes);
   int status = 0;
-  auto start = Clock::now();
+  auto start = Clock::now(), lastEnd = start;
   double dt = counted ? settings.fixedFrameTime : 1.0 / pacedFrameRate(app_.targetFrameRate);
   for (int n = 0; !counted || n < settings.frames; ++n) {
     if (!pumpEvents()) break;
@@ -233,13 +227,18 @@ int PlayLoop::run(const LoopSettings& settings) {
       vsync_ = vsync;
     }
     bool last = counted && n + 1 == settings.frames;
-    if (!frame(dt, last, settings, status)) break;
-    if (script_ && script_->finished() && !counted) break;
-    if (!counted) dt = vsyncActive_ ? pacer_.finishFrameUnpaced() : pacer_.finishFrame(app_.targetFrameRate);
+    const bool goOn = frame(dt, last, settings, status) && !(script_ && script_->finished() && !counted);
+    if (goOn && !counted)
+      dt = vsyncActive_ ? pacer_.finishFrameUnpaced() : pacer_.finishFrame(app_.targetFrameRate);
+    // The frame as the player waited for it: from the end of the one before, pacing included.
+    const auto end = Clock::now();
+    record(std::chrono::duration<double>(end - lastEnd).count());
+    lastEnd = end;
+    if (!goOn) break;
   }
-  figures_.seconds = since(start);
-  if (counted && figures_.frames < settings.frames && status == 0) {
-    std::cerr << "the run ended after " << figures_.frames << " of " << settings.frames << " frames"
+  stats_.setRunSeconds(since(start));
+  if (counted && stats_.frames() < settings.frames && status == 0) {
+    std::cerr << "the run ended after " << stats_.frames() << " of " << settings.frames << " frames"
               << (settings.screenshot.empty() ? "" : ": no screenshot") << "\n";
     status = 1;
   }

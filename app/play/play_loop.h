@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/play/frame_pacer.h"
+#include "app/play/frame_stats.h"
 #include "app/play/sdl_input.h"
-#include "app/play/sound_setting.h"
+#include "app/play/world_scale.h"
 #include "engine/audio/out/audio_out.h"
+#include "engine/audio/sound_setting.h"
 #include "engine/present/scene_draw.h"
 #include "engine/present/sound_out.h"
 #include "engine/render/display.h"
@@ -21,24 +23,11 @@ class StepPlayer;
 }
 class SessionRecorder;
 
-/// Where the time of a run went, for the closing line.
-struct PlayFigures {
-  int frames = 0;
-  double seconds = 0;               ///< wall clock from the first frame to the last
-  double simulationSeconds = 0;     ///< in the world's frames (and the script's steps)
-  double drawingSeconds = 0;        ///< making the draw list, drawing and presenting it
-  std::vector<float> frameSeconds;  ///< wall clock of each frame, simulation and drawing
-  /// The slowest run of `window` frames in a row (the busiest second of a run at 60): its first
-  /// frame and its frames a second; the whole run when it is shorter. A run of three windows or more
-  /// leaves its first window out (loading and warming up).
-  void slowestWindow(int window, int& first, double& framesPerSecond) const;
-  std::string text() const;
-};
-
 struct LoopSettings {
   int frames = 0;  ///< > 0: stop after this many frames, unpaced, each `fixedFrameTime` long
   double fixedFrameTime = 1.0 / 60;
   std::filesystem::path screenshot;
+  bool passTimes = false;  ///< time each render pass (the statistics show them)
 };
 
 class PlayLoop {
@@ -61,7 +50,8 @@ class PlayLoop {
   /// Draws with `renderer` from now on (the old one's GL context was lost and given back empty): the
   /// models and pictures are made again in it as the frames need them. The caller keeps it alive.
   void replaceRenderer(engine::render::Renderer& renderer);
-  const PlayFigures& figures() const { return figures_; }
+  /// Frame by frame: lengths, busy time, draw scale (and render passes, when timed).
+  const FrameStats& stats() const { return stats_; }
   /// What the voice budget did; null without sound.
   const engine::present::SoundFigures* soundFigures() const { return sound_ ? &sound_->figures() : nullptr; }
   /// Writes every frame's length to `recorder` (none: nothing recorded); frame lengths are then kept to
@@ -74,7 +64,9 @@ class PlayLoop {
   bool frame(double dt, bool last, const LoopSettings& settings, int& status);
   void warnOnce();
   void changeSound(HostAction action);
-  void adaptWorldScale(double frameSeconds, double interval = 0);
+  void followSoundSetting();
+  /// After a frame was drawn: it goes into the statistics, `seconds` long as the player waited.
+  void record(double seconds);
 
   engine::App& app_;
   engine::render::Display& display_;
@@ -84,12 +76,13 @@ class PlayLoop {
   SdlInput input_;
   std::unique_ptr<engine::present::SceneDraw> draw_;
   std::unique_ptr<engine::present::SoundOut> sound_;
-  SoundSetting soundSetting_;
+  engine::SoundSetting soundSetting_;
   engine::render::DrawList list_;
   FramePacer pacer_;
-  PlayFigures figures_;
-  static constexpr float kMinWorldScale = 0.25f;
-  int slowFrames_ = 0, fastFrames_ = 0;
+  FrameStats stats_;
+  FrameRecord frame_;  ///< the frame being made
+  WorldScaleGovernor worldScale_;
+  bool counted_ = false;
   double interval_ = 0;  // the frame's wall-clock interval, where the host measures it
   bool drawThisFrame_ = true;
   int vsync_ = -1;

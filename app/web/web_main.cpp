@@ -55,8 +55,6 @@ struct Session {
   std::unique_ptr<PlayLoop> loop;
   LoopSettings settings;
   double lastFrame = 0;
-  std::vector<float> intervals;    // wall clock between animation frames: what the player sees
-  std::vector<float> worldScales;  // of each frame
   bool backHeld = false;
   bool paced = false;  // a scenario's frames at the screen's pace, each drawn (for measuring)
   bool ended = false;
@@ -85,7 +83,7 @@ void end(Session& s, int status) {
   s.ended = true;
   emscripten_cancel_main_loop();
   if (s.steps) std::cout << s.tally.passed << " passed, " << s.tally.failed << " failed" << std::endl;
-  std::cout << "shamble web: " << s.loop->figures().text() << std::endl;
+  std::cout << "shamble web: " << s.loop->stats().text() << std::endl;
   page::ended(status, s.steps ? s.tally.passed : 0, s.steps ? s.tally.failed : 0);
 }
 
@@ -108,7 +106,6 @@ void frame(void*) {
   const double interval = s.lastFrame > 0 ? now - s.lastFrame : 0;
   double dt = interval > 0 ? std::min(interval, kLongestFrame) : 1.0 / 60;
   s.lastFrame = now;
-  if (interval > 0) s.intervals.push_back(float(interval));
   int status = 0;
   if (s.script && !s.paced) {
     // A scenario goes as fast as the page allows: frames without a picture for most of the animation
@@ -122,7 +119,6 @@ void frame(void*) {
       }
   }
   const bool goOn = goesOn(s, s.loop->tick(dt, s.script ? 0 : interval, s.settings, status));
-  s.worldScales.push_back(s.renderer->worldScale());
   if (s.backHeld) {
     host::feedKey(*s.app, "Escape", false);
     s.backHeld = false;
@@ -337,30 +333,19 @@ EMSCRIPTEN_KEEPALIVE const char* shamble_where(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* shamble_figures() {
   static std::string text;
   if (!session || !session->loop) return "{}";
-  const PlayFigures& f = session->loop->figures();
-  // Frames a second as the player sees them: from the intervals between the page's frames.
-  PlayFigures seen;
-  seen.frameSeconds = session->intervals;
-  int first = 0;
-  double slowest = 0;
-  seen.slowestWindow(60, first, slowest);
-  double total = 0;
-  for (float t : session->intervals) total += t;
-  std::vector<float> scales = session->worldScales;
-  std::sort(scales.begin(), scales.end());
-  const double scaleMin = scales.empty() ? 1.0 : scales.front();
-  const double scaleMedian = scales.empty() ? 1.0 : scales[scales.size() / 2];
-  const double perFrame = f.frames > 0 ? 1000.0 / f.frames : 0;
+  // The page's frames as the player sees them: each as long as the interval since the one before.
+  const FrameStats& stats = session->loop->stats();
+  const FrameSummary f = stats.summary();
   text = engine::Value{{"frames", f.frames},
-                       {"fps", total > 0 ? session->intervals.size() / total : 0.0},
-                       {"slowestFps", slowest},
-                       {"slowestFrom", first},
-                       {"simulationMs", f.simulationSeconds * perFrame},
-                       {"drawingMs", f.drawingSeconds * perFrame},
+                       {"fps", f.fpsMedian},
+                       {"slowestFps", f.fpsSlowest},
+                       {"slowestFrom", f.slowestFrom},
+                       {"simulationMs", f.simulationMs},
+                       {"drawingMs", f.drawingMs},
                        {"worldScale", session->renderer->worldScale()},
-                       {"scaleMin", scaleMin},
-                       {"scaleMedian", scaleMedian},
-                       {"text", f.text()}}
+                       {"scaleMin", f.scaleMin},
+                       {"scaleMedian", f.scaleMedian},
+                       {"text", stats.text()}}
              .dump();
   return text.c_str();
 }

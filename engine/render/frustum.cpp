@@ -1,5 +1,7 @@
 #include "engine/render/frustum.h"
 
+#include <cmath>
+
 namespace engine::render {
 
 // Each plane is the fourth row of the matrix plus or minus one of the others (clip-space -w <= x <= w ...).
@@ -20,6 +22,15 @@ Frustum::Frustum(const Mat4& vp) {
 bool Frustum::mayContain(Vec3 centre, float radius) const {
   for (const Plane& p : planes_)
     if (dot(p.normal, centre) + p.offset < -radius) return false;
+  return true;
+}
+
+bool Frustum::mayContainBox(Vec3 centre, const Vec3 (&halfAxes)[3]) const {
+  for (const Plane& p : planes_) {
+    const float reach = std::abs(dot(p.normal, halfAxes[0])) + std::abs(dot(p.normal, halfAxes[1])) +
+                        std::abs(dot(p.normal, halfAxes[2]));
+    if (dot(p.normal, centre) + p.offset < -reach) return false;
+  }
   return true;
 }
 

@@ -12,6 +12,8 @@ class Frustum {
   explicit Frustum(const Mat4& viewProjection);
   /// Whether any part of the sphere may be in view (spheres near a corner may pass though outside).
   bool mayContain(Vec3 centre, float radius) const;
+  /// Whether any part of the box around `centre` with these three half axes may be in view.
+  bool mayContainBox(Vec3 centre, const Vec3 (&halfAxes)[3]) const;
 
  private:
   struct Plane {

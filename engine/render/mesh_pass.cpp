@@ -6,79 +6,151 @@
 #include "engine/render/frame_view.h"
 #include "engine/render/frustum.h"
 #include "engine/render/internal/texture_store.h"
-#include "engine/render/shaders.h"
 #include "engine/render/shape_mesh.h"
 
 namespace engine::render {
 namespace {
 
 constexpr int kInstanceFloats = 28;  // model matrix, colour, extra (texture scale), light indices
-
 // Radius of a sphere around each shape's mesh, before scaling.
 constexpr float kShapeRadius[kShapeCount] = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f, 0.7072f};
+// Pieces of a box's face reach this far (world units) past their edges, so that no crack opens between them.
+constexpr float kPieceOverlap = 1e-3f;
+// At most this many pieces along one axis (a box longer than that gets longer pieces).
+constexpr int kMaxPieces = 512;
+
+// The per-frame uniform block, as std140 lays it out (every member a whole number of vec4s).
+struct FrameBlock {
+  float viewProjection[16];
+  float camera[4], ambient[4], fogColour[4], fogRange[4];
+  float directional[shaders::kMaxDirectional][4], directionalColour[shaders::kMaxDirectional][4];
+  float lightPosition[shaders::kMaxLights][4], lightColour[shaders::kMaxLights][4],
+      lightDirection[shaders::kMaxLights][4];
+};
+
+Vec3 column(const Mat4& m, int c) {
+  return {m.m[c][0], m.m[c][1], m.m[c][2]};
+}
 
 float longestAxis(const Mat4& model) {
   float longest = 0;
-  for (int c = 0; c < 3; ++c)
-    longest = std::max(longest, Vec3{model.m[c][0], model.m[c][1], model.m[c][2]}.length());
+  for (int c = 0; c < 3; ++c) longest = std::max(longest, column(model, c).length());
   return longest;
 }
 
-// Group keys: the shape or mesh in the high half, the texture in the low half.
-std::uint64_t keyOf(const MeshInstance& m) {
-  std::uint64_t what =
-      m.mesh ? kShapeCount + static_cast<std::uint64_t>(m.mesh) : static_cast<std::uint64_t>(m.shape);
-  return (what << 32) | (m.mesh ? 0 : m.texture);
+// Whether the three axes stand at right angles to each other (no shear), so that a box along them
+// can be measured as one.
+bool rightAngled(const Vec3 (&axes)[3]) {
+  for (int a = 0; a < 3; ++a) {
+    const int b = (a + 1) % 3;
+    const float la = axes[a].length(), lb = axes[b].length();
+    if (la <= 0 || lb <= 0 || std::abs(dot(axes[a], axes[b])) > 1e-3f * la * lb) return false;
+  }
+  return true;
+}
+
+// Distance from `p` to the box around `centre` with right-angled half axes.
+float boxDistance(Vec3 p, Vec3 centre, const Vec3 (&halfAxes)[3]) {
+  const Vec3 v = p - centre;
+  float outside = 0;
+  for (const Vec3& h : halfAxes) {
+    const float length = h.length();
+    const float excess = std::max(std::abs(dot(v, h)) / length - length, 0.0f);
+    outside += excess * excess;
+  }
+  return std::sqrt(outside);
+}
+
+Mat4 modelOf(const Vec3 (&axes)[3], Vec3 centre) {
+  Mat4 m;
+  for (int c = 0; c < 3; ++c)
+    m.m[c][0] = axes[c].x, m.m[c][1] = axes[c].y, m.m[c][2] = axes[c].z, m.m[c][3] = 0;
+  m.m[3][0] = centre.x, m.m[3][1] = centre.y, m.m[3][2] = centre.z, m.m[3][3] = 1;
+  return m;
 }
 
 }  // namespace
 
+// A one-sided unit square in its own x-y plane, facing -z, wound as the shapes are: a piece of a box's face.
+std::unique_ptr<MeshPass::Buffers> MeshPass::makeFace() {
+  auto buffers = std::make_unique<Buffers>();
+  const float h = 0.5f;
+  const float vertices[] = {-h, -h, 0, 0, 0, -1, -h, h, 0, 0, 0, -1, h, h, 0, 0, 0, -1, h, -h, 0, 0, 0, -1};
+  const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+  buffers->indexCount = 6;
+  buffers->flatFaces = true;
+  buffers->radius = 0.7072f;
+  glBindVertexArray(buffers->gl.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+  floatAttribute(0, 3, 6, 0);
+  floatAttribute(1, 3, 6, 3);
+  glDisableVertexAttribArray(7);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->gl.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.instances);
+  for (int c = 0; c < 5; ++c) floatAttribute(2 + c, 4, kInstanceFloats, 4 * c, true);
+  floatAttribute(8, 4, kInstanceFloats, 20, true);
+  floatAttribute(9, 4, kInstanceFloats, 24, true);
+  return buffers;
+}
+
 bool MeshPass::init(std::string* error) {
-  program_ = buildProgram("mesh", shaders::kLitVertex, shaders::kLitFragment, error);
-  if (!program_) return false;
-  viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-  ambient_ = glGetUniformLocation(program_, "uAmbient");
-  directionalCount_ = glGetUniformLocation(program_, "uDirectionalCount");
-  directional_ = glGetUniformLocation(program_, "uDirectional");
-  directionalColour_ = glGetUniformLocation(program_, "uDirectionalColour");
-  lightPosition_ = glGetUniformLocation(program_, "uLightPosition");
-  lightDirection_ = glGetUniformLocation(program_, "uLightDirection");
-  lightColour_ = glGetUniformLocation(program_, "uLightColour");
-  base_ = glGetUniformLocation(program_, "uBase");
-  textureMode_ = glGetUniformLocation(program_, "uTextureMode");
-  texture_ = glGetUniformLocation(program_, "uTexture");
-  camera_ = glGetUniformLocation(program_, "uCamera");
-  fogColour_ = glGetUniformLocation(program_, "uFogColour");
-  fogRange_ = glGetUniformLocation(program_, "uFogRange");
-  for (int s = 0; s < kShapeCount; ++s) {
-    ShapeMesh mesh = makeShapeMesh(static_cast<Shape>(s));
-    auto buffers = std::make_unique<Buffers>();
-    buffers->indexCount = static_cast<GLsizei>(mesh.indices.size());
-    buffers->twoSided = mesh.twoSided;
-    buffers->radius = kShapeRadius[s];
-    glBindVertexArray(buffers->gl.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    floatAttribute(0, 3, 6, 0);
-    floatAttribute(1, 3, 6, 3);
-    glDisableVertexAttribArray(7);  // shapes have no texture coordinates
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->gl.ibo);
-    std::vector<std::uint32_t> wide(mesh.indices.begin(), mesh.indices.end());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(wide.size() * sizeof(std::uint32_t)),
-                 wide.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.instances);
-    for (int c = 0; c < 5; ++c) floatAttribute(2 + c, 4, kInstanceFloats, 4 * c, true);
-    floatAttribute(8, 4, kInstanceFloats, 20, true);
-    floatAttribute(9, 4, kInstanceFloats, 24, true);
-    shapes_[s] = std::move(buffers);
+  for (const Variant& v : shaders::litVariants()) {
+    const std::string vs = shaders::litSource(shaders::kLitVertex, v),
+                      fs = shaders::litSource(shaders::kLitFragment, v);
+    Program& p = programs_[indexOf(v)];
+    p.name = buildProgram("mesh", vs.c_str(), fs.c_str(), error);
+    if (!p.name) return false;
+    glUniformBlockBinding(p.name, glGetUniformBlockIndex(p.name, "Frame"), 0);
+    p.base = glGetUniformLocation(p.name, "uBase");
+    p.twoSided = glGetUniformLocation(p.name, "uTwoSided");
+    glUseProgram(p.name);
+    glUniform1i(glGetUniformLocation(p.name, "uTexture"), 0);
   }
+  glUseProgram(0);
+  glGenBuffers(1, &frameBlock_);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameBlock_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  for (int s = 0; s < kShapeCount; ++s)
+    for (int level = 0; level < kShapeDetailLevels; ++level) {
+      const auto shape = static_cast<Shape>(s);
+      const bool round = shape == Shape::Sphere || shape == Shape::Capsule || shape == Shape::Cylinder;
+      if (level > 0 && !round) continue;  // the same at every level: drawn from level 0
+      ShapeMesh mesh = makeShapeMesh(shape, level);
+      auto buffers = std::make_unique<Buffers>();
+      buffers->indexCount = static_cast<GLsizei>(mesh.indices.size());
+      buffers->twoSided = mesh.twoSided;
+      buffers->flatFaces = !round;
+      buffers->round = round;
+      buffers->radius = kShapeRadius[s];
+      glBindVertexArray(buffers->gl.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                   mesh.vertices.data(), GL_STATIC_DRAW);
+      floatAttribute(0, 3, 6, 0);
+      floatAttribute(1, 3, 6, 3);
+      glDisableVertexAttribArray(7);  // shapes have no texture coordinates
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->gl.ibo);
+      std::vector<std::uint32_t> wide(mesh.indices.begin(), mesh.indices.end());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(wide.size() * sizeof(std::uint32_t)),
+                   wide.data(), GL_STATIC_DRAW);
+      glBindBuffer(GL_ARRAY_BUFFER, buffers->gl.instances);
+      for (int c = 0; c < 5; ++c) floatAttribute(2 + c, 4, kInstanceFloats, 4 * c, true);
+      floatAttribute(8, 4, kInstanceFloats, 20, true);
+      floatAttribute(9, 4, kInstanceFloats, 24, true);
+      shapes_[s][level] = std::move(buffers);
+    }
+  face_ = makeFace();
   glBindVertexArray(0);
   return true;
 }
 
 MeshPass::~MeshPass() {
-  if (program_) glDeleteProgram(program_);
+  for (const Program& p : programs_)
+    if (p.name) glDeleteProgram(p.name);
+  if (frameBlock_) glDeleteBuffers(1, &frameBlock_);
 }
 
 MeshId MeshPass::addMesh(const MeshData& mesh) {
@@ -111,14 +183,23 @@ MeshId MeshPass::addMesh(const MeshData& mesh) {
   return static_cast<MeshId>(meshes_.size());
 }
 
+MeshPass::Buffers* MeshPass::buffersOf(std::uint32_t what) {
+  if (what < kFace) {
+    const auto& levels = shapes_[what / kShapeDetailLevels];
+    return levels[what % kShapeDetailLevels] ? levels[what % kShapeDetailLevels].get() : levels[0].get();
+  }
+  if (what == kFace) return face_.get();
+  return what - kFace <= meshes_.size() ? meshes_[what - kFace - 1].get() : nullptr;
+}
+
 MeshPass::Buffers* MeshPass::buffersOf(const MeshInstance& m) {
-  if (m.mesh == 0) return shapes_[static_cast<int>(m.shape)].get();
+  if (m.mesh == 0) return shapes_[static_cast<int>(m.shape)][0].get();
   return m.mesh <= meshes_.size() ? meshes_[m.mesh - 1].get() : nullptr;
 }
 
 // The frame's point and spot lights: those whose reach is in view, at most kMaxLights of them,
 // higher priorities first, then those whose reach comes nearest the camera. Directional lights
-// light everything.
+// light everything. All of it goes into the frame block that every program reads.
 void MeshPass::chooseLights(const DrawList& list, const FrameView& view) {
   const Frustum frustum(view.viewProjection);
   std::vector<std::pair<float, const LightItem*>> chosen, directional;
@@ -135,72 +216,161 @@ void MeshPass::chooseLights(const DrawList& list, const FrameView& view) {
   auto byRank = [](auto& a, auto& b) { return a.first < b.first; };
   std::stable_sort(chosen.begin(), chosen.end(), byRank);
   std::stable_sort(directional.begin(), directional.end(), byRank);
-  int count = std::min(static_cast<int>(chosen.size()), shaders::kMaxLights);
+  const int count = std::min(static_cast<int>(chosen.size()), shaders::kMaxLights);
   lightsDropped_ = static_cast<int>(chosen.size()) - count;
-  float pos[shaders::kMaxLights * 4] = {}, dir[shaders::kMaxLights * 4] = {},
-                                  col[shaders::kMaxLights * 4] = {};
+  FrameBlock block{};
+  std::copy_n(view.viewProjection.data(), 16, block.viewProjection);
+  const Vec3 cam = view.cameraPosition;
+  block.camera[0] = cam.x, block.camera[1] = cam.y, block.camera[2] = cam.z;
+  block.ambient[0] = list.ambient.r, block.ambient[1] = list.ambient.g, block.ambient[2] = list.ambient.b;
+  const Environment& env = list.environment;
+  block.fogColour[0] = env.fogColour.r, block.fogColour[1] = env.fogColour.g,
+  block.fogColour[2] = env.fogColour.b;
+  block.fogColour[3] = env.fog ? 1.0f : 0.0f;
+  fog_ = env.fog;
+  block.fogRange[0] = env.fogStart, block.fogRange[1] = 1.0f / std::max(env.fogEnd - env.fogStart, 1e-3f);
   frameLights_.clear();
   for (int i = 0; i < count; ++i) {
     const LightItem& l = *chosen[i].second;
-    Vec3 d = l.direction.normalized();
-    float kind = l.kind == LightKind::Point ? 1.0f : 2.0f;
-    float cosHalf = std::cos(clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
-    float p[4] = {l.position.x, l.position.y, l.position.z, kind}, q[4] = {d.x, d.y, d.z, cosHalf},
-          c[4] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range};
-    std::copy_n(p, 4, pos + 4 * i), std::copy_n(q, 4, dir + 4 * i), std::copy_n(c, 4, col + 4 * i);
+    const Vec3 d = l.direction.normalized();
+    const bool spot = l.kind == LightKind::Spot;
+    const float range = std::max(l.range, 1e-4f);
+    const float cosHalf = spot ? std::cos(clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad) : -2.0f;
+    const float p[4] = {l.position.x, l.position.y, l.position.z, 1.0f / (range * range)},
+                q[4] = {d.x, d.y, d.z, 0},
+                c[4] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, cosHalf};
+    std::copy_n(p, 4, block.lightPosition[i]), std::copy_n(q, 4, block.lightDirection[i]);
+    std::copy_n(c, 4, block.lightColour[i]);
     frameLights_.push_back(
-        {l.position, l.range, l.intensity * std::max({l.color.r, l.color.g, l.color.b}), l.priority});
+        {l.position, l.range, l.intensity * std::max({l.color.r, l.color.g, l.color.b}), l.priority, spot});
   }
-  int dcount = std::min(static_cast<int>(directional.size()), shaders::kMaxDirectional);
-  float ddir[shaders::kMaxDirectional * 4] = {}, dcol[shaders::kMaxDirectional * 4] = {};
+  const int dcount = std::min(static_cast<int>(directional.size()), shaders::kMaxDirectional);
   for (int i = 0; i < dcount; ++i) {
     const LightItem& l = *directional[i].second;
-    Vec3 d = l.direction.normalized();
-    float q[4] = {d.x, d.y, d.z, 0},
-          c[4] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 0};
-    std::copy_n(q, 4, ddir + 4 * i), std::copy_n(c, 4, dcol + 4 * i);
+    const Vec3 d = l.direction.normalized();
+    const float q[4] = {d.x, d.y, d.z, 0},
+                c[4] = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 0};
+    std::copy_n(q, 4, block.directional[i]), std::copy_n(c, 4, block.directionalColour[i]);
   }
   lightsUsed_ = count + dcount;
-  glUniform1i(directionalCount_, dcount);
-  glUniform4fv(directional_, shaders::kMaxDirectional, ddir);
-  glUniform4fv(directionalColour_, shaders::kMaxDirectional, dcol);
-  glUniform4fv(lightPosition_, shaders::kMaxLights, pos);
-  glUniform4fv(lightDirection_, shaders::kMaxLights, dir);
-  glUniform4fv(lightColour_, shaders::kMaxLights, col);
-  glUniform3f(ambient_, list.ambient.r, list.ambient.g, list.ambient.b);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameBlock_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), &block, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameBlock_);
 }
 
-// An instance's record; its light list holds the frame lights whose reach touches its bounding
-// sphere, higher priorities first, then the brightest where it stands.
-void MeshPass::appendInstance(std::vector<float>& out, const MeshInstance& m, Vec3 centre, float radius) {
-  const float* f = m.model.data();
-  out.insert(out.end(), f, f + 16);
-  out.insert(out.end(), {m.color.r, m.color.g, m.color.b, m.color.a,
-                         m.textureScale > 0 ? m.textureScale : 1.0f, 0, 0, 0});
+int MeshPass::listLights(float* lights, Vec3 centre, float radius, const Vec3 (*box)[3], bool& spots) {
   candidates_.clear();
   for (size_t i = 0; i < frameLights_.size(); ++i) {
     const FrameLight& l = frameLights_[i];
-    float d = distance(l.position, centre);
-    if (d >= l.range + radius) continue;
-    float near = std::max(0.0f, d - radius) / l.range;
+    const float d =
+        box ? boxDistance(l.position, centre, *box) : std::max(0.0f, distance(l.position, centre) - radius);
+    if (d >= l.range) continue;
+    const float near = d / l.range;
     candidates_.emplace_back(-1e4f * static_cast<float>(l.priority) - l.intensity * (1 - near * near),
                              static_cast<int>(i));
   }
-  if (candidates_.size() > static_cast<size_t>(shaders::kLightsPerObject))
-    std::partial_sort(candidates_.begin(), candidates_.begin() + shaders::kLightsPerObject,
-                      candidates_.end());
+  const auto most = std::min(candidates_.size(), static_cast<size_t>(shaders::kLightsPerObject));
+  std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(most),
+                    candidates_.end());
+  int count = static_cast<int>(most);
+  auto anySpot = [&](int n) {
+    for (int k = 0; k < n; ++k)
+      if (frameLights_[candidates_[k].second].spot) return true;
+    return false;
+  };
+  spots = anySpot(count);
+  if (spots && count > shaders::kLightsPerObjectWithSpots) {
+    count = shaders::kLightsPerObjectWithSpots;
+    spots = anySpot(count);
+  }
   for (int k = 0; k < shaders::kLightsPerObject; ++k)
-    out.push_back(k < static_cast<int>(candidates_.size()) ? static_cast<float>(candidates_[k].second)
-                                                           : -1.0f);
+    lights[k] = k < count ? static_cast<float>(candidates_[k].second) : -1.0f;
+  return count;
 }
 
-void MeshPass::drawGroup(std::uint64_t key, const std::vector<float>& instances) {
+void MeshPass::addItem(std::vector<Item>& out, const MeshInstance& m, std::uint32_t what, const Mat4& model,
+                       Vec3 centre, float radius, const Vec3 (*box)[3], float depth) {
+  Item& item = out.emplace_back();
+  item.depth = depth;
+  float* r = item.record.data();
+  std::copy_n(model.data(), 16, r);
+  const float extra[8] = {
+      m.color.r, m.color.g, m.color.b, m.color.a, m.textureScale > 0 ? m.textureScale : 1.0f, 0, 0, 0};
+  std::copy_n(extra, 8, r + 16);
+  Variant v;
+  v.lights = listLights(r + 24, centre, radius, box, v.spots);
+  v.fogPerVertex = !fog_ || radius <= kVertexFogRadius;
+  TextureId texture = 0;
+  // A mesh's surfaces choose their own texturing when drawn; a shape's world texture is laid on by
+  // face where its faces are flat.
+  if (isShape(what) && m.texture && textures_.name(m.texture))
+    texture = m.texture, v.texture = buffersOf(what)->flatFaces ? 2 : 3;
+  item.key = keyOf(v, what, texture);
+}
+
+// A long opaque box that lights reach is drawn as its faces that look towards the camera, each in
+// pieces of at most kPieceLength a side, those in view only, each with the lights that reach it.
+// World textures run on across the pieces unbroken.
+void MeshPass::addBoxFaces(std::vector<Item>& out, const MeshInstance& m, const FrameView& view) {
+  const Frustum frustum(view.viewProjection);
+  Vec3 axes[3], half[3];
+  for (int a = 0; a < 3; ++a) axes[a] = column(m.model, a), half[a] = axes[a] * 0.5f;
+  const Vec3 centre = column(m.model, 3);
+  const float radius = std::sqrt(dot(half[0], half[0]) + dot(half[1], half[1]) + dot(half[2], half[2]));
+  const float depth = dot(centre - view.cameraPosition, view.cameraForward);
+  const auto box = static_cast<std::uint32_t>(Shape::Box) * kShapeDetailLevels;
+  if (!rightAngled(axes)) {
+    addItem(out, m, box, m.model, centre, radius, nullptr, depth);
+    return;
+  }
+  // Lights reach none of it: the box as it is will do.
+  float lights[shaders::kLightsPerObject];
+  bool spots = false;
+  if (listLights(lights, centre, radius, &half, spots) == 0) {
+    addItem(out, m, box, m.model, centre, radius, &half, depth);
+    return;
+  }
+  const std::uint32_t face = kFace;
+  for (int a = 0; a < 3; ++a)
+    for (float side : {1.0f, -1.0f}) {
+      const Vec3 normal = axes[a].normalized() * side, faceCentre = centre + half[a] * side;
+      if (dot(normal, view.cameraPosition - faceCentre) <= 0) continue;  // faces away
+      // The face's own axes, in the order that keeps the piece's matrix right-handed (see face_).
+      Vec3 u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+      if (dot(cross(u, v), normal) > 0) std::swap(u, v);
+      const int nu = std::clamp(static_cast<int>(std::ceil(u.length() / kPieceLength)), 1, kMaxPieces),
+                nv = std::clamp(static_cast<int>(std::ceil(v.length() / kPieceLength)), 1, kMaxPieces);
+      // Each piece reaches a hair past its edges, so that no crack opens between neighbours.
+      const Vec3 pu = u / static_cast<float>(nu), pv = v / static_cast<float>(nv);
+      const Vec3 su = pu * (1 + 2 * kPieceOverlap / pu.length()),
+                 sv = pv * (1 + 2 * kPieceOverlap / pv.length());
+      const Vec3 pieceHalf[3] = {su * 0.5f, sv * 0.5f, normal * 1e-4f};
+      const float pieceRadius = std::sqrt(dot(pieceHalf[0], pieceHalf[0]) + dot(pieceHalf[1], pieceHalf[1]));
+      const Vec3 origin = faceCentre - u * 0.5f - v * 0.5f;
+      for (int i = 0; i < nu; ++i) {
+        // A strip across the face first: most of a long face's strips are out of view.
+        const Vec3 strip[3] = {su * 0.5f, v * 0.5f, normal * 1e-4f};
+        if (nv > 1 && !frustum.mayContainBox(origin + pu * (static_cast<float>(i) + 0.5f) + v * 0.5f, strip))
+          continue;
+        for (int j = 0; j < nv; ++j) {
+          const Vec3 pieceCentre =
+              origin + pu * (static_cast<float>(i) + 0.5f) + pv * (static_cast<float>(j) + 0.5f);
+          if (!frustum.mayContainBox(pieceCentre, pieceHalf)) continue;
+          const Vec3 pieceAxes[3] = {su, sv, normal * -1.0f};
+          addItem(out, m, face, modelOf(pieceAxes, pieceCentre), pieceCentre, pieceRadius, &pieceHalf,
+                  dot(pieceCentre - view.cameraPosition, view.cameraForward));
+        }
+      }
+    }
+}
+
+void MeshPass::drawRun(std::uint64_t key, const std::vector<float>& instances) {
   if (instances.empty()) return;
-  const auto what = static_cast<std::uint32_t>(key >> 32);
+  Variant v = variantOf(key);
+  const auto what = static_cast<std::uint32_t>((key >> 32) & 0xffffffu);
   const auto texture = static_cast<TextureId>(key & 0xffffffffu);
-  Buffers* b = what < static_cast<std::uint32_t>(kShapeCount) ? shapes_[what].get()
-               : what - kShapeCount <= meshes_.size()         ? meshes_[what - kShapeCount - 1].get()
-                                                              : nullptr;
+  Buffers* b = buffersOf(what);
   if (!b) return;
   if (b->twoSided)
     glDisable(GL_CULL_FACE);
@@ -208,20 +378,24 @@ void MeshPass::drawGroup(std::uint64_t key, const std::vector<float>& instances)
     glEnable(GL_CULL_FACE);
   streamFloats(b->gl, instances, true);
   const auto count = static_cast<GLsizei>(instances.size() / kInstanceFloats);
-  if (what < static_cast<std::uint32_t>(kShapeCount)) {
+  if (isShape(what)) {
+    const Program& p = program(v);
+    glUseProgram(p.name);
     glVertexAttrib2f(7, 0, 0);
-    GLuint name = texture ? textures_.name(texture) : 0;
-    glUniform4f(base_, 1, 1, 1, 1);
-    glUniform1i(textureMode_, name ? 2 : 0);
-    if (name) glBindTexture(GL_TEXTURE_2D, name);
+    glUniform4f(p.base, 1, 1, 1, 1);
+    glUniform1i(p.twoSided, b->twoSided ? 1 : 0);
+    if (v.texture) glBindTexture(GL_TEXTURE_2D, textures_.name(texture));
     glDrawElementsInstanced(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++drawCalls_;
     return;
   }
   for (const MeshData::Surface& s : b->surfaces) {
-    GLuint name = s.texture ? textures_.name(s.texture) : 0;
-    glUniform4f(base_, s.colour.r, s.colour.g, s.colour.b, s.colour.a);
-    glUniform1i(textureMode_, name ? 1 : 0);
+    const GLuint name = s.texture ? textures_.name(s.texture) : 0;
+    v.texture = name ? 1 : 0;
+    const Program& p = program(v);
+    glUseProgram(p.name);
+    glUniform4f(p.base, s.colour.r, s.colour.g, s.colour.b, s.colour.a);
+    glUniform1i(p.twoSided, 0);
     if (name) glBindTexture(GL_TEXTURE_2D, name);
     glDrawElementsInstanced(
         GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
@@ -231,61 +405,82 @@ void MeshPass::drawGroup(std::uint64_t key, const std::vector<float>& instances)
   }
 }
 
-void MeshPass::draw(const DrawList& list, const FrameView& view) {
+void MeshPass::drawOpaque(const DrawList& list, const FrameView& view) {
   drawCalls_ = 0, drawn_ = 0, lightsUsed_ = 0, lightsDropped_ = 0;
-  glUseProgram(program_);
-  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, view.viewProjection.data());
+  opaque_.clear(), seeThrough_.clear();
   chooseLights(list, view);
   if (list.meshes.empty()) return;
-  const Environment& env = list.environment;
-  glUniform3f(camera_, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
-  glUniform4f(fogColour_, env.fogColour.r, env.fogColour.g, env.fogColour.b, env.fog ? 1.0f : 0.0f);
-  glUniform2f(fogRange_, env.fogStart, env.fogEnd);
-  glUniform1i(texture_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  for (auto& [key, v] : opaque_) v.clear();
-  seeThrough_.clear();
   const Frustum frustum(view.viewProjection);
   for (const MeshInstance& m : list.meshes) {
     if (m.color.a <= 0) continue;
     Buffers* b = buffersOf(m);
     if (!b) continue;
-    Vec3 centre = m.model.transformPoint(b->centre);
-    float radius = b->radius * longestAxis(m.model);
+    const Vec3 centre = m.model.transformPoint(b->centre);
+    const float radius = b->radius * longestAxis(m.model);
     if (!frustum.mayContain(centre, radius)) continue;
     ++drawn_;
-    if (m.color.a >= 0.999f)
-      appendInstance(opaque_[keyOf(m)], m, centre, radius);
+    const float depth = dot(centre - view.cameraPosition, view.cameraForward);
+    // Round shapes at the coarsest level whose outline still looks round at their size on screen.
+    std::uint32_t what = m.mesh ? kFace + m.mesh : static_cast<std::uint32_t>(m.shape) * kShapeDetailLevels;
+    if (b->round)
+      what +=
+          static_cast<std::uint32_t>(shapeDetailFor(radius / (std::max(depth, 0.1f) * view.unitsPerPixel)));
+    if (m.color.a < 0.999f)
+      addItem(seeThrough_, m, what, m.model, centre, radius, nullptr, depth);
+    else if (m.mesh == 0 && m.shape == Shape::Box && longestAxis(m.model) > kPieceLength)
+      addBoxFaces(opaque_, m, view);
     else
-      seeThrough_.emplace_back(dot(centre - view.cameraPosition, view.cameraForward), &m);
+      addItem(opaque_, m, what, m.model, centre, radius, nullptr, depth);
   }
+  // Near to far: each group (a draw call) in the order of its nearest item, and its items in their
+  // own order, so that what stands behind is mostly found hidden before it is shaded.
+  groups_.clear();
+  for (size_t i = 0; i < opaque_.size(); ++i) groups_[opaque_[i].key].push_back(static_cast<int>(i));
+  std::vector<std::pair<float, std::uint64_t>> order;
+  order.reserve(groups_.size());
+  for (auto& [key, items] : groups_) {
+    std::stable_sort(items.begin(), items.end(),
+                     [&](int a, int b) { return opaque_[a].depth < opaque_[b].depth; });
+    order.emplace_back(opaque_[items.front()].depth, key);
+  }
+  std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFrontFace(GL_CW);  // see shape_mesh.h
   glCullFace(GL_BACK);
-  for (auto& [key, v] : opaque_) drawGroup(key, v);
-
-  if (!seeThrough_.empty()) {
-    std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
-                     [](auto& a, auto& b) { return a.first > b.first; });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    // Runs of the same shape in far-to-near order share a draw call.
-    for (size_t i = 0; i < seeThrough_.size();) {
-      std::uint64_t key = keyOf(*seeThrough_[i].second);
-      scratch_.clear();
-      for (; i < seeThrough_.size() && keyOf(*seeThrough_[i].second) == key; ++i) {
-        const MeshInstance& m = *seeThrough_[i].second;
-        Buffers* b = buffersOf(m);
-        appendInstance(scratch_, m, m.model.transformPoint(b->centre), b->radius * longestAxis(m.model));
-      }
-      drawGroup(key, scratch_);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  for (const auto& [depth, key] : order) {
+    scratch_.clear();
+    for (int i : groups_[key])
+      scratch_.insert(scratch_.end(), opaque_[i].record.begin(), opaque_[i].record.end());
+    drawRun(key, scratch_);
   }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void MeshPass::drawSeeThrough() {
+  if (seeThrough_.empty()) return;
+  std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
+                   [](auto& a, auto& b) { return a.depth > b.depth; });
+  glEnable(GL_DEPTH_TEST);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  // Runs of the same key in far-to-near order share a draw call.
+  for (size_t i = 0; i < seeThrough_.size();) {
+    const std::uint64_t key = seeThrough_[i].key;
+    scratch_.clear();
+    for (; i < seeThrough_.size() && seeThrough_[i].key == key; ++i)
+      scratch_.insert(scratch_.end(), seeThrough_[i].record.begin(), seeThrough_[i].record.end());
+    drawRun(key, scratch_);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/render/frame_view.h"
@@ -44,7 +45,30 @@ struct Renderer::Passes {
   }
 };
 
+namespace {
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+const char* renderPassName(RenderPass pass) {
+  static const char* const kNames[kRenderPassCount] = {
+      "clear", "opaque", "sky", "shadows", "see-through", "lines", "particles", "stretch", "interface"};
+  const auto i = static_cast<int>(pass);
+  return i >= 0 && i < kRenderPassCount ? kNames[i] : "?";
+}
+
 Renderer::Renderer() = default;
+
+void Renderer::passDone(RenderPass pass) {
+  if (!passTiming_) return;
+  glFinish();
+  const double t = now();
+  stats_.passSeconds[static_cast<int>(pass)] += static_cast<float>(t - passStart_);
+  passStart_ = t;
+}
 
 Renderer::~Renderer() {
   passes_.reset();
@@ -100,36 +124,47 @@ std::string Renderer::fontError() const {
   return passes_->atlas.error();
 }
 
+bool Renderer::coversPicture(const UiItem& item, const Rect& picture) const {
+  return item.text.empty() && item.color.a >= 1 && item.rect.x <= 0 && item.rect.y <= 0 &&
+         item.rect.x + item.rect.w >= picture.w && item.rect.y + item.rect.h >= picture.h &&
+         (item.texture == 0 || passes_->textures.opaque(item.texture));
+}
+
 void Renderer::render(const DrawList& list, const Rect& picture, int drawableWidth, int drawableHeight) {
   Passes& p = *passes_;
-  stats_ = {static_cast<int>(list.meshes.size()),
-            static_cast<int>(list.lights.size()),
-            static_cast<int>(list.lines.size()),
-            static_cast<int>(list.particles.size()),
-            static_cast<int>(list.ui.size()),
-            0,
-            0,
-            0,
-            0,
-            1};
+  stats_ = RenderStats{};
+  stats_.meshes = static_cast<int>(list.meshes.size()), stats_.lights = static_cast<int>(list.lights.size());
+  stats_.lines = static_cast<int>(list.lines.size()),
+  stats_.particles = static_cast<int>(list.particles.size());
+  stats_.uiItems = static_cast<int>(list.ui.size());
+  if (passTiming_) {
+    glFinish();  // what came before the frame is not its passes'
+    passStart_ = now();
+  }
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableWidth, drawableHeight);
-  // The bars around the picture are black. A world drawn smaller covers its whole viewport when it is
-  // stretched over it, so a picture that fills the drawable and a camera that fills the picture
-  // leave nothing to clear (a full-window clear costs a software renderer a millisecond or two).
-  const bool covered = worldScale_ < 0.999f && list.hasCamera && picture.x <= 0 && picture.y <= 0 &&
-                       picture.w >= static_cast<float>(drawableWidth) &&
-                       picture.h >= static_cast<float>(drawableHeight) &&
-                       list.camera.viewport == Rect{0, 0, 1, 1};
+  // The bars around the picture are black. A camera that fills a picture that fills the drawable
+  // clears (or, drawn smaller, covers) all of it itself, so there is nothing to clear here.
+  // A picture over the whole of it, opaque (a splash, a loading screen) hides the world and the
+  // interface under it: they are not drawn.
+  size_t firstSeen = 0;
+  bool hidden = false;
+  for (size_t i = list.ui.size(); i-- > 0 && !hidden;)
+    if (coversPicture(list.ui[i], picture)) firstSeen = i, hidden = true;
+  const bool worldSeen = list.hasCamera && !hidden;
+  const bool covered =
+      worldSeen && picture.x <= 0 && picture.y <= 0 && picture.w >= static_cast<float>(drawableWidth) &&
+      picture.h >= static_cast<float>(drawableHeight) && list.camera.viewport == Rect{0, 0, 1, 1};
   if (!covered) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  passDone(RenderPass::Clear);
   if (picture.w <= 0 || picture.h <= 0) return;
   // GL counts rows from the bottom.
   const float pictureBottom = static_cast<float>(drawableHeight) - (picture.y + picture.h);
 
-  if (list.hasCamera) {
+  if (worldSeen) {
     const CameraView& cam = list.camera;
     Rect vp{clamp01(cam.viewport.x), clamp01(cam.viewport.y), 0, 0};
     vp.w = clamp(cam.viewport.w, 0.0f, 1.0f - vp.x), vp.h = clamp(cam.viewport.h, 0.0f, 1.0f - vp.y);
@@ -142,8 +177,9 @@ void Renderer::render(const DrawList& list, const Rect& picture, int drawableWid
 
   glViewport(static_cast<GLint>(picture.x), static_cast<GLint>(pictureBottom),
              static_cast<GLsizei>(picture.w), static_cast<GLsizei>(picture.h));
-  p.ui.draw(list.ui, picture.w, picture.h);
+  p.ui.draw(list.ui, firstSeen, picture.w, picture.h);
   stats_.drawCalls += p.ui.drawCalls();
+  passDone(RenderPass::Interface);
 }
 
 // The camera's part of the picture: straight into the window at full scale, or drawn smaller into
@@ -189,24 +225,33 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
   glEnable(GL_SCISSOR_TEST);
   glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  passDone(RenderPass::Clear);
   FrameView view;
   Mat4 cameraToWorld = Mat4::trs(cam.position, cam.rotation, Vec3::one());
   float nearPlane = std::max(cam.nearPlane, 1e-3f), farPlane = std::max(cam.farPlane, nearPlane + 1e-3f);
-  view.viewProjection =
+  const Mat4 projection =
       Mat4::perspective(clamp(cam.fieldOfView, 1.0f, 179.0f), static_cast<float>(w) / static_cast<float>(h),
-                        nearPlane, farPlane) *
-      cameraToWorld.inverse();
+                        nearPlane, farPlane);
+  view.viewProjection = projection * cameraToWorld.inverse();
+  view.rotationProjection = projection * Mat4::trs({}, cam.rotation, Vec3::one()).inverse();
   view.cameraPosition = cam.position;
   view.cameraForward = cam.rotation * Vec3::forward();
   view.cameraRight = cam.rotation * Vec3::right();
   view.cameraUp = cam.rotation * Vec3::up();
   view.unitsPerPixel =
       2 * std::tan(clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad) / static_cast<float>(sh);
-  p.meshes.draw(list, view);
-  p.sky.draw(list.environment, view);
+  p.meshes.drawOpaque(list, view);
+  passDone(RenderPass::Opaque);
+  p.sky.draw(list.environment, view, ox, oy, sw, sh);
+  passDone(RenderPass::Sky);
   p.shadows.draw(list.shadows, view);
+  passDone(RenderPass::Shadows);
+  p.meshes.drawSeeThrough();
+  passDone(RenderPass::SeeThrough);
   p.lines.draw(list.lines, view);
+  passDone(RenderPass::Lines);
   p.particles.draw(list.particles, view);
+  passDone(RenderPass::Particles);
   stats_.meshesInView = p.meshes.drawn(), stats_.lightsInView = p.meshes.lightsUsed();
   stats_.lightsDropped = p.meshes.lightsDropped();
   stats_.worldScale = scaled ? worldScale_ : 1.0f;
@@ -230,6 +275,7 @@ void Renderer::drawWorld(const DrawList& list, int x, int y, int w, int h) {
     // Left bound, the next frame's world would sample the texture it draws into: WebGL refuses such
     // a draw (a feedback loop), even where no pixel reads it.
     glBindTexture(GL_TEXTURE_2D, 0);
+    passDone(RenderPass::Stretch);
   }
 }
 

@@ -4,6 +4,7 @@
 // Order in a frame: the whole drawable is cleared black (the bars around the picture); the camera's
 // part of the picture gets its background; opaque meshes, see-through meshes, lines, particles;
 // then the UI over the whole picture.
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,12 +14,20 @@
 
 namespace engine::render {
 
+/// The passes of a frame, in the order they are drawn.
+enum class RenderPass { Clear, Opaque, Sky, Shadows, SeeThrough, Lines, Particles, Stretch, Interface };
+constexpr int kRenderPassCount = 9;
+/// A pass's name as the statistics print it ("opaque", "see-through", ...).
+const char* renderPassName(RenderPass pass);
+
 struct RenderStats {
   int meshes = 0, lights = 0, lines = 0, particles = 0, uiItems = 0;  ///< in the list
   int meshesInView = 0, lightsInView = 0;  ///< drawn after culling to the camera's view
   int drawCalls = 0;
   int lightsDropped = 0;  ///< in view but over what a frame affords
   float worldScale = 1;   ///< of the picture's resolution the world was drawn at
+  /// Seconds each pass took, GPU work included (only while `setPassTiming` is on; zeros otherwise).
+  std::array<float, kRenderPassCount> passSeconds{};
 };
 
 class Renderer {
@@ -52,14 +61,22 @@ class Renderer {
   RgbaImage readPixels(int drawableWidth, int drawableHeight) const;
   /// Waits until the GPU has drawn everything asked of it (for timing).
   void finish() const;
+  /// Times each pass (RenderStats::passSeconds) by waiting for the GPU after it. The waits cost a
+  /// little themselves, so the frame as a whole runs slower than it does without them.
+  void setPassTiming(bool on) { passTiming_ = on; }
 
  private:
   struct Passes;
   Renderer();
   void drawWorld(const DrawList& list, int x, int y, int w, int h);
+  /// Whether the interface item hides the whole picture (opaque, over all of it).
+  bool coversPicture(const UiItem& item, const Rect& picture) const;
+  void passDone(RenderPass pass);
   std::unique_ptr<Passes> passes_;
   RenderStats stats_;
   float worldScale_ = 1;
+  bool passTiming_ = false;
+  double passStart_ = 0;
 };
 
 }  // namespace engine::render

@@ -1,5 +1,7 @@
 #include "engine/render/shaders.h"
 
+#include <string>
+
 namespace engine::render::shaders {
 
 // The sources below are written once, in the part of GLSL that 3.30 core and ES 3.00 share; the prelude
@@ -10,9 +12,28 @@ const char* const kPrelude = "#version 300 es\nprecision highp float;\nprecision
 const char* const kPrelude = "#version 330 core\n";
 #endif
 
-// Meshes: one instance per object: its model matrix, colour, texture scale and the (up to four)
-// point and spot lights that reach it.
-const char* const kLitVertex = R"(layout(location = 0) in vec3 aPosition;
+// Meshes. Every program is made from these two sources with four numbers defined first: LIGHTS (0 to
+// 4: the point and spot lights that reach the object), SPOTS (1 when any of them is a spot light),
+// TEXTURE (0 none, 1 the mesh's coordinates, 2 laid on in world space along each flat face's main axis,
+// 3 the same chosen per pixel, for curved shapes) and FOG_VERTEX (1: the fog is worked out per vertex,
+// for things small enough that it cannot tell; 0 per pixel). What is the same across a
+// face is worked out per vertex: the ambient and directional light, the texture's place; the point and spot
+// lights come per pixel, each object's own few handed over from the vertex stage, so that a pixel pays only
+// for those, and a pixel that no such light reaches hands on nothing but its colour.
+
+const char* const kLitVertex = R"(#ifndef LIGHTS
+#define LIGHTS 0
+#endif
+#ifndef SPOTS
+#define SPOTS 0
+#endif
+#ifndef TEXTURE
+#define TEXTURE 0
+#endif
+#ifndef FOG_VERTEX
+#define FOG_VERTEX 1
+#endif
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
@@ -22,13 +43,49 @@ layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec2 aUv;
 layout(location = 8) in vec4 aExtra;   // x: world units per texture repeat
 layout(location = 9) in vec4 aLights;  // indices into the frame's lights, -1 for none
-uniform mat4 uViewProjection;
+// The frame's camera, air and lights, the same block in both sources.
+layout(std140) uniform Frame {
+  mat4 uViewProjection;
+  vec4 uCamera;                  // xyz
+  vec4 uAmbient;                 // rgb
+  vec4 uFogColour;               // rgb; w: 1 with fog, else 0
+  vec4 uFogRange;                // x: where it starts; y: 1 / its length
+  vec4 uDirectional[4];          // xyz: direction of travel
+  vec4 uDirectionalColour[4];    // rgb: colour times intensity (zero for none)
+  vec4 uLightPosition[32];       // xyz; w: 1 / range squared
+  vec4 uLightColour[32];         // rgb: colour times intensity; w: cosine of half the cone, -2 for a point light
+  vec4 uLightDirection[32];      // xyz: direction of travel (spot lights)
+};
+uniform vec4 uBase;
+uniform int uTwoSided;
+#define PRELIT (LIGHTS == 0 && TEXTURE < 2)
+#if PRELIT
+out vec4 vColour;  // the surface's colour as the ambient and directional light leave it, and its alpha
+#else
+flat out vec4 vAlbedo;  // the same all over an instance's surface
+out vec3 vReceived;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3 || FOG_VERTEX == 0
 out vec3 vWorld;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3
 out vec3 vNormal;
-out vec4 vColour;
+#endif
+#if FOG_VERTEX
+out float vFog;  // how far into the fog (clamped per pixel)
+#endif
+#if TEXTURE == 1 || TEXTURE == 2
 out vec2 vUv;
+#elif TEXTURE == 3
 flat out float vTextureScale;
-flat out vec4 vLights;
+#endif
+#if LIGHTS > 0
+flat out vec4 vLightPosition[LIGHTS];
+flat out vec4 vLightColour[LIGHTS];
+#if SPOTS
+flat out vec3 vLightDirection[LIGHTS];
+#endif
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -36,94 +93,176 @@ void main() {
   mat3 m = mat3(model);
   mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
-  vNormal = handedness * (cofactor * aNormal);
+  vec3 normal = handedness * (cofactor * aNormal);
+  vec3 n = normalize(normal);
+  // A flat shape seen from behind is lit on the side the camera sees.
+  if (uTwoSided != 0 && dot(n, uCamera.xyz - world.xyz) < 0.0) n = -n;
+  vec3 received = uAmbient.rgb * (1.0 + 0.3 * n.y);  // a little more from the sky than from the ground
+  for (int i = 0; i < 4; ++i)
+    received += uDirectionalColour[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
+  vec4 albedo = aColour * uBase;
+#if PRELIT
+  vColour = vec4(albedo.rgb * received, albedo.a);
+#else
+  vAlbedo = albedo;
+  vReceived = received;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3 || FOG_VERTEX == 0
   vWorld = world.xyz;
-  vColour = aColour;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3
+  vNormal = normal;
+#endif
+#if FOG_VERTEX
+  vFog = (distance(world.xyz, uCamera.xyz) - uFogRange.x) * uFogRange.y;
+#endif
+#if TEXTURE == 1
   vUv = aUv;
+#elif TEXTURE == 2
+  vec3 a = abs(n);
+  vec2 p = a.x > a.y && a.x > a.z ? world.zy : (a.y > a.z ? world.xz : world.xy);
+  vUv = vec2(p.x, -p.y) / aExtra.x;
+#elif TEXTURE == 3
   vTextureScale = aExtra.x;
-  vLights = aLights;
+#endif
+#if LIGHTS > 0
+  for (int k = 0; k < LIGHTS; ++k) {
+    int i = int(aLights[k]);
+    vLightPosition[k] = uLightPosition[i];
+    vLightColour[k] = uLightColour[i];
+#if SPOTS
+    vLightDirection[k] = uLightDirection[i].xyz;
+#endif
+  }
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Lambert lighting: a sky-and-ground ambient, the directional lights, and the point and spot lights
-// of the object's own list (uLightPosition.w: 1 point, 2 spot). Texture modes: 0 none, 1 the mesh's
-// coordinates, 2 laid on in world space along the face's main axis. Linear fog by distance.
-const char* const kLitFragment = R"(in vec3 vWorld;
-in vec3 vNormal;
+const char* const kLitFragment = R"(#ifndef LIGHTS
+#define LIGHTS 0
+#endif
+#ifndef SPOTS
+#define SPOTS 0
+#endif
+#ifndef TEXTURE
+#define TEXTURE 0
+#endif
+#ifndef FOG_VERTEX
+#define FOG_VERTEX 1
+#endif
+#define PRELIT (LIGHTS == 0 && TEXTURE < 2)
+#if PRELIT
 in vec4 vColour;
+#else
+flat in vec4 vAlbedo;
+in vec3 vReceived;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3 || FOG_VERTEX == 0
+in vec3 vWorld;
+#endif
+#if LIGHTS > 0 || TEXTURE == 3
+in vec3 vNormal;
+#endif
+#if FOG_VERTEX
+in float vFog;
+#endif
+#if TEXTURE == 1 || TEXTURE == 2
 in vec2 vUv;
+#elif TEXTURE == 3
 flat in float vTextureScale;
-flat in vec4 vLights;
-uniform vec3 uAmbient;
-uniform int uDirectionalCount;
-uniform vec4 uDirectional[4];      // xyz: direction of travel
-uniform vec4 uDirectionalColour[4];
-uniform vec4 uLightPosition[32];
-uniform vec4 uLightDirection[32];  // xyz: direction of travel; w: cosine of half the cone
-uniform vec4 uLightColour[32];     // rgb: colour times intensity; w: range
-uniform vec4 uBase;
-uniform int uTextureMode;
+#endif
+#if TEXTURE > 0
 uniform sampler2D uTexture;
-uniform vec3 uCamera;
-uniform vec4 uFogColour;           // w: 1 with fog
-uniform vec2 uFogRange;
+#endif
+#if LIGHTS > 0
+flat in vec4 vLightPosition[LIGHTS];
+flat in vec4 vLightColour[LIGHTS];
+#if SPOTS
+flat in vec3 vLightDirection[LIGHTS];
+#endif
+#endif
+// The frame's camera, air and lights, the same block in both sources.
+layout(std140) uniform Frame {
+  mat4 uViewProjection;
+  vec4 uCamera;                  // xyz
+  vec4 uAmbient;                 // rgb
+  vec4 uFogColour;               // rgb; w: 1 with fog, else 0
+  vec4 uFogRange;                // x: where it starts; y: 1 / its length
+  vec4 uDirectional[4];          // xyz: direction of travel
+  vec4 uDirectionalColour[4];    // rgb: colour times intensity (zero for none)
+  vec4 uLightPosition[32];       // xyz; w: 1 / range squared
+  vec4 uLightColour[32];         // rgb: colour times intensity; w: cosine of half the cone, -2 for a point light
+  vec4 uLightDirection[32];      // xyz: direction of travel (spot lights)
+};
 out vec4 fragColour;
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec4 albedo = vColour * uBase;
+#if PRELIT
+  vec4 lit = vColour;
+#if TEXTURE == 1
+  lit *= texture(uTexture, vUv);
+#endif
+  vec3 colour = lit.rgb;
+  float alpha = lit.a;
+#else
+  vec4 albedo = vAlbedo;
   float glow = 0.0;  // world textures: the part of the colour that shines by itself (1 - alpha)
-  if (uTextureMode == 1) {
-    albedo *= texture(uTexture, vUv);
-  } else if (uTextureMode == 2) {
-    vec3 a = abs(n);
-    vec2 p = a.x > a.y && a.x > a.z ? vWorld.zy : (a.y > a.z ? vWorld.xz : vWorld.xy);
-    vec4 t = texture(uTexture, vec2(p.x, -p.y) / vTextureScale);
-    albedo.rgb *= t.rgb;
-    glow = 1.0 - t.a;
+#if TEXTURE == 1
+  albedo *= texture(uTexture, vUv);
+#elif TEXTURE >= 2
+#if TEXTURE == 3
+  vec3 a = abs(vNormal);
+  vec2 p = a.x > a.y && a.x > a.z ? vWorld.zy : (a.y > a.z ? vWorld.xz : vWorld.xy);
+  vec4 t = texture(uTexture, vec2(p.x, -p.y) / vTextureScale);
+#else
+  vec4 t = texture(uTexture, vUv);
+#endif
+  albedo.rgb *= t.rgb;
+  glow = 1.0 - t.a;
+#endif
+  vec3 received = vReceived;
+#if LIGHTS > 0
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  for (int k = 0; k < LIGHTS; ++k) {
+    vec3 d = vLightPosition[k].xyz - vWorld;
+    float d2 = max(dot(d, d), 1e-8);
+    float fall = max(1.0 - d2 * vLightPosition[k].w, 0.0);  // 1 - (distance / range)^2
+    float attenuation = fall * fall;
+    float inverse = inversesqrt(d2);
+#if SPOTS
+    float cosHalf = vLightColour[k].w;
+    if (cosHalf > -1.5)
+      attenuation *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), dot(-d * inverse, vLightDirection[k]));
+#endif
+    // Half-Lambert: light wraps a little round the surfaces it reaches.
+    received += vLightColour[k].rgb * (max(dot(n, d) * inverse * 0.8 + 0.2, 0.0) * attenuation);
   }
-  vec3 received = uAmbient * (1.0 + 0.3 * n.y);  // a little more from the sky than from the ground
-  for (int i = 0; i < uDirectionalCount; ++i)
-    received += uDirectionalColour[i].rgb * max(dot(n, -uDirectional[i].xyz), 0.0);
-  for (int k = 0; k < 4; ++k) {
-    int i = int(vLights[k]);
-    if (i < 0) break;
-    vec3 d = uLightPosition[i].xyz - vWorld;
-    float dist = length(d);
-    float x = dist / max(uLightColour[i].w, 1e-4);
-    if (x >= 1.0) continue;
-    vec3 toLight = d / max(dist, 1e-4);
-    float attenuation = (1.0 - x * x) * (1.0 - x * x);
-    if (uLightPosition[i].w > 1.5) {
-      float inner = mix(uLightDirection[i].w, 1.0, 0.25);
-      attenuation *= smoothstep(uLightDirection[i].w, inner, dot(-toLight, uLightDirection[i].xyz));
-    }
-    // Half-Lambert for point lights: light wraps a little round the surfaces it reaches.
-    received += uLightColour[i].rgb * (max(dot(n, toLight) * 0.8 + 0.2, 0.0) * attenuation);
-  }
+#endif
   vec3 colour = albedo.rgb * max(received, vec3(glow));
-  if (uFogColour.w > 0.5) {
-    float f = clamp((distance(vWorld, uCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    colour = mix(colour, uFogColour.rgb, f);
-  }
-  fragColour = vec4(colour, albedo.a);
+  float alpha = albedo.a;
+#endif
+#if FOG_VERTEX
+  float f = clamp(vFog, 0.0, 1.0) * uFogColour.w;
+#else
+  float f = clamp((distance(vWorld, uCamera.xyz) - uFogRange.x) * uFogRange.y, 0.0, 1.0) * uFogColour.w;
+#endif
+  fragColour = vec4(mix(colour, uFogColour.rgb, f), alpha);
 }
 )";
 
-// The sky: a full-screen triangle at the far plane, graded by the height of the view ray, with a
-// soft moon and a few stars; only where nothing else was drawn.
+// The sky, graded by the height of the view ray, with a soft moon and a few stars. It depends on
+// where the camera looks, not where it stands, so it is drawn into a picture of its own only when
+// the view turns (kSky*), and that picture is laid in each frame where nothing else was drawn (kSkyCopy*).
 const char* const kSkyVertex = R"(layout(location = 0) in vec2 aCorner;
-out vec2 vNdc;
+uniform mat4 uInverseRotationProjection;  // of the camera's view at the origin
+out vec4 vRay;
 void main() {
-  vNdc = aCorner;
-  gl_Position = vec4(aCorner, 1.0, 1.0);
+  vRay = uInverseRotationProjection * vec4(aCorner, 1.0, 1.0);
+  gl_Position = vec4(aCorner, 0.0, 1.0);
 }
 )";
 
-const char* const kSkyFragment = R"(in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCamera;
+const char* const kSkyFragment = R"(in vec4 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -131,8 +270,7 @@ uniform vec3 uMoon;  // unit direction, or zero
 uniform vec4 uFogColour;
 out vec4 fragColour;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCamera);
+  vec3 dir = normalize(vRay.xyz / vRay.w);
   float h = dir.y;
   vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h * 2.2, 0.0, 1.0), 0.6)) : mix(uHorizon, uBottom, clamp(-h * 4.0, 0.0, 1.0));
   if (dot(uMoon, uMoon) > 0.0) {
@@ -148,6 +286,16 @@ void main() {
   if (uFogColour.w > 0.5) c = mix(c, uFogColour.rgb, clamp(1.0 - abs(h) * 6.0, 0.0, 1.0) * 0.8);
   fragColour = vec4(c, 1.0);
 }
+)";
+
+const char* const kSkyCopyVertex = R"(layout(location = 0) in vec2 aCorner;
+void main() { gl_Position = vec4(aCorner, 1.0, 1.0); }
+)";
+
+const char* const kSkyCopyFragment = R"(uniform sampler2D uSky;
+uniform ivec2 uOrigin;  // the view's lower left corner in the target
+out vec4 fragColour;
+void main() { fragColour = texelFetch(uSky, ivec2(gl_FragCoord.xy) - uOrigin, 0); }
 )";
 
 // The world drawn smaller, stretched over its part of the picture.
@@ -259,5 +407,22 @@ void main() {
   fragColour = uAlphaOnly != 0 ? vec4(vColour.rgb, vColour.a * t.r) : vColour * t;
 }
 )";
+
+std::vector<LitVariant> litVariants() {
+  std::vector<LitVariant> all;
+  for (int lights = 0; lights <= kLightsPerObject; ++lights)
+    for (bool spots : {false, true}) {
+      if (spots && (lights == 0 || lights > kLightsPerObjectWithSpots)) continue;
+      for (int texture = 0; texture < 4; ++texture)
+        for (bool fog : {false, true}) all.push_back({lights, spots, texture, fog});
+    }
+  return all;
+}
+
+std::string litSource(const char* source, const LitVariant& v) {
+  return "#define LIGHTS " + std::to_string(v.lights) + "\n#define SPOTS " + (v.spots ? "1" : "0") +
+         "\n#define TEXTURE " + std::to_string(v.texture) + "\n#define FOG_VERTEX " +
+         (v.fogPerVertex ? "1" : "0") + "\n" + source;
+}
 
 }  // namespace engine::render::shaders

@@ -1,10 +1,13 @@
 #include "engine/render/shape_mesh.h"
 
+#include <algorithm>
+
 namespace engine::render {
 namespace {
 
-constexpr int kSlices = 24;  // around the y axis
-constexpr int kStacks = 16;  // pole to pole of a sphere
+// Round shapes at each level of detail: slices around the y axis, stacks pole to pole of a sphere.
+constexpr int kSlicesAt[kShapeDetailLevels] = {24, 12, 8};
+constexpr int kStacksAt[kShapeDetailLevels] = {16, 8, 6};
 
 void addQuad(ShapeMesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
   auto base = static_cast<std::uint16_t>(mesh.vertices.size());
@@ -16,31 +19,31 @@ void addQuad(ShapeMesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
 // A grid of rings around y; ring r is at height y(r) with radius rad(r) and normal n(r, angle).
 // Consecutive rings are joined; winding outward.
 template <typename RingFn>
-void addRings(ShapeMesh& mesh, int rings, RingFn ring) {
+void addRings(ShapeMesh& mesh, int slices, int rings, RingFn ring) {
   auto base = static_cast<std::uint16_t>(mesh.vertices.size());
   for (int r = 0; r < rings; ++r)
-    for (int s = 0; s <= kSlices; ++s) {
-      float a = 2 * kPi * static_cast<float>(s) / kSlices;
+    for (int s = 0; s <= slices; ++s) {
+      float a = 2 * kPi * static_cast<float>(s) / slices;
       mesh.vertices.push_back(ring(r, std::sin(a), std::cos(a)));
     }
-  const int stride = kSlices + 1;
+  const int stride = slices + 1;
   for (int r = 0; r + 1 < rings; ++r)
-    for (int s = 0; s < kSlices; ++s) {
+    for (int s = 0; s < slices; ++s) {
       // Ring r is below ring r + 1; angle grows from +z toward +x (clockwise seen from above).
       int lo0 = base + r * stride + s, lo1 = lo0 + 1, hi0 = lo0 + stride, hi1 = hi0 + 1;
       for (int i : {lo0, hi1, hi0, lo0, lo1, hi1}) mesh.indices.push_back(static_cast<std::uint16_t>(i));
     }
 }
 
-void addDisc(ShapeMesh& mesh, float y, float radius, bool facingUp) {
+void addDisc(ShapeMesh& mesh, int slices, float y, float radius, bool facingUp) {
   auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
   Vec3 normal{0, facingUp ? 1.0f : -1.0f, 0};
   mesh.vertices.push_back({{0, y, 0}, normal});
-  for (int s = 0; s <= kSlices; ++s) {
-    float a = 2 * kPi * static_cast<float>(s) / kSlices;
+  for (int s = 0; s <= slices; ++s) {
+    float a = 2 * kPi * static_cast<float>(s) / slices;
     mesh.vertices.push_back({{radius * std::sin(a), y, radius * std::cos(a)}, normal});
   }
-  for (int s = 0; s < kSlices; ++s) {
+  for (int s = 0; s < slices; ++s) {
     auto i0 = static_cast<std::uint16_t>(centre + 1 + s), i1 = static_cast<std::uint16_t>(i0 + 1);
     if (facingUp)
       mesh.indices.insert(mesh.indices.end(), {centre, i0, i1});
@@ -63,12 +66,12 @@ ShapeMesh box() {
 
 // A sphere of radius r whose upper half is lifted by `lift` and lower half lowered by it: a sphere
 // for lift 0, a capsule otherwise (the two equators are joined by the cylinder between them).
-ShapeMesh roundedShape(float r, float lift) {
+ShapeMesh roundedShape(float r, float lift, int detail) {
   ShapeMesh m;
-  const int half = kStacks / 2;
-  addRings(m, kStacks + 2, [&](int ring, float s, float c) {
-    int stack = ring <= half ? ring : ring - 1;               // the equator appears twice
-    float polar = kPi * static_cast<float>(stack) / kStacks;  // 0 at the bottom pole
+  const int stacks = kStacksAt[detail], half = stacks / 2;
+  addRings(m, kSlicesAt[detail], stacks + 2, [&](int ring, float s, float c) {
+    int stack = ring <= half ? ring : ring - 1;              // the equator appears twice
+    float polar = kPi * static_cast<float>(stack) / stacks;  // 0 at the bottom pole
     float y = -std::cos(polar), rad = std::sin(polar);
     Vec3 normal{rad * s, y, rad * c};
     float offset = ring <= half ? -lift : lift;
@@ -77,13 +80,14 @@ ShapeMesh roundedShape(float r, float lift) {
   return m;
 }
 
-ShapeMesh cylinder() {
+ShapeMesh cylinder(int detail) {
   ShapeMesh m;
-  addRings(m, 2, [](int ring, float s, float c) {
+  const int slices = kSlicesAt[detail];
+  addRings(m, slices, 2, [](int ring, float s, float c) {
     return MeshVertex{{0.5f * s, ring == 0 ? -1.0f : 1.0f, 0.5f * c}, {s, 0, c}};
   });
-  addDisc(m, 1, 0.5f, true);
-  addDisc(m, -1, 0.5f, false);
+  addDisc(m, slices, 1, 0.5f, true);
+  addDisc(m, slices, -1, 0.5f, false);
   return m;
 }
 
@@ -105,22 +109,30 @@ ShapeMesh quad() {
 
 }  // namespace
 
-ShapeMesh makeShapeMesh(Shape shape) {
+ShapeMesh makeShapeMesh(Shape shape, int detail) {
+  detail = std::clamp(detail, 0, kShapeDetailLevels - 1);
   switch (shape) {
     case Shape::Box:
       return box();
     case Shape::Sphere:
-      return roundedShape(0.5f, 0);
+      return roundedShape(0.5f, 0, detail);
     case Shape::Capsule:
-      return roundedShape(0.5f, 0.5f);
+      return roundedShape(0.5f, 0.5f, detail);
     case Shape::Cylinder:
-      return cylinder();
+      return cylinder(detail);
     case Shape::Plane:
       return plane();
     case Shape::Quad:
       return quad();
   }
   return box();
+}
+
+int shapeDetailFor(float radiusPixels) {
+  // A polygon of n sides strays from its circle by r (1 - cos(pi / n)) at the middle of each side.
+  for (int level = kShapeDetailLevels - 1; level > 0; --level)
+    if (radiusPixels * (1 - std::cos(kPi / static_cast<float>(kSlicesAt[level]))) < 0.75f) return level;
+  return 0;
 }
 
 }  // namespace engine::render

@@ -47,12 +47,18 @@ TextureId TextureStore::add(const RgbaImage& image, bool repeating, std::string*
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (repeating) glGenerateMipmap(GL_TEXTURE_2D);
-  entries_.push_back({name, image.width, image.height});
+  bool opaque = true;
+  for (size_t i = 3; i < image.pixels.size() && opaque; i += 4) opaque = image.pixels[i] == 255;
+  entries_.push_back({name, image.width, image.height, opaque});
   return static_cast<TextureId>(entries_.size());
 }
 
 GLuint TextureStore::name(TextureId id) const {
   return id >= 1 && id <= entries_.size() ? entries_[id - 1].name : 0;
+}
+
+bool TextureStore::opaque(TextureId id) const {
+  return id >= 1 && id <= entries_.size() && entries_[id - 1].opaque;
 }
 
 void TextureStore::size(TextureId id, int& width, int& height) const {

@@ -69,10 +69,11 @@ void UiPass::text(const UiItem& item) {
   }
 }
 
-void UiPass::build(const std::vector<UiItem>& items) {
+void UiPass::build(const std::vector<UiItem>& items, size_t first) {
   vertices_.clear();
   batches_.clear();
-  for (const UiItem& item : items) {
+  for (size_t i = first; i < items.size(); ++i) {
+    const UiItem& item = items[i];
     if (item.color.a <= 0) continue;
     if (!item.text.empty()) {
       text(item);
@@ -92,13 +93,13 @@ void UiPass::uploadAtlas() {
   atlasVersion_ = atlas_.version();
 }
 
-void UiPass::draw(const std::vector<UiItem>& items, float width, float height) {
+void UiPass::draw(const std::vector<UiItem>& items, size_t first, float width, float height) {
   drawCalls_ = 0;
-  if (items.empty()) return;
+  if (first >= items.size()) return;
   std::uint64_t generation = atlas_.generation();
-  build(items);
+  build(items, first);
   // A full atlas was emptied half way through: the glyphs placed before that point are stale.
-  if (atlas_.generation() != generation) build(items);
+  if (atlas_.generation() != generation) build(items, first);
   if (vertices_.empty()) return;
   uploadAtlas();
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/reflect.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/visual/mesh_renderer.h"
 
 namespace engine {
 
@@ -62,6 +64,31 @@ void Light::reflect(TypeBuilder<Light>& t) {
         if (!(l.fadeTime >= 0)) report("fadeTime", "must not be negative");
         if (!(l.spotAngle > 0 && l.spotAngle < 180))
           report("spotAngle", "must lie between 0 and 180 degrees");
+      });
+}
+
+void LightShade::start() {
+  if (!light) light = object().getComponentInParent<Light>();
+  renderer_ = getComponent<MeshRenderer>();
+}
+
+void LightShade::lateUpdate() {
+  MeshRenderer* shade = renderer_.get();
+  if (!shade) return;
+  const Light* l = light.get();
+  const bool shining = l && l->isActiveAndEnabled() && l->intensity > 0;
+  shade->color = shining ? litColor : darkColor;
+}
+
+void LightShade::reflect(TypeBuilder<LightShade>& t) {
+  t.field("light", &LightShade::light)
+      .field("litColor", &LightShade::litColor)
+      .field("darkColor", &LightShade::darkColor)
+      .validate([](const LightShade& s, const Problems& report) {
+        if (!s.object().getComponent<MeshRenderer>())
+          report("", "needs a MeshRenderer on its object (the shade it colours)");
+        if (!s.light && !s.object().getComponentInParent<Light>())
+          report("light", "names no light, and neither its object nor an ancestor carries one");
       });
 }
 

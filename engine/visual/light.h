@@ -1,5 +1,6 @@
 #pragma once
 // A light: state only, the desktop player draws with it. On and off is the component's enabled flag.
+// A lamp's shade follows its light on and off (LightShade).
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,27 @@ class Light : public Component {
  private:
   double onSince_ = 0;
   // A directional or spot light shines along its object's forward direction.
+};
+
+class MeshRenderer;
+
+/// A lamp's shade or glass that goes dark with its light: the renderer on the same object shows
+/// `litColor` while the light shines (enabled, on an active object, some intensity) and `darkColor`
+/// while it is off, as when a street lamp flickers out.
+class LightShade : public Component {
+  SHAMBLE_COMPONENT(LightShade)
+
+ public:
+  Ref<Light> light;  ///< empty: the Light on this object or its nearest ancestor
+  Color litColor{1, 0.9f, 0.7f, 1};
+  Color darkColor{0.14f, 0.13f, 0.12f, 1};
+
+ protected:
+  void start() override;
+  void lateUpdate() override;
+
+ private:
+  Ref<MeshRenderer> renderer_;
 };
 
 }  // namespace engine

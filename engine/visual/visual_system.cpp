@@ -30,6 +30,7 @@ VisualSystem& installVisual(World& world) {
 
 void registerVisualTypes() {
   registerType<Light>();
+  registerType<LightShade>();
   registerType<ParticleSystem>();
   registerType<LineRenderer>();
   registerType<MeshRenderer>();

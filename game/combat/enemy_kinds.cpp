@@ -33,6 +33,12 @@ bool enemyKindJoined(std::string_view kind) {
   return at < kEnemyKinds.size() && routes()[at].findInParent;
 }
 
+bool isEnemyKind(const engine::SceneObject& struck) {
+  auto& struckObject = const_cast<engine::SceneObject&>(struck);
+  return std::any_of(routes().begin(), routes().end(),
+                     [&](const EnemyKindRoute& r) { return r.findInParent && r.findInParent(struckObject); });
+}
+
 void damageEnemyKinds(engine::SceneObject& struck, int damage, const std::function<void()>& afterEach) {
   for (const EnemyKindRoute& route : routes()) {
     if (!route.findInParent) continue;

@@ -46,6 +46,9 @@ void joinEnemyKinds() {
        [](engine::Component& enemy, int damage) { static_cast<T&>(enemy).TakeDamageShoot(damage); }});
 }
 
+/// Whether `struck` or an ancestor carries any enemy kind that has joined the look-up.
+bool isEnemyKind(const engine::SceneObject& struck);
+
 /// For each enemy kind in order: if `struck` or an ancestor carries it, calls TakeDamageShoot(damage)
 /// on the nearest such component, then `afterEach` (for the blood of a shot).
 void damageEnemyKinds(engine::SceneObject& struck, int damage, const std::function<void()>& afterEach = {});

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_events.h"
 #include "game/player/player_controll.h"
+#include "game/progress/cleared_report.h"
 
 namespace game {
 
@@ -74,8 +75,9 @@ void ButtonHandler::DestroyAllEnemy() {
 namespace {
 
 // The scenes the level's buttons leave for: each one of the build list, and in a level of the build
-// list, the menu or the level itself (Retry). A Retry that names another level throws the player back
-// to a chapter they did not die in.
+// list, the menu or the level itself (Retry), or the next chapter from the cleared report's button
+// (ClearedReport), which shows only once the street is cleared. A Retry that names another level
+// throws the player back to a chapter they did not die in.
 void checkSceneChange(const ButtonHandler& b, const engine::Component& widget, const char* event,
                       const std::vector<engine::Binding>& bindings, const engine::Problems& report) {
   const std::vector<std::string>& build = b.world().buildList();
@@ -84,7 +86,9 @@ void checkSceneChange(const ButtonHandler& b, const engine::Component& widget, c
     auto it = std::find(build.begin(), build.end(), name);
     return it == build.end() ? -1 : static_cast<int>(it - build.begin());
   };
-  const bool aLevel = indexOf(own.name) >= 1;
+  const int ownIndex = indexOf(own.name);
+  const bool aLevel = ownIndex >= 1;
+  const bool onwards = widget.object().getComponent<ClearedReport>() != nullptr;
   for (const engine::Binding& binding : bindings) {
     if (binding.call != "LoadNewScene" || binding.target != b.id() || !binding.arg.is_string()) continue;
     const std::string scene = binding.arg.get<std::string>();
@@ -94,7 +98,13 @@ void checkSceneChange(const ButtonHandler& b, const engine::Component& widget, c
     if (index < 0)
       report.about(widget, event,
                    call + ": no scene \"" + scene + "\" in the build list (content/build.json)");
-    else if (aLevel && index >= 1 && scene != own.name)
+    else if (onwards && aLevel && index != ownIndex + 1)
+      report.about(
+          widget, event,
+          call + ": the cleared report's button leads on to the next chapter (\"" +
+              (size_t(ownIndex + 1) < build.size() ? build[size_t(ownIndex + 1)] : std::string("none")) +
+              "\"), not elsewhere");
+    else if (!onwards && aLevel && index >= 1 && scene != own.name)
       report.about(widget, event,
                    call + ": a level's buttons reload the level itself (\"" + own.name +
                        "\") or leave for the menu, not another level");

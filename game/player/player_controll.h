@@ -7,6 +7,7 @@
 // player_reload.cpp, player_tracing.cpp, player_hits.cpp and player_reflect.cpp.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -59,7 +60,10 @@ class PlayerControll : public engine::Component {
   engine::Ref<ButtonHandler> buttonHandler;
   engine::Ref<UIHandler> uiHandler;
   std::shared_ptr<const engine::ObjectTemplate> showBlood;  ///< copied at each enemy hit
-  engine::Ref<engine::SceneObject> circleSelected;          ///< selection marker (its image is shown)
+  /// Copied where a shot strikes scenery (a wall, a car, a crate, the ground): a puff, a mark and its
+  /// sound, facing out of the struck surface. None: no impacts.
+  std::shared_ptr<const engine::ObjectTemplate> showImpact;
+  engine::Ref<engine::SceneObject> circleSelected;  ///< selection marker (its image is shown)
   engine::Ref<engine::SceneObject> canvas;
   engine::Ref<engine::Transform> spine;
   engine::Ref<engine::AudioSource> changeorReloadAudio;
@@ -167,6 +171,11 @@ class PlayerControll : public engine::Component {
   // Hit resolution (player_hits.cpp).
   void CheckShootCollision(engine::Collider& coll, engine::Vec3 point);
   void makeBlood(engine::Vec3 point);
+  /// The impact of a shot on scenery at `point` of a surface facing `normal`; nothing on an enemy, a
+  /// head zone or a gas tank. The oldest impact goes once kMaxImpacts stand.
+  void makeImpact(const engine::Collider& coll, engine::Vec3 point, engine::Vec3 normal);
+  static constexpr size_t kMaxImpacts = 12;
+  static constexpr double kImpactSeconds = 6;  ///< how long a mark stays
 
   bool releaseFiredInHand() const { return isReleaseFired(weaponCurrentId); }
   bool pistolInHand() const { return isPistolClass(weaponCurrentId); }
@@ -196,7 +205,8 @@ class PlayerControll : public engine::Component {
   bool selected = false;
   bool isReload = false;
   bool isGameOver = false;
-  engine::Ref<engine::AudioSource> bulletAudio;  ///< the AWP's bullet sound, found on start
+  engine::Ref<engine::AudioSource> bulletAudio;           ///< the AWP's bullet sound, found on start
+  std::deque<engine::Ref<engine::SceneObject>> impacts_;  ///< standing impacts, oldest first
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // Hit resolution: what one struck collider means. The tests run in a fixed order and are independent:
 // each that matches acts, and a later one sees what an earlier one changed.
+#include <cmath>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -35,6 +37,26 @@ void PlayerControll::CheckShootCollision(engine::Collider& coll, engine::Vec3 po
   if (auto* tank = struck.getComponent<GasTankHealth>()) tank->TakeDamageShoot(enemyDamage);
 
   damageEnemyKinds(struck, enemyDamage, [&] { makeBlood(point); });
+}
+
+void PlayerControll::makeImpact(const engine::Collider& coll, engine::Vec3 point, engine::Vec3 normal) {
+  if (!showImpact) return;
+  const engine::SceneObject& struck = coll.object();
+  if (struck.compareTag("Head") || struck.getComponentInParent<HeadShoot>() ||
+      struck.getComponentInParent<GasTankHealth>() || isEnemyKind(struck))
+    return;
+  while (!impacts_.empty() && !impacts_.front()) impacts_.pop_front();  // gone by their time
+  while (impacts_.size() >= kMaxImpacts) {
+    world().destroy(impacts_.front().get());
+    impacts_.pop_front();
+  }
+  // Its forward runs into the surface: the mark lies flat on it and the puff (turned about) blows out.
+  const engine::Vec3 up = std::abs(normal.y) > 0.9f ? engine::Vec3::forward() : engine::Vec3::up();
+  engine::SceneObject* impact =
+      world().instantiate(*showImpact, point + normal * 0.02f, engine::Quat::lookRotation(-normal, up));
+  if (!impact) return;
+  world().destroy(impact, kImpactSeconds);
+  impacts_.emplace_back(impact);
 }
 
 void PlayerControll::makeBlood(engine::Vec3 point) {

@@ -159,6 +159,7 @@ void PlayerControll::reflect(Builder& t) {
   t.field("buttonHandler", &PlayerControll::buttonHandler)
       .field("uiHandler", &PlayerControll::uiHandler)
       .field("showBlood", &PlayerControll::showBlood)
+      .field("showImpact", &PlayerControll::showImpact)
       .field("circleSelected", &PlayerControll::circleSelected)
       .field("canvas", &PlayerControll::canvas)
       .field("spine", &PlayerControll::spine)

@@ -97,7 +97,10 @@ void PlayerControll::traceSingleHit(WeaponBlock& w) {
   }
   // The shot ends at the first collider, whatever it belongs to.
   line->setPosition(1, hit.point);
-  if (engine::Collider* struck = hit.collider.get()) CheckShootCollision(*struck, hit.point);
+  if (engine::Collider* struck = hit.collider.get()) {
+    CheckShootCollision(*struck, hit.point);
+    if (hit.collider) makeImpact(*hit.collider, hit.point, hit.normal);
+  }
 }
 
 void PlayerControll::tracePiercing(const WeaponRow& row, WeaponBlock& w) {
@@ -114,9 +117,13 @@ void PlayerControll::tracePiercing(const WeaponRow& row, WeaponBlock& w) {
   std::vector<engine::RaycastHit> hits = engine::Physics::raycastAll(world(), ray.ray, rangeGun);
   // Colliders, not enemies, use the pierce count up: ground and walls count like bodies do.
   int n = std::min<int>(w.throughPower, static_cast<int>(hits.size()));
-  for (int i = 0; i < n; ++i)
-    if (engine::Collider* struck = hits[size_t(i)].collider.get())
-      CheckShootCollision(*struck, hits[size_t(i)].point);
+  for (int i = 0; i < n; ++i) {
+    const engine::RaycastHit& hit = hits[size_t(i)];
+    if (engine::Collider* struck = hit.collider.get()) {
+      CheckShootCollision(*struck, hit.point);
+      if (hit.collider) makeImpact(*hit.collider, hit.point, hit.normal);
+    }
+  }
 }
 
 void PlayerControll::traceImpact(WeaponBlock& w) {

@@ -1,5 +1,6 @@
 #include "game/progress/register_hud.h"
 
+#include "game/progress/cleared_report.h"
 #include "game/progress/mission_checker.h"
 #include "game/progress/player_health.h"
 #include "game/progress/ui_handler.h"
@@ -10,6 +11,7 @@ void registerHudTypes() {
   engine::registerType<PlayerHealth>();
   engine::registerType<MissionChecker>();
   engine::registerType<UIHandler>();
+  engine::registerType<ClearedReport>();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // locked chapter and the mission page with its marks and best values, checked by colour regions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -81,6 +82,28 @@ TEST_F(MenuScreenTest, TheMissionPageWithMarksAndBestValues) {
   EXPECT_GT(share(image, {950, 325, 40, 45}, gold), 0.1);    // 4 headshots
   EXPECT_GT(share(image, {950, 415, 90, 45}, gold), 0.1);    // 250 m
   EXPECT_GT(share(image, {1020, 535, 80, 80}, green), 0.4);  // the play button
+}
+
+TEST_F(MenuScreenTest, TheCreditsPanelIsOpaqueOverTheFrontPage) {
+  RgbaImage image = menuAfter(180, R"({"seconds": 5.2}, )" + tap("#creditsButton") + R"({"seconds": 2.5})");
+  const Pixel panel = [](int r, int g, int b) {
+    return std::abs(r - 16) <= 4 && std::abs(g - 13) <= 4 && std::abs(b - 15) <= 4;
+  };
+  EXPECT_GT(share(image, {520, 130, 240, 70}, ink), 0.1);     // "CREDITS"
+  EXPECT_GT(share(image, {450, 440, 380, 50}, panel), 0.98);  // no settings button through the panel
+  EXPECT_GT(share(image, {450, 630, 380, 50}, dark), 0.97);   // the quit button below is dimmed away
+}
+
+TEST_F(MenuScreenTest, TheSettingsPageOffersTheSoundControls) {
+  RgbaImage image =
+      menuAfter(180, R"({"seconds": 5.2}, )" + tap("#settingsButton") + R"({"seconds": 0.5}, )" +
+                         tap("#settings/SettingsVolumeDownButton") + R"({"seconds": 2})");
+  EXPECT_GT(share(image, {500, 230, 280, 60}, ink), 0.1);    // "SOUND 90%"
+  EXPECT_GT(share(image, {330, 240, 100, 40}, ink), 0.006);  // the minus button
+  EXPECT_GT(share(image, {850, 230, 100, 60}, ink), 0.02);   // the plus button
+  EXPECT_GT(share(image, {560, 340, 160, 40}, ink), 0.1);    // "MUTE"
+  EXPECT_GT(share(image, {480, 430, 320, 60}, red), 0.3);    // the red reset button
+  EXPECT_GT(share(image, {560, 540, 160, 40}, ink), 0.06);   // "BACK"
 }
 
 }  // namespace

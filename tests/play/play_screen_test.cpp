@@ -2,8 +2,10 @@
 // regions, not exact pixels.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -278,6 +280,43 @@ TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   RgbaImage image = shot();
   EXPECT_GT(share(image, {432 - 25, 360 - 25, 50, 50}, reddish), 0.95);
+}
+
+// The closing line and the `--stats` file give the same figures: frames a second as the median and
+// the slowest 60 frames in a row, and the world's draw scale, which a counted run holds at full.
+TEST_F(PlayScreenTest, TheStatisticsFileHoldsTheClosingLinesFigures) {
+  fs::path content = knownContent(dir);
+  const fs::path stats = dir / "stats.json", out = dir / "out.txt";
+  std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + SHAMBLE_BINARY +
+                        "' play Known --content '" + content.string() + "' --data-dir '" +
+                        (dir / "data").string() + "' --frames 90 --mute --stats '" + stats.string() +
+                        "' > '" + out.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream file(stats);
+  const nlohmann::json j = nlohmann::json::parse(file);
+  EXPECT_EQ(j["frames"], 90);
+  const double median = j["fps"]["median"], slowest = j["fps"]["slowest60"];
+  EXPECT_GT(median, 0);
+  EXPECT_GT(slowest, 0);
+  EXPECT_NEAR(j["frameMs"]["slowest60"].get<double>(), 1000 / slowest, 0.01);
+  EXPECT_EQ(j["scale"]["min"], 1.0);
+  EXPECT_EQ(j["scale"]["median"], 1.0);
+  EXPECT_EQ(j["scale"]["belowFull"], 0.0);
+  std::ifstream printed(out);
+  const std::string text((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+  const size_t line = text.find("shamble play: ");
+  ASSERT_NE(line, std::string::npos) << text;
+  int frames = 0;
+  double printedMedian = 0, printedSlowest = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + line,
+                        "shamble play: %d frames, %lf frames a second median, slowest 60 frames in a row %lf",
+                        &frames, &printedMedian, &printedSlowest),
+            3)
+      << text;
+  EXPECT_EQ(frames, 90);
+  EXPECT_NEAR(printedMedian, median, 0.051);
+  EXPECT_NEAR(printedSlowest, slowest, 0.051);
+  EXPECT_NE(text.find("scale min 1.00 median 1.00, 0.0% of frames below 1.0"), std::string::npos) << text;
 }
 
 // A scripted run's "settings" and save stay in a folder of its own, which goes when the run ends, unless

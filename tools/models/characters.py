@@ -77,10 +77,12 @@ def part(name, pieces, scale):
     return o
 
 
-def export(name):
+def export(name, texcoords=True):
+    """Writes every object as OUT/NAME.glb; `texcoords` false leaves out the texture coordinates of a
+    model that wears no pictures."""
     bpy.ops.object.select_all(action="SELECT")
     bpy.ops.export_scene.gltf(filepath=f"{OUT}/{name}.glb", export_format="GLB", export_apply=True,
-                              export_yup=True, export_normals=True, export_texcoords=True,
+                              export_yup=True, export_normals=True, export_texcoords=texcoords,
                               export_materials="EXPORT", export_animations=False, export_cameras=False,
                               export_lights=False)
 

@@ -31,11 +31,14 @@ class TextureStore {
   GLuint name(TextureId id) const;
   /// Pixel size; 0 x 0 for an unknown id.
   void size(TextureId id, int& width, int& height) const;
+  /// Whether every pixel of the picture is fully opaque (false for an unknown id).
+  bool opaque(TextureId id) const;
 
  private:
   struct Entry {
     GLuint name;
     int width, height;
+    bool opaque;
   };
   std::vector<Entry> entries_;
   std::map<std::string, TextureId> byPath_;

@@ -17,7 +17,8 @@ class UiPass {
   bool init(std::string* error);
   ~UiPass();
   /// `width` x `height` is the picture in pixels; the GL viewport must already cover it.
-  void draw(const std::vector<UiItem>& items, float width, float height);
+  /// The items from `first` on (those before it are hidden under it).
+  void draw(const std::vector<UiItem>& items, size_t first, float width, float height);
   int drawCalls() const { return drawCalls_; }
 
  private:
@@ -26,7 +27,7 @@ class UiPass {
     bool alphaOnly;
     GLsizei first, count;
   };
-  void build(const std::vector<UiItem>& items);
+  void build(const std::vector<UiItem>& items, size_t first);
   void quad(Rect r, Rect uv, const Color& c, GLuint texture, bool alphaOnly);
   void text(const UiItem& item);
   void uploadAtlas();

@@ -28,6 +28,28 @@ TEST(Frustum, SpheresInsideTouchingAndOutside) {
         << c.centre.x << " " << c.centre.y << " " << c.centre.z;
 }
 
+TEST(Frustum, BoxesInsideAcrossAndOutside) {
+  Frustum f(Mat4::perspective(90, 1, 1, 100));
+  struct Case {
+    const char* what;
+    Vec3 centre, halfX, halfY, halfZ;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 10}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, true},
+      {"a long flat one across the whole view", {0, -5, 50}, {500, 0, 0}, {0, 0, 0}, {0, 0, 200}, true},
+      {"beside the view, its corner short of the edge", {20, 0, 10}, {3, 0, 0}, {0, 3, 0}, {0, 0, 3}, false},
+      {"turned so that one corner reaches in", {13, 0, 10}, {2, 0, 2}, {0, 1, 0}, {-2, 0, 2}, true},
+      {"turned, every corner out", {16, 0, 10}, {2, 0, 2}, {0, 1, 0}, {-2, 0, 2}, false},
+      {"behind", {0, 0, -10}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, false},
+      {"a face with no depth", {0, 0, 10}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    const Vec3 half[3] = {c.halfX, c.halfY, c.halfZ};
+    EXPECT_EQ(f.mayContainBox(c.centre, half), c.visible) << c.what;
+  }
+}
+
 TEST(Frustum, FollowsTheCamera) {
   Mat4 view = Mat4::trs({100, 0, 0}, Quat::euler(0, 90, 0), Vec3::one()).inverse();  // at x = 100 facing +x
   Frustum f(Mat4::perspective(60, 16.0f / 9, 0.3f, 1000) * view);

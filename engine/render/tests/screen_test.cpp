@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -232,6 +233,144 @@ TEST_F(ScreenTest, ScreenshotsRoundTripThroughPng) {
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ(back->pixels, image.pixels);
   fs::remove(file);
+}
+
+// An opaque picture over the whole picture (a splash) hides the world and the interface under it,
+// which are then not drawn at all; one that lets anything through does not.
+TEST_F(ScreenTest, AnOpaquePictureOverEverythingHidesTheWorld) {
+  RgbaImage solid;
+  solid.width = solid.height = 2;
+  solid.pixels.assign(16, 255);
+  RgbaImage holed = solid;
+  holed.pixels[7] = 200;  // one pixel not quite opaque
+  const TextureId opaque = renderer->addTexture(solid), seeThrough = renderer->addTexture(holed);
+  struct Case {
+    const char* what;
+    TextureId texture;
+    Rect rect;
+    float alpha;
+    bool worldDrawn;
+  };
+  const Case cases[] = {
+      {"an opaque picture over all of it", opaque, {0, 0, 1280, 720}, 1, false},
+      {"a plain colour over all of it", 0, {-10, -10, 1300, 740}, 1, false},
+      {"a picture with a pixel to see through", seeThrough, {0, 0, 1280, 720}, 1, true},
+      {"an opaque picture faded a little", opaque, {0, 0, 1280, 720}, 0.95f, true},
+      {"an opaque picture short of an edge", opaque, {0, 0, 1280, 719}, 1, true},
+  };
+  for (const Case& c : cases) {
+    DrawList list = streetScene();
+    list.ui.push_back(panel({20, 20, 100, 50}, {1, 0, 1, 1}));  // under the cover
+    UiItem cover = panel(c.rect, {1, 1, 1, c.alpha});
+    cover.texture = c.texture;
+    list.ui.push_back(cover);
+    const RgbaImage image = draw(list, {0, 0, 1280, 720});
+    EXPECT_EQ(renderer->stats().meshesInView > 0, c.worldDrawn) << c.what;
+    if (!c.worldDrawn) {
+      EXPECT_GT(share(image, {0, 0, 1280, 720}, white), 0.999) << c.what;
+    }
+  }
+}
+
+// The largest difference of any channel between two pictures inside `area`.
+int largestDifference(const RgbaImage& a, const RgbaImage& b, Rect area) {
+  int worst = 0;
+  for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.h); ++y)
+    for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.w); ++x)
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a.at(x, y)[c] - b.at(x, y)[c]));
+  return worst;
+}
+
+// A wall facing the camera, lit by a red light near its left and a green one near its right: short
+// enough to be drawn whole, or part of a long wall that is drawn in pieces (each with the lights that
+// reach it), with a world texture or without, it looks the same, and no crack opens between pieces.
+TEST_F(ScreenTest, ALongWallInPiecesLooksAsItDoesWhole) {
+  RgbaImage checker;
+  checker.width = checker.height = 8;
+  for (int i = 0; i < 64; ++i) {
+    const std::uint8_t v = ((i % 8) / 4 + (i / 32)) % 2 ? 230 : 120;
+    checker.pixels.insert(checker.pixels.end(), {v, v, v, 255});
+  }
+  const TextureId texture = renderer->addTexture(checker, true);
+  for (bool textured : {false, true}) {
+    SCOPED_TRACE(textured ? "textured" : "plain");
+    auto scene = [&](float width) {
+      DrawList list = streetScene();
+      list.lights.clear(), list.meshes.clear();
+      list.ambient = {0.1f, 0.1f, 0.1f, 1};
+      list.lights.push_back({LightKind::Point, {-1.5f, 0.5f, -1}, {}, {1, 0.2f, 0.2f, 1}, 2, 3, 0});
+      list.lights.push_back({LightKind::Point, {1.5f, -0.5f, -1}, {}, {0.2f, 1, 0.2f, 1}, 2, 3, 0});
+      MeshInstance wall{Shape::Box, Mat4::trs({0, 0, 0.5f}, {}, {width, 6, 1}), {1, 1, 1, 1}};
+      if (textured) wall.texture = texture, wall.textureScale = 0.5f;
+      list.meshes.push_back(wall);
+      return list;
+    };
+    const RgbaImage whole = draw(scene(6), {0, 0, 1280, 720});
+    const RgbaImage pieces = draw(scene(300), {0, 0, 1280, 720});
+    const Vec2 topLeft = screenOf({-2.9f, 2.9f, 0}, 1280, 720),
+               bottomRight = screenOf({2.9f, -2.9f, 0}, 1280, 720);
+    const Rect wallArea{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    EXPECT_LE(largestDifference(whole, pieces, wallArea), 2);
+    EXPECT_GT(share(pieces, around(screenOf({-1.5f, 0.5f, 0}, 1280, 720), 10), reddish), 0.9);
+    EXPECT_GT(share(pieces, around(screenOf({1.5f, -0.5f, 0}, 1280, 720), 10), greenish), 0.9);
+    EXPECT_EQ(share(pieces, {0, wallArea.y, 1280, wallArea.h}, background), 0.0);
+  }
+}
+
+// Each object takes up to four point lights (its program made for that many), each lighting its own
+// part of it; and a spot light lights what is inside its cone only.
+TEST_F(ScreenTest, AnObjectIsLitByEachOfItsLights) {
+  const Vec3 at[4] = {{-4.5f, 0, -1}, {-1.5f, 0, -1}, {1.5f, 0, -1}, {4.5f, 0, -1}};
+  const Color colours[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+  const Pixel looks[4] = {reddish, greenish,
+                          [](int r, int g, int b) { return b > 100 && b > 2 * r && b > 2 * g; },
+                          [](int r, int g, int b) { return r > 100 && g > 100 && b < r / 2; }};
+  const Pixel dark = [](int r, int g, int b) { return r < 30 && g < 30 && b < 30; };
+  auto wall = [] {
+    DrawList list = streetScene();
+    list.lights.clear(), list.meshes.clear();
+    list.ambient = {0.02f, 0.02f, 0.02f, 1};
+    list.meshes.push_back({Shape::Quad, Mat4::trs({0, 0, 0}, {}, {12, 6, 1}), {1, 1, 1, 1}});
+    return list;
+  };
+  for (int count = 1; count <= 4; ++count) {
+    SCOPED_TRACE(std::to_string(count) + " lights");
+    DrawList list = wall();
+    for (int k = 0; k < count; ++k)
+      list.lights.push_back({LightKind::Point, at[k], {}, colours[k], 2, 1.4f, 0});
+    const RgbaImage image = draw(list, {0, 0, 1280, 720});
+    for (int k = 0; k < 4; ++k)
+      EXPECT_GT(share(image, around(screenOf({at[k].x, 0, 0}, 1280, 720), 6), k < count ? looks[k] : dark),
+                0.9)
+          << "light " << k;
+  }
+  DrawList list = wall();
+  list.lights.push_back({LightKind::Spot, {0, 0, -3}, {0, 0, 1}, {1, 1, 1, 1}, 2, 10, 20});
+  const RgbaImage image = draw(list, {0, 0, 1280, 720});
+  EXPECT_GT(share(image, around(screenOf({0, 0, 0}, 1280, 720), 6), white), 0.9);
+  EXPECT_GT(share(image, around(screenOf({1.5f, 0, 0}, 1280, 720), 6), dark), 0.9);
+}
+
+// The sky is painted afresh only when the view turns: a camera that moves without turning sees the
+// very same sky, and a turned one sees what a renderer that never saw the first view draws.
+TEST_F(ScreenTest, TheSkyTurnsWithTheViewAndNotWithItsPlace) {
+  auto sky = [](Vec3 position, float yaw) {
+    DrawList list;
+    list.hasCamera = true;
+    list.camera.position = position;
+    list.camera.rotation = Quat::euler(-10, yaw, 0);
+    list.environment.sky = true;
+    return list;
+  };
+  const RgbaImage first = draw(sky({0, 0, 0}, 0), {0, 0, 1280, 720});
+  EXPECT_TRUE(draw(sky({50, 3, -7}, 0), {0, 0, 1280, 720}).pixels == first.pixels);
+  const RgbaImage turned = draw(sky({0, 0, 0}, 40), {0, 0, 1280, 720});
+  EXPECT_FALSE(turned.pixels == first.pixels);
+  std::string error;
+  std::unique_ptr<Renderer> fresh = Renderer::create({}, &error);
+  ASSERT_TRUE(fresh) << error;
+  fresh->render(sky({0, 0, 0}, 40), {0, 0, 1280, 720}, width, height);
+  EXPECT_TRUE(fresh->readPixels(width, height).pixels == turned.pixels);
 }
 
 // The window's size as the X server has it: what the picture must fit, whatever SDL believes. From

@@ -1,5 +1,4 @@
-// The player's own sound setting, kept in the settings store.
-#include "app/play/sound_setting.h"
+#include "engine/audio/sound_setting.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +7,7 @@
 
 #include "engine/core/settings.h"
 
-namespace app {
+namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,4 +43,4 @@ TEST(SoundSetting, KeptInTheSettingsStoreBetweenRuns) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace engine

@@ -1,19 +1,19 @@
-#include "app/play/sound_setting.h"
+#include "engine/audio/sound_setting.h"
 
 #include <algorithm>
 
 #include "engine/core/settings.h"
 
-namespace app {
+namespace engine {
 
-SoundSetting SoundSetting::read(const engine::Settings& store) {
+SoundSetting SoundSetting::read(const Settings& store) {
   SoundSetting s;
   s.volume = std::clamp(store.getInt(kVolumeKey, 100), 0, 100);
   s.muted = store.getInt(kMuteKey, 0) != 0;
   return s;
 }
 
-void SoundSetting::write(engine::Settings& store) const {
+void SoundSetting::write(Settings& store) const {
   store.setInt(kVolumeKey, volume);
   store.setInt(kMuteKey, muted ? 1 : 0);
 }
@@ -27,4 +27,4 @@ void SoundSetting::step(int delta) {
   if (delta > 0) muted = false;
 }
 
-}  // namespace app
+}  // namespace engine
