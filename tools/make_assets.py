@@ -2,14 +2,16 @@
 """Makes every sound and picture of the game: content/sounds/*.ogg and content/pictures/*.png.
 
 The pictures drawn here are the weapons' icons, the selection marker, the HUD's pop-ups, marks and
-icons, the report panels and buttons and the loading screen; menu_assets.py draws the main menu's and
-the level guidance's, and synth_sounds.py synthesises every sound and music bed. Everything comes from
+icons, the report panels and buttons and the loading screen; control_pictures.py draws the touch
+controls, the health bar and the damage flash, menu_assets.py the main menu's and the level guidance's,
+and synth_sounds.py synthesises every sound and music bed. Everything comes from
 fixed seeds, so running it again gives the same bytes. Needs numpy (Debian's python3-numpy) for the
 sounds. Run from anywhere: python3 tools/make_assets.py [--out DIR]
 """
 import math
 
 import common
+import control_pictures
 import menu_assets
 import synth_sounds
 from common import Picture
@@ -218,6 +220,7 @@ def main(argv=None):
     common.command_line(__doc__, argv)
     make_pictures()
     make_hud_pictures()
+    control_pictures.make_control_pictures()
     menu_assets.make_menu_assets()
     synth_sounds.make_all()
 

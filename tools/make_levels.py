@@ -49,18 +49,18 @@ LEVELS = {
         "sections": [
             [24, 400, 14, {"Zombi2AI": 5, "Monster4": 3, "Monster8": 2}],
             [400, 800, 12, {"Zombi2AI": 3, "Monster4": 3, "Monster8": 2, "Zombie3AI": 2}],
-            [800, 1180, 11, {"Monster4": 3, "Zombie3AI": 2, "WomanZombie": 2, "Monster8": 2}],
+            [800, 1180, 12, {"Monster4": 3, "Zombie3AI": 2, "WomanZombie": 2, "Monster8": 2}],
         ],
-        "enemy": {"scale": {"health": 0.55, "attackDamages": 8, "speed": 0.95}},
+        "enemy": {"scale": {"health": 0.3, "attackDamages": 3, "speed": 0.95}},
         "waves": [
             [180, 32, {"Zombi2AI": 3, "Monster8": 1}, 2.5],
             [420, 34, {"Monster4": 2, "Zombi2AI": 2}, 2.5],
             [640, -30, {"Zombi2AI": 3}, 3.0],
             [760, 33, {"Zombie3AI": 2, "Monster8": 2}, 2.5],
             [930, 33, {"WomanZombie": 2, "Monster4": 2}, 2.5],
-            [1100, 32, {"Zombie3AI": 2, "WomanZombie": 2, "Monster8": 2}, 2.0],
+            [1100, 32, {"Zombie3AI": 2, "WomanZombie": 2, "Monster8": 2}, 2.6],
         ],
-        "tanks": [215, 455, 795, 965, 1130],
+        "tanks": [225, 465, 805, 975, 1142],
         "gifts": [300, 700, 1050],
     },
     "Level3": {
@@ -80,7 +80,7 @@ LEVELS = {
             [200, 380, 6, {"Zombie3AI": 3, "WomanZombie": 3, "Monster9": 2, "Monster7": 1}],
             [380, 510, 5.5, {"WomanZombie": 3, "Monster9": 2, "Monster7": 2, "Monster4": 2}],
         ],
-        "enemy": {"scale": {"health": 0.55, "attackDamages": 11, "speed": 1.0}},
+        "enemy": {"scale": {"health": 0.35, "attackDamages": 4, "speed": 0.95}},
         "waves": [
             [90, 32, {"WomanZombie": 2, "Zombie3AI": 2}, 2.0],
             [170, -28, {"Zombi2AI": 3}, 2.0],
@@ -89,7 +89,7 @@ LEVELS = {
             [430, 33, {"WomanZombie": 3, "Monster9": 2, "Monster4": 1}, 2.6],
             [490, 32, {"Zombie3AI": 3}, 2.5],
         ],
-        "tanks": [105, 255, 345, 445],
+        "tanks": [132, 282, 372, 473],
         "gifts": [150, 320, 470],
     },
     "Level4": {
@@ -108,21 +108,21 @@ LEVELS = {
         "sections": [
             [24, 420, 10, {"Zombi2AI": 2, "Zombie3AI": 2, "WomanZombie": 2, "Monster4": 2, "Monster8": 1}],
             [420, 850, 9, {"Zombie3AI": 2, "WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 1}],
-            [850, 1270, 8, {"WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
+            [850, 1270, 9, {"WomanZombie": 2, "Monster9": 2, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
         ],
-        "enemy": {"scale": {"health": 0.65, "attackDamages": 16, "speed": 1.0}},
+        "enemy": {"scale": {"health": 0.3, "attackDamages": 3, "speed": 1.0}},
         "waves": [
-            [140, 32, {"Zombi2AI": 3, "WomanZombie": 2}, 2.0],
-            [300, 33, {"Zombie3AI": 3, "Monster8": 2}, 2.0],
+            [140, 32, {"Zombi2AI": 3, "WomanZombie": 2}, 2.8],
+            [300, 33, {"Zombie3AI": 3, "Monster8": 2}, 2.6],
             [470, -30, {"WomanZombie": 3}, 2.0],
             [560, 33, {"Monster9": 2, "Monster7": 2, "Monster5": 1}, 2.0],
             [720, 32, {"WomanZombie": 3, "Zombie3AI": 2}, 1.8],
-            [880, 33, {"Monster5": 2, "Monster9": 2, "Monster4": 1}, 1.8],
+            [880, 33, {"Monster5": 2, "Monster9": 2, "Monster4": 1}, 2.4],
             [1000, -30, {"Zombie3AI": 3, "Monster9": 1}, 1.8],
-            [1100, 33, {"WomanZombie": 3, "Monster5": 2, "Monster7": 2}, 1.6],
-            [1230, 33, {"Monster9": 3, "Zombie3AI": 3, "Monster5": 1}, 1.5],
+            [1100, 33, {"WomanZombie": 3, "Monster5": 2, "Monster7": 2}, 2.4],
+            [1230, 33, {"Monster9": 3, "Zombie3AI": 3, "Monster5": 1}, 2.2],
         ],
-        "tanks": [160, 330, 590, 750, 905, 1125, 1255],
+        "tanks": [192, 343, 603, 762, 923, 1143, 1273],
         "gifts": [250, 520, 800, 1060, 1200],
     },
     "Level5": {
@@ -142,9 +142,9 @@ LEVELS = {
         "sections": [
             [30, 330, 8, {"Zombie3AI": 3, "WomanZombie": 3, "Monster9": 2, "Monster8": 2}],
             [330, 660, 6.5, {"WomanZombie": 3, "Monster9": 3, "Monster7": 2, "Monster5": 2, "Zombie3AI": 2}],
-            [660, 960, 6, {"Monster5": 3, "Monster9": 3, "WomanZombie": 3, "Zombie3AI": 2, "Monster7": 1}],
+            [660, 960, 7, {"Monster5": 3, "Monster9": 3, "WomanZombie": 3, "Zombie3AI": 2, "Monster7": 1}],
         ],
-        "enemy": {"scale": {"health": 0.7, "attackDamages": 17, "speed": 1.05}},
+        "enemy": {"scale": {"health": 0.6, "attackDamages": 5, "speed": 1.05}},
         "waves": [
             [100, 32, {"WomanZombie": 3, "Zombie3AI": 2}, 1.6],
             [190, -30, {"Monster9": 3}, 1.6],
@@ -154,10 +154,10 @@ LEVELS = {
             [560, 33, {"Monster5": 3, "Monster7": 2, "Monster9": 2}, 1.4],
             [650, 32, {"WomanZombie": 4, "Zombie3AI": 3}, 1.4],
             [740, -30, {"Monster9": 3, "Monster5": 1}, 1.4],
-            [830, 33, {"Monster5": 3, "WomanZombie": 3, "Monster9": 3}, 1.2],
-            [920, 33, {"Zombie3AI": 4, "Monster5": 2, "WomanZombie": 3}, 1.2],
+            [830, 33, {"Monster5": 3, "WomanZombie": 3, "Monster9": 3}, 2.2],
+            [920, 33, {"Zombie3AI": 4, "Monster5": 2, "WomanZombie": 3}, 1.5],
         ],
-        "tanks": [125, 300, 400, 580, 670, 850, 940],
+        "tanks": [142, 323, 422, 603, 700, 873, 963],
         "gifts": [160, 350, 520, 700, 880],
     },
 }
@@ -169,7 +169,7 @@ KINDS = ["Zombi2AI", "WomanZombie", "Zombie3AI", "Monster4", "Monster5", "Monste
 OWN_PACE = {"Monster9"}
 # Level1's street is laid out by hand; its enemies' designer values come from here, and the world around
 # it (past both ends, behind its houses, its skyline) as the template Level1Surroundings.
-LEVEL1 = {"seed": 1001, "end": 1399.5, "enemy": {"scale": {"health": 0.3, "attackDamages": 4, "speed": 0.9}}}
+LEVEL1 = {"seed": 1001, "end": 1399.5, "enemy": {"scale": {"health": 0.2, "attackDamages": 2, "speed": 0.8}}}
 
 
 def solid(name, position, scale, shape, color, collider=True, texture=None, **extra):

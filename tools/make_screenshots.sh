@@ -16,7 +16,7 @@ shots=(
   "menu-settings MainMenu 496     menu-settings.json"
   "level1        Level1   200     level1.json"
   "level1-firing Level1   320     level1-firing.json"
-  "level1-explosion Level1 172   level1-explosion.json"
+  "level1-explosion Level1 460   level1-explosion.json"
   "characters    Level1   36      characters.json"
   "kinds         Level1   36      kinds.json"
   "level2        Level2   200     level2.json"

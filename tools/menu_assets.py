@@ -5,6 +5,7 @@ menu's click and music, UiClick and MusicMenu, come from synth_sounds.py.)
 Called from make_assets.py; every picture comes from a fixed seed, so running it again gives the
 same bytes. Standard library only.
 """
+import json
 import math
 import random
 
@@ -280,56 +281,89 @@ def make_menu_pictures():
     make_guidance_pictures()
 
 
-def hand(pic, x, y, colour, pressed):
-    """A hand pointing its finger down at (x, y): the finger, three folded fingers, the thumb and the
-    back of the hand, outlined so that it reads on any picture."""
-    lift = 0 if pressed else 12
+def hand(pic, x, y, colour, pressed, k=1):
+    """A hand pointing its finger down at (x, y), `k` times its own size: the finger, three folded
+    fingers, the thumb and the back of the hand, outlined so that it reads on any picture."""
+    x, y = round(x), round(y)
+    lift = 0 if pressed else round(12 * k)
     edge = (60, 40, 30, 255)
     top = y - lift
 
+    def K(v):  # whole pixels, so that the parts meet without seams
+        return round(v * k)
+
     def shape(grow, c):
-        pic.rounded(x - 7 - grow, top - 40 - grow, x + 7 + grow, top + 1 + grow, 7 + grow, c)  # the finger
-        for k in range(3):  # the folded fingers
-            pic.rounded(x + 5 - grow + k * 11, top - 34 - grow, x + 17 + grow + k * 11, top - 16 + grow, 6 + grow, c)
-        pic.rounded(x - 20 - grow, top - 62 - grow, x + 40 + grow, top - 26 + grow, 12 + grow, c)  # the back
-        pic.line(x - 14, top - 30, x - 24, top - 16, 10 + 2 * grow, c)  # the thumb
+        g = K(grow)
+        pic.rounded(x - K(7) - g, top - K(40) - g, x + K(7) + g, top + K(1) + g, K(7) + g, c)  # the finger
+        for n in range(3):  # the folded fingers
+            pic.rounded(x + K(5 + n * 11) - g, top - K(34) - g, x + K(17 + n * 11) + g, top - K(16) + g, K(6) + g, c)
+        pic.rounded(x - K(20) - g, top - K(62) - g, x + K(40) + g, top - K(26) + g, K(12) + g, c)  # the back
+        pic.line(x - K(14), top - K(30), x - K(24), top - K(16), K(10 + 2 * grow), c)  # the thumb
 
     shape(2, edge)
     shape(0, colour)
     if pressed:
-        pic.ring(x, y + 2, 15, 19, (255, 230, 120, 230))
+        pic.ring(x, y + K(2), K(15), K(19), (255, 230, 120, 230))
+
+
+# The guidance pictures stand in the level's safe area, anchored at its bottom-left corner as the walk
+# buttons are, GUIDE_FRAME reference pixels big (enough to cover a screen from 4:3 to 21:9 at the
+# canvas's scale), drawn at half that: so what they point at lands on the real buttons on any screen.
+GUIDE_FRAME = (1480, 840)
+GUIDE_SCALE = 0.5
+
+
+def walk_buttons():
+    """The walk buttons' centres and radii in the guidance pictures' pixels, from the level rig."""
+    with open(f"{common.CONTENT}/templates/LevelRig.json") as f:
+        rig = json.load(f)
+    controls = next(c for c in rig["children"] if c.get("name") == "Controls")
+    found = {}
+    for child in controls["children"]:
+        if child["name"] in ("WalkLeft", "WalkRight"):
+            image = next(c for c in child["components"] if c["type"] == "Image")
+            assert image["anchorMin"] == [0, 1] and image["anchorMax"] == [0, 1], "walk buttons hang from the bottom-left"
+            (x, y), (w, _) = image["anchoredPosition"], image["size"]
+            found[child["name"]] = (x * GUIDE_SCALE, (GUIDE_FRAME[1] + y) * GUIDE_SCALE, w / 2 * GUIDE_SCALE)
+    return found["WalkLeft"], found["WalkRight"]
 
 
 def make_guidance_pictures():
-    """The three guidance pictures of a level (walk, target, shoot) and the tutorial's hint arrow."""
-    dark = (6, 6, 10, 170)
-    ink = (245, 240, 230, 255)
+    """The three guidance pictures of a level (walk, target, shoot) and the tutorial's hint arrow. The
+    level darkens the street behind them; they draw only what they show."""
     accent = (255, 200, 60, 255)
+    skin = (230, 200, 170, 255)
+    w, h = int(GUIDE_FRAME[0] * GUIDE_SCALE), int(GUIDE_FRAME[1] * GUIDE_SCALE)
+    # Where the street's middle shows on a 16:9 screen: x 0 to 640, y 60 to 420 of the picture.
+    mid_x, mid_y = 330, 240
 
-    walk = Canvas(320, 180, dark)
-    for bx, d in ((40, -1), (110, 1)):
-        walk.disc(bx, 140, 26, (40, 40, 46, 230))
-        walk.ring(bx, 140, 23, 26, ink)
-        walk.polygon([(bx - d * 8, 128), (bx + d * 10, 140), (bx - d * 8, 152)], ink)
-    hand(walk, 110, 146, (230, 200, 170, 255), True)
-    walk.line(180, 120, 290, 120, 5, accent)
-    walk.polygon([(290, 110), (306, 120), (290, 130)], accent)
-    zombie(walk, 240, 100, 70, (200, 200, 200, 255), random.Random(7), facing=-1)
+    walk = Canvas(w, h)
+    left, right = walk_buttons()
+    for bx, by, r in (left, right):
+        walk.ring(bx, by, r + 4, r + 11, accent)
+    hand(walk, right[0], right[1] + 6, skin, True)
+    walk.line(right[0] + right[2] + 40, right[1] - 90, mid_x + 250, right[1] - 90, 10, accent)
+    walk.polygon([(mid_x + 250, right[1] - 112), (mid_x + 290, right[1] - 90), (mid_x + 250, right[1] - 68)], accent)
+    zombie(walk, mid_x + 190, mid_y + 120, 150, (200, 200, 200, 255), random.Random(7), facing=-1)
     walk.save("GuideWalk")
 
-    target = Canvas(320, 180, dark)
-    zombie(target, 170, 150, 110, (200, 200, 200, 255), random.Random(8), facing=-1)
-    target.ring(175, 70, 22, 27, (230, 40, 30, 255))
-    hand(target, 175, 80, (230, 200, 170, 255), True)
+    # The enemy stands right of the middle, under the words that ask for a tap.
+    target = Canvas(w, h)
+    zx, ground, tall = mid_x + 120, mid_y + 125, 175
+    zombie(target, zx, ground, tall, (200, 200, 200, 255), random.Random(8), facing=-1)
+    head = (zx - tall * 0.07, ground - tall * 0.9)
+    target.ring(head[0], head[1], 30, 38, (230, 40, 30, 255))
+    hand(target, head[0], head[1] + 8, skin, True, 1.2)
     target.save("GuideTarget")
 
-    shoot = Canvas(320, 180, dark)
-    zombie(shoot, 230, 150, 110, (200, 200, 200, 255), random.Random(9), facing=-1)
-    shoot.line(40, 100, 215, 80, 3, (255, 235, 140, 255))
-    shoot.disc(40, 100, 12, (255, 210, 90, 230))
-    shoot.disc(222, 80, 8, (200, 30, 25, 255))
-    for k in range(3):
-        shoot.disc(236 + k * 9, 70 - k * 7, 4, (170, 20, 20, 255))
+    shoot = Canvas(w, h)
+    zombie(shoot, zx, ground, tall, (200, 200, 200, 255), random.Random(9), facing=-1)
+    muzzle, hit = (mid_x - 230, mid_y + 10), (zx - 20, ground - tall * 0.72)
+    shoot.line(muzzle[0], muzzle[1], hit[0], hit[1], 6, (255, 235, 140, 255))
+    shoot.disc(muzzle[0], muzzle[1], 22, (255, 210, 90, 230))
+    shoot.disc(hit[0] + 10, hit[1], 14, (200, 30, 25, 255))
+    for n in range(3):
+        shoot.disc(hit[0] + 34 + n * 16, hit[1] - 16 - n * 12, 7, (170, 20, 20, 255))
     shoot.save("GuideShoot")
 
     hint = Canvas(96, 128)

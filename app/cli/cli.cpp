@@ -10,6 +10,7 @@
 
 #include "app/cli/commands.h"
 #include "app/host/scratch_folder.h"
+#include "engine/core/app.h"
 
 #if defined(SHAMBLE_WITH_RUN) && __has_include("app/run/run.h")
 #include "app/run/run.h"
@@ -31,6 +32,17 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
   if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
   width = w;
   height = h;
+  return true;
+}
+
+// "0,0,44,21" as a screen's safe-area insets (left, top, right, bottom), pixels of 0 to 4096 each.
+bool parseInsets(const std::string& text, engine::ScreenInsets& insets) {
+  float l = 0, t = 0, r = 0, b = 0;
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &l, &t, &r, &b, &rest) != 4) return false;
+  for (float v : {l, t, r, b})
+    if (!(v >= 0 && v <= 4096)) return false;
+  insets = {l, t, r, b};
   return true;
 }
 
@@ -89,7 +101,7 @@ bool resolveDataDir(const Common& c, const cli::Environment& env, std::filesyste
 
 struct Play {
   Common common;
-  std::string scene, screenshot, script, record, size, stats;
+  std::string scene, screenshot, script, record, size, stats, safeArea;
   int frames = 0, width = 1280, height = 720;
   bool fullscreen = false, mute = false, passTimes = false;
   CLI::App* sub = nullptr;
@@ -120,6 +132,15 @@ struct Play {
     sub->add_option("--width", width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 16384));
     sub->add_option("--height", height, "Window height in pixels (default 720)")
         ->check(CLI::Range(64, 16384));
+    sub->add_option("--safe-area", safeArea,
+                    "The screen's unsafe edges in pixels, L,T,R,B, as a phone with a notch reports them "
+                    "(default none)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+              engine::ScreenInsets insets;
+              return parseInsets(text, insets) ? "" : "expected four pixel counts L,T,R,B such as 88,0,44,21";
+            },
+            "L,T,R,B"));
     sub->add_option("--stats", stats,
                     "Write the closing line's frame statistics (frames a second median and over the slowest "
                     "60 frames in a row, frame and busy times, the world's draw scale) to FILE as JSON");
@@ -151,6 +172,7 @@ struct Play {
     if (!size.empty()) parseWindowSize(size, o.width, o.height);
     o.fullscreen = fullscreen;
     o.mute = mute;
+    if (!safeArea.empty()) parseInsets(safeArea, o.safeArea);
     return runPlay(o);
 #else
     (void)env;

@@ -145,6 +145,7 @@ int play(const PlayOptions& options) {
     host::observeInput(*app, recorder.get());
   }
 
+  app->setSafeAreaInsets(options.safeArea);
   int status = 0;
   {
     if (steps) steps->begin(script->steps(), tally);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/app.h"
+
 namespace app {
 
 struct PlayOptions {
@@ -17,6 +19,7 @@ struct PlayOptions {
   bool passTimes = false;            ///< time each render pass (slows the frame a little)
   int width = 1280, height = 720;
   bool fullscreen = false, mute = false;
+  engine::ScreenInsets safeArea;  ///< the screen's unsafe edges, as a phone reports them (none by default)
 };
 
 /// Exit status: 0 after a normal end, 1 for a broken scene or content (the checker's messages are

@@ -57,7 +57,7 @@ PictureMapping PlayLoop::mapping() const {
   PictureMapping m;
   m.windowWidth = float(ww), m.windowHeight = float(wh), m.drawableWidth = float(dw),
   m.drawableHeight = float(dh);
-  m.picture = engine::render::fitPicture(dw, dh);
+  m.picture = engine::render::fitPicture(dw, dh, engine::render::windowPictureAspect(dw, dh));
   return m;
 }
 

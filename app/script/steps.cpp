@@ -65,6 +65,7 @@ const std::vector<StepPlayer::Form>& StepPlayer::forms() {
       {"keyUp", "", &StepPlayer::keyUp},
       {"frameTimes", "", &StepPlayer::frameTimes},
       {"screen", "", &StepPlayer::screen},
+      {"safeArea", "", &StepPlayer::safeArea},
   };
   return table;
 }
@@ -531,6 +532,21 @@ void StepPlayer::screen(const Value& s) {
       size[1].get<int>() > 16384)
     malformed("\"screen\" is [width, height] in pixels, 64 to 16384 each");
   app_.setScreenSize(size[0].get<int>(), size[1].get<int>());
+}
+
+// The screen's unsafe edges from now on, as a phone with a notch reports them: [left, top, right, bottom].
+void StepPlayer::safeArea(const Value& s) {
+  const Value& insets = s["safeArea"];
+  engine::ScreenInsets in;
+  float* edges[] = {&in.left, &in.top, &in.right, &in.bottom};
+  if (!insets.is_array() || insets.size() != 4)
+    malformed("\"safeArea\" is [left, top, right, bottom] in pixels");
+  for (size_t i = 0; i < 4; ++i) {
+    if (!insets[i].is_number() || !(insets[i].get<double>() >= 0 && insets[i].get<double>() <= 4096))
+      malformed("\"safeArea\" is [left, top, right, bottom] in pixels, 0 to 4096 each");
+    *edges[i] = insets[i].get<float>();
+  }
+  app_.setSafeAreaInsets(in);
 }
 
 }  // namespace app::script

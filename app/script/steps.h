@@ -121,6 +121,7 @@ class StepPlayer {
   void create(const Value& s);
   void destroy(const Value& s);
   void screen(const Value& s);
+  void safeArea(const Value& s);
 
   // Input (step_input.cpp).
   void pointer(const Value& s);

@@ -15,7 +15,7 @@
 #include "engine/core/app.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation_system.h"
-#include "tests/levels/scripted_player.h"
+#include "tests/scripted-player/scripted_player.h"
 
 namespace {
 
@@ -51,19 +51,19 @@ void BM_LevelBusiestFrame(benchmark::State& state) {
   const std::string scene = sceneOf(state.range(0));
   const int index = int(state.range(0));
   struct Peak {
-    levels::Style style;
+    scripted::Profile style;
     double limit;
     double time = 0;
     int awake = -1;
   };
-  Peak peaks[] = {{levels::Style::Heads, 900}, {levels::Style::Unaided, 120}};
+  Peak peaks[] = {{scripted::Profile::Heads, 900}, {scripted::Profile::Unaided, 120}};
   for (Peak& peak : peaks) {
-    levels::LevelPlayer probe(scene, index);
+    scripted::LevelPlayer probe(scene, index);
     if (!probe.ok()) {
       state.SkipWithError(probe.error().c_str());
       return;
     }
-    probe.play(peak.style, peak.limit, kHealth, [&](levels::LevelPlayer& p) {
+    probe.play(peak.style, peak.limit, kHealth, [&](scripted::LevelPlayer& p) {
       if (const int awake = p.awakeEnemies(); awake > peak.awake) {
         peak.awake = awake;
         peak.time = p.world().time().time;
@@ -71,7 +71,7 @@ void BM_LevelBusiestFrame(benchmark::State& state) {
     });
   }
   const Peak& busiest = peaks[0].awake >= peaks[1].awake ? peaks[0] : peaks[1];
-  levels::LevelPlayer level(scene, index);
+  scripted::LevelPlayer level(scene, index);
   level.play(busiest.style, busiest.time, kHealth);
   const int awake = level.awakeEnemies();
   for (auto _ : state) level.idleFrame();

@@ -16,6 +16,12 @@
 
 namespace engine {
 
+/// Pixels at each edge of the screen that a phone's notch, rounded corners or system bars cover.
+struct ScreenInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  constexpr bool operator==(const ScreenInsets&) const = default;
+};
+
 struct AppConfig {
   /// The persistent data folder (save file, settings store). Created when missing, and held while the
   /// app lives (FolderLock): a second app on a folder another holds reads its files but writes none.
@@ -74,6 +80,10 @@ class App {
     screenWidth_ = w;
     screenHeight_ = h;
   }
+  /// The screen's unsafe edges as the host reports them (none on a desktop window); the interface laid
+  /// out under a SafeArea keeps clear of them.
+  const ScreenInsets& safeAreaInsets() const { return safeArea_; }
+  void setSafeAreaInsets(const ScreenInsets& insets) { safeArea_ = insets; }
 
  private:
   App* previous_;
@@ -86,6 +96,7 @@ class App {
   std::vector<std::string> logLines_;
   std::function<void(const std::string&)> logSink_, traceSink_;
   int screenWidth_, screenHeight_;
+  ScreenInsets safeArea_;
   std::unique_ptr<World> world_;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/ui/graphic.h"
 
+#include <vector>
+
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -22,8 +25,16 @@ Frame parentFrame(const SceneObject& o) {
   return childFrame(*o.parent());
 }
 
-Frame childFrame(const SceneObject& o) {
+// The rectangle an object is placed in: its parent's, less the screen's unsafe edges when it keeps
+// clear of them.
+Frame placingFrame(const SceneObject& o) {
   Frame f = parentFrame(o);
+  if (const SafeArea* safe = o.getComponent<SafeArea>(); safe && f.onCanvas) f.rect = safe->inset(f.rect);
+  return f;
+}
+
+Frame childFrame(const SceneObject& o) {
+  Frame f = placingFrame(o);
   if (!f.onCanvas) return f;
   // A widget's rectangle holds its children; an object without one passes its parent's on.
   if (const Graphic* g = o.getComponent<Graphic>()) f.rect = ui::placeRect(f.rect, g->placement(), f.scale);
@@ -43,7 +54,7 @@ Canvas* Graphic::canvas() const {
 }
 
 ui::ScreenRect Graphic::screenRect() const {
-  Frame f = parentFrame(object());
+  Frame f = placingFrame(object());
   return f.onCanvas ? ui::placeRect(f.rect, placement(), f.scale) : ui::ScreenRect{};
 }
 
@@ -61,6 +72,11 @@ void Graphic::reflect(TypeBuilder<Graphic>& t) {
       .field("anchoredPosition", &Graphic::anchoredPosition)
       .field("size", &Graphic::size)
       .property("alpha", [](const Graphic& g) { return g.alpha(); })
+      .property("rect",
+                [](const Graphic& g) {
+                  const ui::ScreenRect r = g.screenRect();
+                  return std::vector<float>{r.x, r.y, r.w, r.h};
+                })
       .op("CrossFadeAlpha", &Graphic::opCrossFadeAlpha);
 }
 

@@ -60,6 +60,14 @@ std::vector<UiDrawItem> UiSystem::drawList(const World& world) const {
       item.kind = UiDrawItem::Kind::RawImage;
       item.picture = r->texture;
     }
+    if (const PressedLook* look = g->object().getComponent<PressedLook>();
+        look && look->isActiveAndEnabled() && isPressed(*g)) {
+      if (look->pressedSprite && item.kind == UiDrawItem::Kind::Image) item.picture = look->pressedSprite;
+      item.color = {item.color.r * look->pressedColor.r, item.color.g * look->pressedColor.g,
+                    item.color.b * look->pressedColor.b, item.color.a * look->pressedColor.a};
+      const float w = item.rect.w * look->pressedScale, h = item.rect.h * look->pressedScale;
+      item.rect = {item.rect.x + (item.rect.w - w) / 2, item.rect.y + (item.rect.h - h) / 2, w, h};
+    }
     items.push_back(std::move(item));
   }
   return items;
@@ -76,7 +84,7 @@ void UiSystem::press(World& world, int finger, Vec2 at) {
   std::erase_if(presses_, [&](const Press& p) { return p.finger == finger; });
   Graphic* hit = hitTest(world, at);
   if (!hit) return;
-  Press p{finger, handlerFor<PointerEvents>(*hit), handlerFor<Button>(*hit)};
+  Press p{finger, handlerFor<PointerEvents>(*hit), handlerFor<Button>(*hit), hit};
   presses_.push_back(p);
   if (PointerEvents* e = p.events.get()) e->pointerDown();
 }
@@ -98,6 +106,11 @@ void UiSystem::release(World& world, int finger, Vec2 at) {
 bool UiSystem::pressedOnWidget(int finger) const {
   return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == finger; }) ||
          std::find(releasedFingers_.begin(), releasedFingers_.end(), finger) != releasedFingers_.end();
+}
+
+bool UiSystem::isPressed(const Graphic& widget) const {
+  return std::any_of(presses_.begin(), presses_.end(),
+                     [&](const Press& p) { return p.widget.get() == &widget; });
 }
 
 void UiSystem::beginFrame(World& world) {
@@ -139,6 +152,8 @@ void registerUiTypes() {
   registerType<RawImage>();
   registerType<Button>();
   registerType<PointerEvents>();
+  registerType<PressedLook>();
+  registerType<SafeArea>();
 }
 
 }  // namespace engine

@@ -14,6 +14,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/pressed_look.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_assets.h"
 
@@ -46,6 +48,8 @@ class UiSystem : public WorldSystem {
   /// Whether the finger's press (held, or lifted in this frame) went down on a touchable widget: such
   /// a press is the interface's, and the world should not act on it too.
   bool pressedOnWidget(int finger) const;
+  /// Whether a finger's press that went down on this widget is held now.
+  bool isPressed(const Graphic& widget) const;
 
  private:
   friend class Graphic;
@@ -57,6 +61,7 @@ class UiSystem : public WorldSystem {
     int finger = 0;
     Ref<PointerEvents> events;
     Ref<Button> button;
+    Ref<Graphic> widget;
   };
   std::vector<Ref<Graphic>> fading_;
   std::vector<Press> presses_;
@@ -65,7 +70,8 @@ class UiSystem : public WorldSystem {
 
 /// Adds the UiSystem to a world (once). The world needs an InputSystem too for touches to arrive.
 UiSystem& installUi(World& world);
-/// Registers Canvas, Text, Image, RawImage, Button and PointerEvents with the reflection registry.
+/// Registers Canvas, SafeArea, Text, Image, RawImage, Button, PointerEvents and PressedLook with the
+/// reflection registry.
 void registerUiTypes();
 
 }  // namespace engine

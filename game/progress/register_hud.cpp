@@ -1,6 +1,8 @@
 #include "game/progress/register_hud.h"
 
 #include "game/progress/cleared_report.h"
+#include "game/progress/damage_flash.h"
+#include "game/progress/health_bar.h"
 #include "game/progress/mission_checker.h"
 #include "game/progress/player_health.h"
 #include "game/progress/ui_handler.h"
@@ -12,6 +14,8 @@ void registerHudTypes() {
   engine::registerType<MissionChecker>();
   engine::registerType<UIHandler>();
   engine::registerType<ClearedReport>();
+  engine::registerType<HealthBar>();
+  engine::registerType<DamageFlash>();
 }
 
 }  // namespace game

@@ -1,21 +1,24 @@
 // The five streets against their missions: what each offers (enemies placed and brought in by waves,
-// heads to hit, gas tanks, the helicopter beyond the longest distance), each walked from end to end by
-// a player who shoots what comes (its health raised so that the walk always finishes), and the two
-// aims of the balance: a player tapping bodies reaches the first street's first distance mission and
-// does not survive the fifth street.
+// heads to hit, gas tanks, the helicopter beyond the longest distance), each cleared by the perfect
+// head-tapper at the street's own health (the first street's run is tests/level1), and the aims of the
+// balance for a person.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/raw_image.h"
 #include "game/menus/first_guidance_ui.h"
 #include "game/progress/player_health.h"
-#include "tests/levels/scripted_player.h"
+#include "tests/levels/balance_rows.h"
+#include "tests/scripted-player/scripted_player.h"
 
 namespace {
 
-using levels::LevelPlayer;
-using levels::Style;
+using scripted::LevelPlayer;
+using scripted::Profile;
 
 struct Row {
   const char* scene;
@@ -35,7 +38,7 @@ TEST(LevelStreets, OfferWhatTheirMissionsAsk) {
     SCOPED_TRACE(row.scene);
     LevelPlayer level(row.scene, row.index);
     ASSERT_TRUE(level.ok()) << level.error();
-    const levels::LevelCounts n = level.counts();
+    const scripted::LevelCounts n = level.counts();
     // A margin of a fifth over the kill mission: a player misses some, and some wave enemies come in
     // behind the helicopter's reach.
     EXPECT_GE(n.placed + n.waveEnemies, row.kills * 6 / 5)
@@ -78,12 +81,12 @@ TEST(LevelReport, IsTitledForItsLevelAndRetryReloadsIt) {
 
 class LevelWalk : public ::testing::TestWithParam<Row> {};
 
-TEST_P(LevelWalk, ToTheHelicopterAndTheRunSavedCleared) {
+TEST_P(LevelWalk, TheHeadTapperClearsItAndTheRunIsSavedCleared) {
   const Row& row = GetParam();
   LevelPlayer level(row.scene, row.index);
   ASSERT_TRUE(level.ok()) << level.error();
-  const levels::LevelCounts n = level.counts();
-  const levels::RunResult r = level.play(Style::Heads, 1200, 1e7f);
+  const scripted::LevelCounts n = level.counts();
+  const scripted::RunResult r = level.play(Profile::Heads, 1200);
   ASSERT_TRUE(r.cleared) << "the run did not end at the helicopter: " << level.where();
   EXPECT_EQ(r.wavesArmed, n.waves) << "every wave came in";
   EXPECT_GE(r.distance, row.distance);
@@ -97,18 +100,29 @@ TEST_P(LevelWalk, ToTheHelicopterAndTheRunSavedCleared) {
 INSTANTIATE_TEST_SUITE_P(Streets, LevelWalk, ::testing::ValuesIn(kLevels + 1, kLevels + 5),
                          [](const ::testing::TestParamInfo<Row>& p) { return std::string(p.param.scene); });
 
-TEST(Balance, ABodyTapperReachesTheFirstStreetsFirstDistance) {
-  LevelPlayer level("Level1", 1);
-  ASSERT_TRUE(level.ok()) << level.error();
-  const levels::RunResult r = level.play(Style::Bodies, 900);
-  EXPECT_GE(r.distance, 500) << level.where();
-}
-
-TEST(Balance, ABodyTapperDoesNotClearTheFifthStreet) {
-  LevelPlayer level("Level5", 5);
-  ASSERT_TRUE(level.ok()) << level.error();
-  const levels::RunResult r = level.play(Style::Bodies, 900);
-  EXPECT_TRUE(r.died) << level.where();
+// The balance aims, on a few seeds (the table over twenty is docs/balance.md, made by scripts/balance):
+// a person reaches the first street's first distance mission in at least half the runs and clears it
+// in at least one in five; each street takes the person a smaller share of its length than the one
+// before; and the fifth is cleared in fewer than one run in five.
+TEST(Balance, APersonsStreetsGetHarderOneByOne) {
+  constexpr int kSeeds = 4;
+  std::vector<balance::Row> rows;
+  for (int index = 1; index <= 5; ++index)
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+      const std::string scene = "Level" + std::to_string(index);
+      LevelPlayer level(scene, index, seed);
+      ASSERT_TRUE(level.ok()) << level.error();
+      const float street = level.counts().helicopterX + 1.11f;
+      rows.push_back({index, "person", seed, street, level.play(Profile::Person, balance::kLimit)});
+    }
+  std::vector<balance::Figures> f;
+  for (int index = 1; index <= 5; ++index) f.push_back(balance::figuresOf(rows, index, "person"));
+  const std::string table = balance::summaryTable(rows);
+  EXPECT_GE(f[0].reachedFirstDistance * 2, kSeeds) << table;
+  EXPECT_GE(f[0].cleared * 5, kSeeds) << table;
+  for (int i = 1; i < 5; ++i) EXPECT_LT(f[size_t(i)].medianShare, f[size_t(i) - 1].medianShare) << table;
+  EXPECT_LT(f[4].cleared * 5, kSeeds) << table;
+  RecordProperty("table", table);
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
+#include <string>
 
+#include "app/play/play.h"
 #include "engine/render/png_io.h"
 #include "tests/screen/screen_test.h"
 
@@ -153,12 +158,13 @@ TEST_F(PlayScreenTest, TheFirstLevel) {
       << R"({"pointer": "down", "at": [640, 100]}, {"frames": 1}, {"pointer": "up"}]})";
   ASSERT_EQ(play(content, "Level1", 60, dir / "guidance.json"), 0);
   RgbaImage image = shot();
-  std::array<double, 3> skyMean = mean(image, {0, 72, 1150, 16}),
-                        streetMean = mean(image, {0, 420, 1280, 80});
-  EXPECT_GT(share(image, {0, 72, 1150, 16}, nightSky), 0.75);
+  // The sky shows above the low brick house on the left; the street runs below the pavement.
+  std::array<double, 3> skyMean = mean(image, {100, 176, 480, 16}),
+                        streetMean = mean(image, {0, 480, 1280, 50});
+  EXPECT_GT(share(image, {100, 176, 480, 16}, nightSky), 0.75);
   EXPECT_GT(skyMean[2], skyMean[1]) << "a blue-purple night sky";
   EXPECT_GT(skyMean[0], skyMean[1]) << "purple toward the horizon";
-  EXPECT_GT(share(image, {0, 230, 1280, 160}, warmLight), 0.003);  // lit windows
+  EXPECT_GT(share(image, {0, 200, 1280, 230}, warmLight), 0.003);  // lit windows
   EXPECT_GT(share(image, {540, 15, 200, 50}, white), 0.02);        // the distance walked, at the top
   EXPECT_GT(share(image, {30, 530, 160, 160}, white), 0.002);      // the walk buttons' marks
   EXPECT_GT(share(image, {220, 530, 160, 160}, white), 0.002);
@@ -253,18 +259,186 @@ TEST_F(PlayScreenTest, EachEnemyKindShowsItsModel) {
 // then burns out into smoke.
 TEST_F(PlayScreenTest, TheStreetWhileAnExplosionBurns) {
   fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
   const Pixel fire = [](int r, int g, int b) { return r > 200 && g > 140 && r >= b + 40; };
-  const Region aroundTheTanks{1000, 250, 280, 170};
-  auto at = [&](int frames) {
-    std::ofstream(dir / "blast.json") << R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [
-        )" + kPastTheGuidance + R"( {"call": "#tank1:GasTankHealth.TakeDamageShoot", "args": [1000]}]})";
+  // The player stands 11 units before the first pair of tanks, which the camera shows on the right.
+  const Region aroundTheTanks{900, 300, 300, 170};
+  auto at = [&](int frames, bool blast = true) {
+    std::ofstream(dir / "blast.json")
+        << R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [
+        )" + kPastTheGuidance +
+               R"( {"set": "tag:Player.position", "value": [34, 0, 0]}, {"frames": 2})" +
+               (blast ? R"(, {"call": "#tank1:GasTankHealth.TakeDamageShoot", "args": [1000]})" : "") + "]}";
     EXPECT_EQ(play(content, "", frames, dir / "blast.json"), 0);
     return share(shot(), aroundTheTanks, fire);
   };
-  ASSERT_EQ(play(content, "Level1", 3), 0);
-  EXPECT_LT(share(shot(), aroundTheTanks, fire), 0.05) << "no fire before the blast (lit windows only)";
-  EXPECT_GT(at(6 + 32), 0.2) << "burning half a second in";
-  EXPECT_LT(at(6 + 300), 0.06) << "burnt out five seconds on";
+  EXPECT_LT(at(8 + 3, false), 0.05) << "no fire before the blast (lit windows only)";
+  EXPECT_GT(at(8 + 32), 0.2) << "burning half a second in";
+  EXPECT_LT(at(8 + 300), 0.06) << "burnt out five seconds on";
+}
+
+// The first street on a phone's screen: its steps run in the window, and the screen rectangles of the
+// widgets the steps print are read back from what the run prints.
+struct PhoneRun {
+  int width = 1280, height = 720;
+  engine::ScreenInsets safeArea;
+};
+
+app::PlayOptions onPhone(app::PlayOptions o, const PhoneRun& run) {
+  o.width = run.width;
+  o.height = run.height;
+  o.safeArea = run.safeArea;
+  return o;
+}
+using Rects = std::map<std::string, Region>;
+
+Rects printedRects(const std::string& printed) {
+  Rects rects;
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find(":Image.rect = [");
+    if (at == std::string::npos) continue;
+    const auto from = line.rfind('/', at) + 1;
+    float x, y, w, h;
+    if (std::sscanf(line.c_str() + line.find('[', at), "[%f, %f, %f, %f]", &x, &y, &w, &h) == 4)
+      rects[line.substr(from, at - from)] = {int(x), int(y), int(w), int(h)};
+  }
+  return rects;
+}
+
+std::string printRects(std::initializer_list<const char*> widgets) {
+  std::string steps;
+  for (const char* w : widgets) steps += std::string(R"(, {"print": ")") + w + R"(:Image.rect"})";
+  return steps;
+}
+
+const char* const kControls[] = {"#rig/Controls/WalkLeft", "#rig/Controls/WalkRight", "#rig/Controls/Reload",
+                                 "#rig/Controls/ChangeWeapon", "#rig/Controls/Pause"};
+
+// The health bar and the controls, drawn where the layout puts them at 16:9, at 19.5:9 and at 19.5:9
+// with a notch's insets; a held button shows its pressed look, and the bar follows the player's health.
+TEST_F(PlayScreenTest, TheHudOnAPhonesScreenShowsHealthAndTheControls) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
+  const Pixel bright = [](int r, int g, int b) { return r > 200 && g > 200 && b > 190; };
+  const Pixel amber = [](int r, int g, int b) { return r > 220 && g > 150 && g < 225 && b < 110; };
+  for (PhoneRun run :
+       {PhoneRun{1280, 720, {}}, PhoneRun{1560, 720, {}}, PhoneRun{1560, 720, {88, 0, 44, 21}}}) {
+    SCOPED_TRACE(std::to_string(run.width) + "x" + std::to_string(run.height) + " inset " +
+                 std::to_string(int(run.safeArea.left)));
+    std::string steps =
+        R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [)" + kPastTheGuidance +
+        R"( {"frames": 2}, {"call": "PlayerHealth.TakeDamage", "args": [50]}, {"frames": 60},
+                            {"pointer": "down", "over": "#rig/Controls/Reload"}, {"frames": 1})" +
+        printRects({"#rig/Controls/WalkLeft", "#rig/Controls/WalkRight", "#rig/Controls/Reload",
+                    "#rig/Controls/ChangeWeapon", "#rig/Controls/Pause", "#rig/LevelHud/Health",
+                    "#rig/LevelHud/Health/Fill"}) +
+        "]}";
+    std::ofstream(dir / "hud.json") << steps;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(app::runPlay(onPhone(playOptions(content, "", 6 + 2 + 60 + 2, dir / "hud.json"), run)), 0);
+    const Rects rects = printedRects(testing::internal::GetCapturedStdout());
+    RgbaImage image = shot();
+    ASSERT_EQ(image.width, run.width) << "the picture takes the window's shape";
+    ASSERT_EQ(rects.size(), 7u);
+    const float scale = run.height / 720.0f * std::sqrt(run.width / 1280.0f * 720 / run.height);
+    for (const char* name : {"WalkLeft", "WalkRight", "Reload", "ChangeWeapon", "Pause"}) {
+      SCOPED_TRACE(name);
+      const Region r = rects.at(name);
+      EXPECT_GE(r.w, 110 * scale) << "a thumb's size: 9 mm on a phone";
+      EXPECT_GE(r.x, run.safeArea.left) << "clear of the notch";
+      EXPECT_LE(r.x + r.w, run.width - run.safeArea.right);
+      EXPECT_LE(r.y + r.h, run.height - run.safeArea.bottom);
+      EXPECT_GT(share(image, r, bright) + share(image, r, amber), 0.03) << "its icon";
+    }
+    EXPECT_GT(share(image, rects.at("Reload"), amber), 0.04) << "the held reload button lights its rim";
+    EXPECT_LT(share(image, rects.at("WalkLeft"), amber), 0.01) << "the others are not pressed";
+    const Region bar = rects.at("Health"), fill = rects.at("Fill");
+    EXPECT_GE(bar.x, run.safeArea.left);
+    EXPECT_NEAR(fill.w, bar.w / 2.0 - 8 * scale, 2) << "half the health, half the bar (inside its frame)";
+    const Pixel filled = [](int r, int g, int b) { return r > 150 && g > 110 && b < 90; };  // amber at half
+    EXPECT_GT(share(image, {fill.x + 4, fill.y + 4, fill.w - 8, fill.h - 8}, filled), 0.8);
+    EXPECT_LT(share(image, {fill.x + fill.w + 6, fill.y + 4, fill.w - 12, fill.h - 8}, filled), 0.05)
+        << "the lost half is empty";
+  }
+}
+
+// A bite reddens the screen's edges in the frames after it, brightest on the biter's side, and they
+// clear within a second.
+TEST_F(PlayScreenTest, ABiteTurnsTheEdgesRedAndBackWithinASecond) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
+  const Pixel red = [](int r, int g, int b) { return r > 90 && r > 2 * g + 20 && r > 2 * b + 20; };
+  auto after =
+      [&](int frames) {
+        std::ofstream(dir / "bite.json")
+            << R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [)" + kPastTheGuidance +
+                   R"( {"frames": 2},
+        {"spawn": "Zombi2AI", "id": "biter", "parent": "tag:Game", "relativeTo": "tag:Player", "position": [-1.5, 0, 0],
+         "override": {"Zombi2AI": {"enabled": false}}},
+        {"frames": 1}, {"call": "PlayerHealth.TakeDamage", "args": [20]}]})";
+        EXPECT_EQ(play(content, "", 6 + 3 + frames, dir / "bite.json"), 0);
+        return shot();
+      };
+  const Region left{0, 150, 50, 300}, right{1230, 150, 50, 300}, middle{440, 200, 400, 150};
+  RgbaImage hurt = after(3);
+  EXPECT_GT(share(hurt, left, red), 0.6) << "the left edge, where the biter stands";
+  EXPECT_GT(share(hurt, left, red), share(hurt, right, red) + 0.3) << "brighter than the far side";
+  EXPECT_LT(share(hurt, middle, red), 0.02) << "the middle stays clear";
+  RgbaImage later = after(60);
+  EXPECT_LT(share(later, left, red), 0.05) << "gone within a second";
+}
+
+// The first guidance picture rings the walk buttons where they really are, at 16:9, at 19.5:9 and
+// with a notch's insets pushing the buttons inward.
+TEST_F(PlayScreenTest, TheGuidanceRingLiesOnTheRealWalkButton) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
+  const Pixel ring = [](int r, int g, int b) { return r > 220 && g > 160 && g < 225 && b < 110; };
+  for (PhoneRun run :
+       {PhoneRun{1280, 720, {}}, PhoneRun{1560, 720, {}}, PhoneRun{1560, 720, {88, 0, 44, 21}}}) {
+    SCOPED_TRACE(std::to_string(run.width) + "x" + std::to_string(run.height) + " inset " +
+                 std::to_string(int(run.safeArea.left)));
+    std::ofstream(dir / "guide.json")
+        << R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [{"frames": 2})" +
+               printRects({"#rig/Controls/WalkLeft", "#rig/Controls/WalkRight"}) + "]}";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(app::runPlay(onPhone(playOptions(content, "", 3, dir / "guide.json"), run)), 0);
+    const Rects rects = printedRects(testing::internal::GetCapturedStdout());
+    RgbaImage image = shot();
+    for (const char* name : {"WalkLeft", "WalkRight"}) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(rects.count(name));
+      const Region button = rects.at(name);
+      // The ring around it reaches 22 reference pixels beyond the button's edge: on its outer side
+      // (the two rings meet between the buttons) and below it (the hand covers the right one's top).
+      const float cx = button.x + button.w / 2.0f, cy = button.y + button.h / 2.0f;
+      const float outside = 22 * button.w / 140.0f;
+      int outer = -1, bottom = -1;
+      double bottomX = 0;
+      int bottomCount = 0;
+      for (int y = int(cy); y < std::min(image.height, button.y + button.h + button.h / 4); ++y)
+        for (int x = std::max(0, button.x - button.w / 4);
+             x < std::min(image.width, button.x + button.w + button.w / 4); ++x) {
+          const std::uint8_t* p = image.at(x, y);
+          if (!ring(p[0], p[1], p[2])) continue;
+          const bool outerSide = std::string(name) == "WalkLeft" ? x < cx : x > cx;
+          if (outerSide && y < cy + 6)
+            outer =
+                std::string(name) == "WalkLeft" ? (outer < 0 ? x : std::min(outer, x)) : std::max(outer, x);
+          if (std::abs(x - cx) < button.w / 3.0f) {
+            if (y > bottom) bottom = y, bottomX = 0, bottomCount = 0;
+            if (y == bottom) bottomX += x, ++bottomCount;
+          }
+        }
+      ASSERT_GE(outer, 0) << "no ring drawn beside the button";
+      ASSERT_GT(bottomCount, 0) << "no ring drawn below the button";
+      const float beside = std::string(name) == "WalkLeft" ? button.x - outer : outer - (button.x + button.w);
+      EXPECT_NEAR(beside, outside, 4) << "the ring hugs the button's outer edge";
+      EXPECT_NEAR(bottom - (button.y + button.h), outside, 4) << "and its lower edge";
+      EXPECT_NEAR(bottomX / bottomCount, cx, 4) << "centred under it";
+    }
+  }
 }
 
 #ifdef SHAMBLE_BINARY

@@ -107,7 +107,7 @@ TEST(StreetMix, AFightNeverClipsLeansToNeitherSideAndTheShotsStandOutAboveTheGro
   // first zombies, then stand and, once the nearest one has come into view, shoot it every half second
   // while the crowd growls.
   bool held = false;
-  for (int f = 0; f < 60 * 8; ++f)
+  for (int f = 0; f < 60 * 10; ++f)
     s.frame([&](int n) {
       if (n >= 1 && n <= 6)
         app::host::feedPointer(*s.app, n % 2 ? app::host::Phase::Down : app::host::Phase::Up, {640, 100});

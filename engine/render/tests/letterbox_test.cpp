@@ -19,6 +19,24 @@ TEST(Letterbox, FitsTheWidestSixteenByNinePicture) {
   for (const Case& c : cases) EXPECT_EQ(fitPicture(c.w, c.h), c.expected) << c.w << "x" << c.h;
 }
 
+// A window of a phone's shape is filled edge to edge; shapes beyond a tablet's and the widest phones'
+// get bars.
+TEST(Letterbox, ThePictureTakesAPhonesShape) {
+  struct Case {
+    int w, h;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {1280, 720, {0, 0, 1280, 720}},   {1560, 720, {0, 0, 1560, 720}},  // 19.5:9
+      {1024, 768, {0, 0, 1024, 768}},                                    // 4:3
+      {1280, 1024, {0, 32, 1280, 960}},                                  // taller than 4:3
+      {2000, 720, {160, 0, 1680, 720}},                                  // wider than 21:9
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fitPicture(c.w, c.h, windowPictureAspect(c.w, c.h)), c.expected) << c.w << "x" << c.h;
+  EXPECT_FLOAT_EQ(windowPictureAspect(0, 0), kPictureAspect);
+}
+
 TEST(Letterbox, WindowPointsMapIntoThePicture) {
   Rect picture = fitPicture(1280, 1024);
   Vec2 p = windowToPicture({640, 152}, picture);

@@ -75,6 +75,81 @@ TEST(Widgets, RectanglesNestAndScaleWithTheScreen) {
   EXPECT_EQ(f.ui.hitTest(f.world, {0, 0}), nullptr);
 }
 
+// A phone's insets push what stands under a SafeArea inward, each edge by its own inset and only where
+// it reaches into the rectangle; what stands outside it keeps the whole screen.
+TEST(Widgets, ASafeAreaKeepsItsWidgetsClearOfTheUnsafeEdges) {
+  UiFixture f;
+  f.app.setScreenSize(1560, 720);
+  SceneObject* safe = f.world.createObject("Safe", &f.canvas->transform());
+  auto* area = safe->addComponent<SafeArea>();
+  auto* walk = f.widget<Image>("Walk", {100, -100}, {130, 130}, safe);
+  walk->anchorMin = walk->anchorMax = {0, 1};
+  auto* pause = f.widget<Image>("Pause", {-60, 60}, {110, 110}, safe);
+  pause->anchorMin = pause->anchorMax = {1, 0};
+  auto* dim = f.widget<RawImage>("Dim", {0, 0}, {0, 0});
+  dim->anchorMin = {0, 0};
+  dim->anchorMax = {1, 1};
+  const float s = f.canvas->scaleFactor();
+  const ui::ScreenRect walkBefore = walk->screenRect(), pauseBefore = pause->screenRect();
+
+  f.app.setSafeAreaInsets({88, 0, 44, 21});
+  EXPECT_FLOAT_EQ(walk->screenRect().x, walkBefore.x + 88);
+  EXPECT_FLOAT_EQ(walk->screenRect().y, walkBefore.y - 21);
+  EXPECT_FLOAT_EQ(pause->screenRect().x, pauseBefore.x - 44);
+  EXPECT_FLOAT_EQ(pause->screenRect().y, pauseBefore.y);
+  EXPECT_FLOAT_EQ(walk->screenRect().w, 130 * s) << "insets move widgets, not size them";
+  EXPECT_EQ(dim->screenRect(), (ui::ScreenRect{0, 0, 1560, 720}));
+
+  area->bottom = false;  // an edge left out
+  EXPECT_FLOAT_EQ(walk->screenRect().y, walkBefore.y);
+  area->setEnabled(false);
+  EXPECT_EQ(pause->screenRect(), pauseBefore);
+
+  // On a widget of its own: placed clear of the edges, and what is below it with it.
+  f.app.setSafeAreaInsets({});
+  auto* kills = f.widget<Image>("Kills", {40, 40}, {44, 44});
+  kills->anchorMin = kills->anchorMax = {0, 0};
+  kills->object().addComponent<SafeArea>();
+  auto* count = f.widget<Text>("Count", {60, 0}, {80, 44}, &kills->object());
+  const ui::ScreenRect countBefore = count->screenRect();
+  f.app.setSafeAreaInsets({88, 30, 44, 21});
+  EXPECT_FLOAT_EQ(kills->screenRect().x, 40 * s - 22 * s + 88);
+  EXPECT_FLOAT_EQ(kills->screenRect().y, 40 * s - 22 * s + 30);
+  EXPECT_FLOAT_EQ(count->screenRect().x, countBefore.x + 88);
+}
+
+// A held button draws with its pressed picture, tint and size, and goes back as the finger lifts, even
+// after sliding off it; its touch area stays its own rectangle.
+TEST(Widgets, APressedButtonLooksPressedUntilTheFingerLifts) {
+  UiFixture f;
+  auto* button = f.widget<Image>("Reload", {200, 600}, {120, 120});
+  auto pressedPicture = std::make_shared<Sprite>();
+  auto* look = button->object().addComponent<PressedLook>();
+  look->pressedSprite = pressedPicture;
+  look->pressedColor = {1, 1, 1, 0.5f};
+  look->pressedScale = 0.9f;
+  auto drawn = [&] { return f.ui.drawList(f.world).at(0); };
+  EXPECT_FALSE(look->pressed());
+  EXPECT_EQ(drawn().picture, nullptr);
+
+  f.input.touch(0, TouchPhase::Began, {200, 600});
+  f.world.step(1.0 / 60);
+  EXPECT_TRUE(look->pressed());
+  EXPECT_EQ(drawn().picture, pressedPicture);
+  EXPECT_FLOAT_EQ(drawn().color.a, 0.5f);
+  EXPECT_FLOAT_EQ(drawn().rect.w, 108);
+  EXPECT_EQ(drawn().rect.centre(), button->screenRect().centre());
+  EXPECT_EQ(look->typeInfo().field("pressed")->get(look), Value(true));
+
+  f.input.touch(0, TouchPhase::Moved, {600, 300});
+  f.world.step(1.0 / 60);
+  EXPECT_TRUE(look->pressed()) << "a thumb that slides off still holds it";
+  f.input.touch(0, TouchPhase::Ended, {600, 300});
+  f.world.step(1.0 / 60);
+  EXPECT_FALSE(look->pressed());
+  EXPECT_EQ(drawn().rect, button->screenRect());
+}
+
 TEST(Widgets, DrawListInCanvasOrderThenHierarchyOrder) {
   UiFixture f;
   f.widget<Image>("A", {10, 10}, {10, 10});

@@ -1,4 +1,4 @@
-#include "tests/levels/scripted_player.h"
+#include "tests/scripted-player/scripted_player.h"
 
 #include <array>
 #include <cmath>
@@ -13,13 +13,16 @@
 #include "engine/physics/camera.h"
 #include "game/combat/gas_tank_health.h"
 #include "game/enemies/enemy_spawn.h"
+#include "game/menus/first_guidance_ui.h"
 #include "game/player/button_handler.h"
 #include "game/player/player_controll.h"
 #include "game/progress/player_health.h"
 #include "game/save/game_data.h"
 #include "game/save/save_load_game.h"
+#include "tests/scripted-player/enemies_seen.h"
+#include "tests/scripted-player/person.h"
 
-namespace levels {
+namespace scripted {
 namespace {
 
 using engine::Component;
@@ -28,7 +31,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr double kFrame = 1.0 / 60;
-constexpr float kScreenW = 1280, kScreenH = 720;
 /// Enemies nearer than this along the street stop the walk and draw fire.
 constexpr float kFightRange = 22;
 constexpr float kHeadRange = 4;
@@ -42,26 +44,6 @@ constexpr float kBlast = 15, kTankReach = 25;
 constexpr std::array<const char*, 13> kWeaponPrefix = {"pistol1", "m4a1", "sg1",     "ak47",  "skorpion",
                                                        "ump45",   "sg2",  "awp",     "sg553", "deagle",
                                                        "g36c",    "sg3",  "launcher"};
-bool passedOver(int id) {
-  return id == 2 || id == 6 || id == 7 || id == 11 || id == 12;
-}
-
-engine::Value fieldOf(const Component& c, const char* name) {
-  const engine::FieldInfo* f = c.typeInfo().field(name);
-  return f ? f->get(&c) : engine::Value();
-}
-
-Component* enemyComponent(const SceneObject& o) {
-  for (const auto& c : o.components())
-    if (c->typeInfo().op("TakeDamageShoot") && c->typeInfo().field("isDead")) return c.get();
-  return nullptr;
-}
-
-const engine::Transform* partOf(const SceneObject& enemy, const char* name) {
-  for (engine::Transform* t : enemy.getComponentsInChildren<engine::Transform>())
-    if (t->object().name() == name) return t;
-  return nullptr;
-}
 
 bool hasHead(const SceneObject& enemy) {
   for (engine::Transform* t : enemy.getComponentsInChildren<engine::Transform>())
@@ -69,41 +51,34 @@ bool hasHead(const SceneObject& enemy) {
   return false;
 }
 
-template <typename F>
-void forEachLivingEnemy(engine::World& world, F&& f) {
-  SceneObject* game = world.findWithTag("Game");
-  if (!game) return;
-  for (engine::Transform* t : game->getComponentsInChildren<engine::Transform>()) {
-    SceneObject& o = t->object();
-    Component* enemy = enemyComponent(o);
-    if (!enemy || o.isBeingDestroyed() || fieldOf(*enemy, "isDead") == true) continue;
-    f(o, *enemy);
-  }
-}
-
 }  // namespace
 
-const char* styleName(Style style) {
-  switch (style) {
-    case Style::Bodies:
+const char* profileName(Profile profile) {
+  switch (profile) {
+    case Profile::Bodies:
       return "bodies";
-    case Style::Heads:
+    case Profile::Heads:
       return "heads";
-    case Style::Tanks:
+    case Profile::Tanks:
       return "gas tanks";
-    case Style::Unaided:
+    case Profile::Unaided:
       return "unaided";
+    case Profile::Person:
+      return "person";
   }
   return "?";
 }
 
-LevelPlayer::LevelPlayer(const std::string& scene, int index, std::uint64_t seed) : index_(index) {
+LevelPlayer::LevelPlayer(const std::string& scene, int index, std::uint64_t seed, Vec2 screen)
+    : index_(index), seed_(seed), screen_(screen) {
   std::mt19937_64 pick(std::random_device{}());
   data_ = std::filesystem::temp_directory_path() / ("level-run-" + std::to_string(pick()));
   std::filesystem::create_directories(data_);
   engine::AppConfig config;
   config.dataDir = data_;
   config.seed = seed;
+  config.screenWidth = int(screen.x);
+  config.screenHeight = int(screen.y);
   app_ = app::host::makeApp(config, SHAMBLE_SOURCE_CONTENT, &error_);
   if (!app_) return;
   app_->settings().setInt("shoot_tutorial", 1);
@@ -114,6 +89,7 @@ LevelPlayer::LevelPlayer(const std::string& scene, int index, std::uint64_t seed
   buttons_ = world_->findComponent<game::ButtonHandler>();
   player_ = world_->findComponent<game::PlayerControll>();
   if (!health_ || !buttons_ || !player_) error_ = scene + ": no player, controls or health";
+  watched_ = health_;
 }
 
 LevelPlayer::~LevelPlayer() {
@@ -143,7 +119,28 @@ LevelCounts LevelPlayer::counts() const {
 
 void LevelPlayer::frame() {
   world_->step(kFrame);
+  // A handle, not the pointer: a step may load the scene again (a retry), and the old health with it.
+  if (const game::PlayerHealth* h = watched_.get()) {
+    if (firstDamage_ < 0 && h->playerHealth < lastHealth_) firstDamage_ = world_->time().time - start_;
+    lastHealth_ = h->playerHealth;
+  }
   if (onFrame_) onFrame_(*this);
+}
+
+bool LevelPlayer::readGuidance() {
+  // The pictures take a release each, then a press: three touches in the middle of the screen.
+  if (world_->findComponent<game::FirstGuidanceUI>()) {
+    frame();
+    for (int k = 0; k < 3; ++k) {
+      input_->pointerDown({screen_.x / 2, screen_.y / 5});
+      frame();
+      frame();
+      input_->pointerUp();
+      frame();
+      frame();
+    }
+  }
+  return player_->enabled();
 }
 
 float LevelPlayer::playerX() const {
@@ -154,7 +151,7 @@ std::optional<Vec2> LevelPlayer::screenPoint(const Vec3& p) const {
   engine::Camera* camera = engine::Camera::main(*world_);
   if (!camera) return std::nullopt;
   const Vec3 s = camera->worldToScreenPoint(p);
-  if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > kScreenW || s.y > kScreenH) return std::nullopt;
+  if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > screen_.x || s.y > screen_.y) return std::nullopt;
   return Vec2{s.x, s.y};
 }
 
@@ -175,9 +172,9 @@ std::optional<Vec2> LevelPlayer::tankTarget() {
   return std::nullopt;
 }
 
-std::optional<Vec2> LevelPlayer::pickTarget(Style style) {
-  if (style == Style::Unaided) return std::nullopt;
-  if (style == Style::Tanks)
+std::optional<Vec2> LevelPlayer::pickTarget(Profile profile) {
+  if (profile == Profile::Unaided) return std::nullopt;
+  if (profile == Profile::Tanks)
     if (auto tank = tankTarget()) return tank;
   const Vec3 me = player_->transform().position();
   float best = kFightRange;
@@ -187,7 +184,7 @@ std::optional<Vec2> LevelPlayer::pickTarget(Style style) {
     if (d >= best) return;
     best = d;
     // Within a few steps the aim cannot bend to a head: even a head-tapper shoots the body then.
-    const bool head = style == Style::Heads && d > kHeadRange;
+    const bool head = profile == Profile::Heads && d > kHeadRange;
     const engine::Transform* part = partOf(o, head ? "Head" : "Torso");
     aim = part ? part->position() : o.transform().position() + Vec3{0, 1.1f, 0};
   });
@@ -214,29 +211,70 @@ void LevelPlayer::changeWeapon() {
   for (int i = 0; i < 90 && fieldOf(*player_, "changeWeapon") == true; ++i) frame();
 }
 
-RunResult LevelPlayer::play(Style style, double limit, float health,
+RunResult LevelPlayer::play(Profile profile, double limit, float health,
                             const std::function<void(LevelPlayer&)>& onFrame) {
   RunResult r;
   if (health > 0) health_->playerHealth = health;
   onFrame_ = onFrame;
   const int triggers = int(world_->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
   const int tanks = int(world_->findComponents(engine::typeOf<game::GasTankHealth>()).size());
+  start_ = world_->time().time;
+  firstDamage_ = -1;
+  lastHealth_ = health_->playerHealth;
+  touches_ = 0;
+  float furthest = playerX();
+  auto furthestSoFar = onFrame_;
+  onFrame_ = [&](LevelPlayer& p) {
+    furthest = std::max(furthest, playerX());
+    if (furthestSoFar) furthestSoFar(p);
+  };
+  readGuidance();
+  if (profile == Profile::Person)
+    Person(*this).play(limit);
+  else
+    playPerfectly(profile, limit);
+  input_->pointerUp();
+  buttons_->ButtonNeutral();
+  furthest = std::max(furthest, playerX());
+  r.distance = furthest + 1.11f;
+  r.seconds = world_->time().time - start_;
+  r.firstDamage = firstDamage_;
+  r.kills = fieldOf(*health_, "playerKill").get<int>();
+  r.headshots = fieldOf(*health_, "headshotAmount").get<int>();
+  r.wavesArmed = triggers - int(world_->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
+  r.tanksBlown = tanks - int(world_->findComponents(engine::typeOf<game::GasTankHealth>()).size());
+  r.touches = touches_;
+  onFrame_ = nullptr;
+  r.health = health_->playerHealth;
+  r.cleared = health_->isClearAll;
+  r.died = health_->isDead && !health_->isClearAll;
+  return r;
+}
+
+void LevelPlayer::playPerfectly(Profile profile, double limit) {
   bool pressed = false;
   int held = 0, changes = 0, backOff = 0;
   float away = -1;
-  // The number of frames to step away for when an enemy stands within reach behind the player (as the
-  // camera sees it), and which way.
+  // The number of frames to step away for, and which way: from an enemy on top of the player, hidden
+  // behind its body as the camera sees it or too near to aim at; the head-tapper keeps every enemy
+  // beyond the reach of a head shot when the way back is clear, as a practised player does.
   auto closeBy = [&] {
     const Vec3 me = player_->transform().position();
-    int frames = 0;
+    const float keep = profile == Profile::Heads ? kHeadRange + 0.5f : kTooClose;
+    float nearest = keep, ahead = 1e9f, behind = 1e9f;
     forEachLivingEnemy(*world_, [&](SceneObject& o, Component&) {
       const Vec3 d = o.transform().position() - me;
-      if (frames == 0 && d.z > 0 && std::abs(d.x) < kTooClose && d.z < kTooClose) {
-        frames = 30;
-        away = d.x > 0.5f ? -1.f : 1.f;
+      const float flat = std::hypot(d.x, d.z);
+      (d.x > 0 ? ahead : behind) = std::min(d.x > 0 ? ahead : behind, flat);
+      if (flat < nearest) {
+        nearest = flat;
+        away = d.x > 0 ? -1.f : 1.f;
       }
     });
-    return frames;
+    if (nearest >= keep) return 0;
+    // Hemmed in on both sides: stepping back only meets the others.
+    if ((away < 0 ? behind : ahead) < keep + 1) return 0;
+    return profile == Profile::Heads ? 12 : 30;
   };
   // A crowd that the player's shots no longer reach (all of it too close to aim at): when the enemies
   // near have lost no health for a while, step back from them and take aim again.
@@ -264,14 +302,12 @@ RunResult LevelPlayer::play(Style style, double limit, float health,
     away = sumX / float(near) > me.x ? -1.f : 1.f;
     return 45;
   };
-  float furthest = playerX();
   const double start = world_->time().time;
   // A new player tries the weapon button once: the rifle after the pistol, where the street offers it.
   if (buttons_->totalWeapon > 1) changeWeapon();
   while (!health_->isDead && world_->time().time - start < limit) {
-    furthest = std::max(furthest, playerX());
     const bool dry = magazine() == 0 && reserve() == 0;
-    if ((passedOver(player_->currentWeapon()) || dry) && changes < 13) {
+    if ((releaseFired(player_->currentWeapon()) || dry) && changes < 13) {
       if (pressed) input_->pointerUp();
       pressed = false;
       ++changes;  // every weapon dry: fight on with the empty one rather than cycle for ever
@@ -295,13 +331,14 @@ RunResult LevelPlayer::play(Style style, double limit, float health,
         buttons_->ButtonNegative();
       else
         buttons_->ButtonPositive();
-    } else if (std::optional<Vec2> target = pickTarget(style)) {
+    } else if (std::optional<Vec2> target = pickTarget(profile)) {
       // Touch, hold a moment and let go, again and again: automatic weapons fire while the touch is
       // held, single-shot ones once a touch.
       buttons_->ButtonNeutral();
       ++held;
       if (!pressed && held > 10) {
         input_->pointerDown(*target);
+        ++touches_;
         pressed = true;
         held = 0;
       } else if (pressed && held > 8) {
@@ -319,20 +356,6 @@ RunResult LevelPlayer::play(Style style, double limit, float health,
     }
     frame();
   }
-  if (pressed) input_->pointerUp();
-  buttons_->ButtonNeutral();
-  furthest = std::max(furthest, playerX());
-  r.distance = furthest + 1.11f;
-  r.seconds = world_->time().time - start;
-  r.kills = fieldOf(*health_, "playerKill").get<int>();
-  r.headshots = fieldOf(*health_, "headshotAmount").get<int>();
-  r.wavesArmed = triggers - int(world_->findComponents(engine::typeOf<game::EnemyTrigger>()).size());
-  onFrame_ = nullptr;
-  r.tanksBlown = tanks - int(world_->findComponents(engine::typeOf<game::GasTankHealth>()).size());
-  r.health = health_->playerHealth;
-  r.cleared = health_->isClearAll;
-  r.died = health_->isDead && !health_->isClearAll;
-  return r;
 }
 
 int LevelPlayer::awakeEnemies() const {
@@ -377,4 +400,4 @@ std::string LevelPlayer::where() const {
   return s.str();
 }
 
-}  // namespace levels
+}  // namespace scripted
