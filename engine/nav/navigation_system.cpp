@@ -87,6 +87,7 @@ void NavigationSystem::leave(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::componentRemoved(Component& c) {
+  if (closing_) return;
   if (auto* agent = dynamic_cast<NavMeshAgent*>(&c)) leave(*agent);
 }
 
