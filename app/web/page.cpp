@@ -51,10 +51,17 @@ engine::Vec2 pictureToPage(engine::Vec2 at, const engine::render::Display& displ
   int dw = 0, dh = 0, cw = 0, ch = 0;
   display.drawableSize(dw, dh);
   canvasCssSize(cw, ch);
-  engine::render::Rect picture = engine::render::fitPicture(dw, dh);
+  const engine::render::Rect picture = pictureOf(display);
   const float toCss = dw > 0 ? float(cw) / float(dw) : 1;
   return {float(jsCanvasLeft()) + (picture.x + at.x) * toCss,
           float(jsCanvasTop()) + (picture.y + at.y) * toCss};
+}
+
+engine::render::Rect pictureOf(const engine::render::Display& display) {
+  int dw = 0, dh = 0;
+  display.drawableSize(dw, dh);
+  // As the frame loop lays the picture out: the canvas's own shape, within the shapes a picture takes.
+  return engine::render::fitPicture(dw, dh, engine::render::windowPictureAspect(dw, dh));
 }
 
 void persist() {

@@ -358,6 +358,7 @@
   const args = [];
   if (scenario) args.push('--script', '/scenario/' + scenario.name);
   if (scenario && params.get('pace') === 'screen') args.push('--paced');
+  if (scenario && scenario.trace) args.push('--trace');
   else if (params.get('scene')) args.push(params.get('scene'));
 
   function showLoading(text) {
@@ -444,12 +445,9 @@
     where: (path) => call(Module._shamble_where, path),
     figures: () => JSON.parse(UTF8ToString(Module._shamble_figures())),
     writeSave: (slots) => call(Module._shamble_write_save, JSON.stringify(slots)),
-    // A point of the game's 16:9 picture, given as fractions of its width and height, on the page.
-    pagePoint: (fx, fy) => {
-      const r = canvas.getBoundingClientRect();
-      const w = Math.min(r.width, (r.height * 16) / 9), h = (w * 9) / 16;
-      return { x: r.left + (r.width - w) / 2 + fx * w, y: r.top + (r.height - h) / 2 + fy * h };
-    },
+    // A point of the game's picture, given as fractions of its width and height, on the page (the
+    // picture takes the canvas's shape within the shapes the game allows).
+    pagePoint: (fx, fy) => JSON.parse(UTF8ToString(Module._shamble_page_point(fx, fy))),
     storage: () => ({ writes: storage.writes, held: storage.held, failed: storage.failed ? String(storage.failed.name || storage.failed) : null,
                       available: !!storage.db, busy: !!storage.inFlight }),
     stored: async () => { while (storage.inFlight) await storage.inFlight; return store(); },
