@@ -102,6 +102,8 @@ void frame(void*) {
                     s.script->screenHeight > 0 ? s.script->screenHeight : 720);
   else
     page::fitCanvas();
+  // A scenario says its own insets (its "safeArea" steps); a player's phone says them through the page.
+  if (!s.script) s.app->setSafeAreaInsets(page::safeInsets(*s.display));
   const double now = emscripten_get_now() / 1000.0;
   const double interval = s.lastFrame > 0 ? now - s.lastFrame : 0;
   double dt = interval > 0 ? std::min(interval, kLongestFrame) : 1.0 / 60;

@@ -221,6 +221,14 @@
     }
   }
 
+  // The screen's unsafe edges (a notch, rounded corners, the home bar) in CSS pixels: left, top, right,
+  // bottom, as the browser reports them to the page's style.
+  const safeProbe = document.getElementById('safe-probe');
+  function safeInsets() {
+    const style = getComputedStyle(safeProbe);
+    return [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom].map((v) => parseFloat(v) || 0);
+  }
+
   // ---- the first touch: sound, full screen, landscape ------------------------------------------------
   function audioContexts() {
     const list = [];
@@ -232,12 +240,14 @@
   function firstTouch() {
     for (const ctx of audioContexts()) if (ctx.state === 'suspended') ctx.resume();
     const root = document.documentElement;
-    const wantsFullscreen = window.matchMedia('(pointer: coarse)').matches && !document.fullscreenElement;
-    if (wantsFullscreen && root.requestFullscreen) {
-      root.requestFullscreen({ navigationUI: 'hide' })
-        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
-        .catch(() => { /* the browser keeps its own way */ });
-    }
+    const fullscreen = document.fullscreenElement || document.webkitFullscreenElement;
+    if (!window.matchMedia('(pointer: coarse)').matches || fullscreen) return;
+    const lock = () => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape');
+    // Full screen first: browsers lock the orientation only in it. Either may be refused (an iPhone has
+    // neither for a page); the game then plays in the browser's window as it is.
+    const asked = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' })
+      : root.webkitRequestFullscreen ? Promise.resolve(root.webkitRequestFullscreen()) : null;
+    if (asked) asked.then(lock).then(null, () => { /* the browser keeps its own way */ });
   }
   for (const kind of ['touchend', 'mouseup', 'keydown'])
     window.addEventListener(kind, () => { if (started) firstTouch(); }, { capture: true });
@@ -396,6 +406,7 @@
     page: {
       isTouchDevice: () => navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches,
       fitCanvas,
+      safeInsets,
       persist: () => { store(); },
       logLine: (line) => {
         if (/savedData\.gd.*not a valid save/.test(line))
