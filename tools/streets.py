@@ -94,7 +94,8 @@ STYLES = {
     "night": {
         "road": ("TexAsphalt", 3, (1, 1, 1)), "pavement": ("TexPavement", 2), "line": False,
         "houses": [
-            (3, dict(widths=[3, 4, 5], floors=[2, 2, 3], ground=["TexFrontBrick", "TexFrontPlaster"],
+            (3, dict(widths=[3, 4, 5], floors=[2, 2, 3], ground=["TexFrontBrick", "TexFrontPlaster", "TexShopFrontRed",
+                                                                  "TexShopShut"],
                      upper=[("TexFrontBrick", "TexFrontBrickLit"), ("TexFrontPlaster", "TexFrontPlasterLit")],
                      lit=0.35, tints=[(1, 1, 1), (0.9, 0.88, 0.85), (1, 0.95, 0.9)], cornice=(0.45, 0.42, 0.4))),
         ],
@@ -130,7 +131,7 @@ STYLES = {
                    ("Car", (0.8, 0.78, 0.7))],
     },
     "docks": {
-        "road": ("TexConcrete", 4, (0.85, 0.88, 0.95)), "pavement": ("TexConcrete", 2), "line": False,
+        "road": ("TexConcrete", 4, (1, 1, 1)), "pavement": ("TexConcrete", 2), "line": False,
         "houses": [
             (4, dict(widths=[4, 5, 6, 7], floors=[3, 3, 4], ground=["TexLoadingDoor"],
                      upper=[("TexWarehouse", "TexWarehouseLit")], lit=0.25,
@@ -146,7 +147,7 @@ STYLES = {
                         "skyBottom": [0.03, 0.04, 0.08, 1], "moonDirection": [0.45, 0.42, 1],
                         "ambient": [0.16, 0.19, 0.28, 1], "fog": True, "fogColor": [0.08, 0.12, 0.2, 1],
                         "fogStart": 22, "fogEnd": 115},
-        "lamps": (0.78, 0.88, 1),
+        "lamps": (1, 0.7, 0.38),  # sodium lamps over the quay, under the cold moon
         "barricade": "containers",
         "pavement_props": [("drums", 22), ("pallets", 30), ("crates", 34), ("bollard", 14)],
         "parked": [("Van", (0.6, 0.62, 0.66)), ("Car", (0.3, 0.32, 0.34))],

@@ -1,5 +1,8 @@
 // Touch selection, the body turn and the spine aim.
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "engine/anim/animator.h"
@@ -18,7 +21,7 @@
 namespace game {
 namespace {
 
-constexpr float kMarkerHeight = 3.5f;
+constexpr float kMarkerGap = 0.6f;  // from the top of the target to the marker's centre
 constexpr float kTurnRate = 25;         // body slerp factor per second of physics time
 constexpr float kSpineAimDistance = 4;  // closer targets turn the body only
 constexpr float kPistolPitch = 11, kPistolYaw = 41, kPistolGiveUpPitch = 60;
@@ -28,6 +31,36 @@ engine::Image* markerImage(engine::SceneObject* marker) {
   if (!marker) return nullptr;
   if (auto* image = marker->getComponent<engine::Image>()) return image;
   return marker->getComponentInChildren<engine::Image>(true);
+}
+
+// The highest point of the enabled colliders on `t` and below it (a zombie's head, a crate's lid); the
+// object's own height when it has none.
+float topOf(const engine::Transform& t) {
+  float top = -std::numeric_limits<float>::infinity();
+  auto reach = [&](engine::Vec3 local) { top = std::max(top, t.transformPoint(local).y); };
+  for (engine::Collider* c : t.object().getComponentsInChildren<engine::Collider>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    const engine::Transform& at = c->object().transform();
+    const engine::Vec3 scale = at.lossyScale();
+    const float across = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    auto point = [&](engine::Vec3 local) { top = std::max(top, at.transformPoint(local).y); };
+    if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) {
+      for (int k = 0; k < 8; ++k)
+        point(box->center + engine::Vec3{(k & 1 ? 0.5f : -0.5f) * box->size.x,
+                                         (k & 2 ? 0.5f : -0.5f) * box->size.y,
+                                         (k & 4 ? 0.5f : -0.5f) * box->size.z});
+    } else if (auto* ball = dynamic_cast<engine::SphereCollider*>(c)) {
+      top = std::max(top, at.transformPoint(ball->center).y + ball->radius * across);
+    } else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(c)) {
+      engine::Vec3 axis;
+      (capsule->direction == 0 ? axis.x : capsule->direction == 2 ? axis.z : axis.y) =
+          std::max(capsule->height / 2 - capsule->radius, 0.0f);
+      for (engine::Vec3 end : {capsule->center + axis, capsule->center - axis})
+        top = std::max(top, at.transformPoint(end).y + capsule->radius * across);
+    }
+  }
+  if (!std::isfinite(top)) reach({});
+  return top;
 }
 
 }  // namespace
@@ -131,10 +164,11 @@ void PlayerControll::WhatIsSelected() {
   }
   engine::Transform* aim = objectTouchedPosition.get();
   if (!marker || !aim) return;
-  // Above the selected collider's parent (the enemy itself); a parentless collider marks itself.
+  // Over the selected collider's parent (the enemy itself), just above its top, so that a tall
+  // Monster and a runt are both marked at their heads; a parentless collider marks itself.
   engine::Transform* over = aim->parent() ? aim->parent() : aim;
   engine::Vec3 p = over->position();
-  marker->transform().setPosition({p.x, kMarkerHeight, p.z});
+  marker->transform().setPosition({p.x, topOf(*over) + kMarkerGap, p.z});
 }
 
 void PlayerControll::ReleaseSelected() {

@@ -112,7 +112,7 @@ void validateWeapons(const PlayerControll& p, const engine::Problems& report) {
     report("sg1HasAmunition", "the SG1's fire sound must last longer than 0.6 s, or its latch never lets go");
 }
 
-// A touch marks the selected collider's parent, at the marker's height: every collider a touch can
+// A touch marks the selected collider's parent, just above its top: every collider a touch can
 // select must stand under an object at its own place, or the marker shows somewhere else.
 constexpr float kMarkerReach = 1.5f;  // how far, across the street, the parent may stand from the collider
 
@@ -141,7 +141,7 @@ void validateSelectableColliders(const PlayerControll& p, const engine::Problems
       continue;
     }
     const engine::Vec3 p0 = parent->position();
-    const float across = std::hypot(at.x - p0.x, at.z - p0.z);
+    const float across = engine::portable::hypot(at.x - p0.x, at.z - p0.z);
     if (across <= kMarkerReach) continue;
     char where[160];
     std::snprintf(where, sizeof where, "its parent \"%s\" stands %.1f units away at (%.1f, %.1f, %.1f)",

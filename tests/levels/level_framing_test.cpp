@@ -13,6 +13,7 @@
 #include "engine/physics/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "game/combat/camera_shake.h"
 #include "game/player/player_controll.h"
 #include "tests/scripted-player/enemies_seen.h"
 #include "tests/scripted-player/scripted_player.h"
@@ -89,6 +90,21 @@ TEST_P(LevelFraming, AZombieAtFightingDistanceIsBigEnoughForAFinger) {
     std::printf("Level%d %dx%d: zombie %.0f px, head %.0f px, %.1f units ahead, %.1f behind\n", GetParam(),
                 int(size.x), int(size.y), f.zombie, f.head, f.ahead, f.behind);
   }
+}
+
+// A blast at the camera shakes the picture by the shake's amplitude: on the street's line that moves it
+// some 9 pixels of 720, as much as it did on the wide camera it was set for (60 degrees, 18 back), not
+// twice as much through the closer one.
+TEST_P(LevelFraming, ABlastShakesThePictureAsMuchAsOnTheWideCamera) {
+  Street street(GetParam(), {1280, 720});
+  ASSERT_TRUE(street.level.ok()) << street.level.error();
+  auto* shake = street.level.world().findComponent<game::CameraShake>();
+  ASSERT_TRUE(shake);
+  const float amplitude = scripted::fieldOf(*shake, "amplitude").get<float>();
+  const Vec3 at = street.player + Vec3{0, 0.9f, 0};
+  const float pixels = std::abs(street.onScreen(at + Vec3{amplitude, 0, 0}).x - street.onScreen(at).x);
+  const float wide = 0.25f * 360 / (18 * std::tan(30 * 3.14159265f / 180));  // 8.7
+  EXPECT_NEAR(pixels, wide, 1.0) << "pixels the picture moves at the shake's strongest";
 }
 
 TEST_P(LevelFraming, EveryEnemyInViewIsInReachAndTheHousesAreNot) {

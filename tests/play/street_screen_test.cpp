@@ -49,7 +49,9 @@ class StreetScreenTest : public screen::ScreenTest {
 };
 
 /// A picture at least this rich in colours is no flat backdrop (see sampledColours).
-constexpr size_t kRichColours = 360;
+constexpr size_t kRichColours = 400;
+/// Two pictures at least this far apart (see distance) are two streets' own.
+constexpr double kApart = 15;
 
 /// How many colours a picture shows: distinct colours, 6 bits a channel, on a grid every 4 pixels.
 size_t sampledColours(const RgbaImage& image) {
@@ -86,7 +88,7 @@ void expectRichAndApart(const std::vector<RgbaImage>& shots, const char* what) {
     EXPECT_GE(sampledColours(shots[i]), kRichColours)
         << kStreets[i].scene << "'s " << what << " is poor in colour";
     for (size_t j = 0; j < i; ++j)
-      EXPECT_GT(distance(shots[i], shots[j]), 13)
+      EXPECT_GT(distance(shots[i], shots[j]), kApart)
           << kStreets[i].scene << "'s and " << kStreets[j].scene << "'s " << what << " look alike";
   }
 }

@@ -196,6 +196,7 @@ TEST(StreetMix, AFarGrowlIsQuieterThanANearOneAndComesFromItsSide) {
   EXPECT_GT(db(nearLevel / farLevel), 6.0);
   // The street runs to the camera's right: so do its zombies.
   EXPECT_GT(nearGrowl.right, nearGrowl.left * 1.5);
+  EXPECT_LT(db(nearGrowl.right / nearGrowl.left), 15.0) << "heard in the left ear too, through earphones";
   // And the recording is the same every run.
   LoneGrowl again = growlOf("m4_01");
   EXPECT_EQ(again.left, nearGrowl.left);

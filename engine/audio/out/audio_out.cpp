@@ -323,8 +323,10 @@ double AudioOut::length(BufferId buffer) const {
   return buffer >= 1 && buffer <= lengths_.size() ? lengths_[buffer - 1] : 0;
 }
 
-void AudioOut::apply(const Slot& slot, const VoiceParams& p) const {
+void AudioOut::apply(Slot& slot, const VoiceParams& p) const {
   ALuint s = slot.source;
+  slot.spatial = p.spatial;
+  slot.position = p.position;
   alSourcef(s, AL_GAIN, std::clamp(p.gain, 0.0f, 1.0f));
   // A stream loops by going back to its start as it is decoded; the mixer must not loop its queue.
   alSourcei(s, AL_LOOPING, p.loop && !slot.stream ? AL_TRUE : AL_FALSE);
@@ -341,6 +343,18 @@ void AudioOut::apply(const Slot& slot, const VoiceParams& p) const {
     alSourcef(s, AL_ROLLOFF_FACTOR, 0);
   }
   alSourcefv(s, AL_POSITION, at);
+  spread(slot);
+}
+
+void AudioOut::spread(const Slot& slot) const {
+#if defined(AL_SOURCE_RADIUS)
+  // OpenAL Soft's plain stereo pans a source past 30 degrees into one channel alone. A source as big as
+  // its distance is spread over half the sphere round the listener: it still leans to its side.
+  const float radius = slot.spatial ? kSpread * (slot.position - listener_).length() : 0.0f;
+  alSourcef(slot.source, AL_SOURCE_RADIUS, radius);
+#else
+  (void)slot;  // Web Audio's equal-power panner already leans softly
+#endif
 }
 
 AudioOut::Slot const* AudioOut::find(Voice voice) const {
@@ -535,6 +549,9 @@ void AudioOut::setListener(Vec3 position, Vec3 forward, Vec3 up) {
   toMixer(up, orientation + 3);
   alListenerfv(AL_POSITION, at);
   alListenerfv(AL_ORIENTATION, orientation);
+  listener_ = position;
+  for (const Slot& s : slots_)
+    if (s.serial != 0 && s.spatial) spread(s);
 }
 
 void AudioOut::setMasterVolume(float volume) {

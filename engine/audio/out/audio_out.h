@@ -95,6 +95,10 @@ class AudioOut {
 
   /// Where the listener stands and faces (forward and up need not be unit length).
   void setListener(Vec3 position, Vec3 forward, Vec3 up);
+  /// How widely a placed voice is spread, as a share of its distance: the mixer takes it for a source
+  /// that big, heard from both sides as well as from its own, so that one far to a side still reaches
+  /// the other ear (earphones make a hard pan sound like a sound in one ear only).
+  static constexpr float kSpread = 1.0f;
   /// Scales every voice: 0 mutes, 1 is full.
   void setMasterVolume(float volume);
 
@@ -111,11 +115,14 @@ class AudioOut {
     bool loop = false;
     bool drained = false;  // the stream gave its last frame (or failed)
     bool fadeIn = false;   // begun part-way through: its first piece comes in over a few milliseconds
+    bool spatial = false;  // placed at `position`, spread by its distance from the listener
+    Vec3 position;
   };
+  void spread(const Slot& slot) const;
   bool makeMixer(std::string* error);
   void startMixer(void* device, void* context);  // the voices and listener of a made mixer
   void closeMixer();
-  void apply(const Slot& slot, const VoiceParams& params) const;
+  void apply(Slot& slot, const VoiceParams& params) const;
   const Slot* find(Voice voice) const;
   Slot* freeSlot();
   bool busy(const Slot& slot) const;
@@ -130,6 +137,7 @@ class AudioOut {
   std::uint32_t sdlDevice_ = 0;
   bool offline_ = false;
   std::vector<Slot> slots_;
+  Vec3 listener_;
   std::vector<float> mixBuffer_;  // the audio thread's, or render()'s
   Limiter limiter_{kCeiling, 64, 0.15f, kRate};
   std::vector<unsigned> buffers_;  // ALuint, index = id - 1

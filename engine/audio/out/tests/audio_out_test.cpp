@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <numbers>
@@ -119,6 +120,22 @@ TEST_F(OfflineMix, DistanceFadesByTheSourcesOwnFiguresAndSidesPan) {
   Levels c = heard(flat);
   EXPECT_NEAR(c.left, c.right, 0.01);
   EXPECT_GT(c.left, n.left * 0.6);
+}
+
+// Heard from a camera 19 units back from the street, a zombie 10 or 40 units along it leans towards
+// its side, never into one ear alone: earphones make a hard pan sound like a sound in one ear.
+TEST_F(OfflineMix, ASourceToTheSideLeansSoftly) {
+  auto lean = [&](float along) {
+    Levels l = heard(placed({along, 0, 19}));
+    return 20 * std::log10(l.right / std::max(l.left, 1e-9));
+  };
+  const double at10 = lean(10), at40 = lean(40), at40left = lean(-40);
+  std::printf("right over left: %.1f dB at 10 units, %.1f dB at 40, %.1f dB at 40 to the left\n", at10, at40,
+              at40left);
+  EXPECT_GT(at10, 2.0) << "still heard from its side";
+  EXPECT_GT(at40, at10);
+  EXPECT_LT(at40, 12.0) << "no sound in one ear alone";
+  EXPECT_NEAR(at40left, -at40, 0.5);
 }
 
 TEST_F(OfflineMix, TheListenerTurnsWithTheCamera) {
