@@ -51,7 +51,8 @@ engine::Vec2 pictureToPage(engine::Vec2 at, const engine::render::Display& displ
   int dw = 0, dh = 0, cw = 0, ch = 0;
   display.drawableSize(dw, dh);
   canvasCssSize(cw, ch);
-  engine::render::Rect picture = engine::render::fitPicture(dw, dh);
+  engine::render::Rect picture =
+      engine::render::fitPicture(dw, dh, engine::render::windowPictureAspect(dw, dh));  // as the loop draws it
   const float toCss = dw > 0 ? float(cw) / float(dw) : 1;
   return {float(jsCanvasLeft()) + (picture.x + at.x) * toCss,
           float(jsCanvasTop()) + (picture.y + at.y) * toCss};
