@@ -11,6 +11,7 @@ void AnimationSystem::afterUpdate(World& world) {
 }
 
 void AnimationSystem::componentRemoved(Component& c) {
+  if (closing_) return;
   if (auto* a = dynamic_cast<Animator*>(&c)) std::erase(animators_, a);
 }
 

@@ -13,8 +13,10 @@ class AnimationSystem : public WorldSystem {
  public:
   void afterUpdate(World& world) override;
   void componentRemoved(Component& c) override;
+  void worldClosing(World&) override { closing_ = true; }
 
  private:
+  bool closing_ = false;  // the world is going away: its removals need no bookkeeping
   friend class Animator;
   // In the order they woke (the same every run); each leaves when it is removed (componentRemoved).
   std::vector<Animator*> animators_;

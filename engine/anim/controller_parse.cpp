@@ -1,11 +1,12 @@
 #include "engine/anim/controller_parse.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
-#include <sstream>
+#include <optional>
 #include <string_view>
+
+#include "engine/core/read_file.h"
 
 namespace engine::anim {
 
@@ -363,11 +364,9 @@ ControllerLoad parseControllerText(const std::string& text, const std::string& n
 }
 
 ControllerLoad loadControllerFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return engine::fail(file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseControllerText(text.str(), file.stem().string(), file.string());
+  std::optional<std::string> text = readFileText(file);
+  if (!text) return engine::fail(file.string() + ": cannot be read");
+  return parseControllerText(*text, file.stem().string(), file.string());
 }
 
 }  // namespace engine::anim

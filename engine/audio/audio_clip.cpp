@@ -1,7 +1,9 @@
 #include "engine/audio/audio_clip.h"
 
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <optional>
+
+#include "engine/core/read_file.h"
 
 namespace engine {
 namespace {
@@ -78,10 +80,10 @@ std::shared_ptr<AudioClip> readClipFile(const std::filesystem::path& file, std::
     clip->pcm = std::make_shared<const audio::PcmData>(*std::move(read));
     return clip;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return refuse("cannot be read");
-  auto bytes =
-      std::make_shared<audio::Bytes>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string why;
+  std::optional<audio::Bytes> read = readFileBytes(file, std::numeric_limits<std::uintmax_t>::max(), &why);
+  if (!read) return refuse(why);
+  auto bytes = std::make_shared<audio::Bytes>(*std::move(read));
   Result<audio::VorbisInfo> info = audio::readVorbisInfo(*bytes);
   if (!info) return refuse(info.error());
   clip->takes = info->takes;

@@ -55,6 +55,7 @@ void AudioSystem::afterUpdate(World& world) {
 }
 
 void AudioSystem::componentRemoved(Component& c) {
+  if (closing_) return;
   if (auto* s = dynamic_cast<AudioSource*>(&c)) std::erase(active_, Ref<AudioSource>(s));
 }
 

@@ -49,6 +49,7 @@ class AudioSystem : public WorldSystem {
  public:
   void afterUpdate(World& world) override;
   void componentRemoved(Component& c) override;
+  void worldClosing(World&) override { closing_ = true; }
 
   /// Receives every start and stop, in order; none is kept when no sink is set.
   void setEventSink(std::function<void(const SoundEvent&)> sink) { sink_ = std::move(sink); }
@@ -56,6 +57,7 @@ class AudioSystem : public WorldSystem {
   std::vector<SoundVoice> voices() const;
 
  private:
+  bool closing_ = false;  // the world is going away: its removals need no bookkeeping
   friend class AudioSource;
   void started(AudioSource& s);
   void stopped(AudioSource& s);

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
 
 namespace engine::audio {
 namespace {
@@ -290,9 +293,153 @@ Opened openChecked(Decoder& decoder, std::span<const std::uint8_t> bytes) {
   return info;
 }
 
+// ---- a clip's figures without its codebooks -------------------------------------------------------
+// Opening a clip as the decoder does reads its three headers and its first and last pages; what costs is
+// the setup header's codebooks, and clips made by one encoder at one setting carry the same setup header
+// byte for byte. Of the setup the figures need only each packet's block size on the first page of sound
+// (where the sound starts), which its modes give: here a setup is read in full once for the process and
+// serves every clip that carries the same identification and setup headers. The figures are worked out as
+// the decoder works them out; anything out of the plain way (another stream in the file, damage, a
+// header that does not read, a clip we do not play) is left to the decoder's own opening, which says why.
+
+// An identification and setup header pair, read in full.
+struct SetupRead {
+  vorbis_info info;
+  SetupRead() { vorbis_info_init(&info); }
+  ~SetupRead() { vorbis_info_clear(&info); }
+  SetupRead(const SetupRead&) = delete;
+  SetupRead& operator=(const SetupRead&) = delete;
+};
+
+constexpr std::size_t kSetupsKept = 32;
+
+ogg_packet packetOf(std::vector<unsigned char>& bytes, bool first) {
+  ogg_packet p{};
+  p.packet = bytes.data();
+  p.bytes = static_cast<long>(bytes.size());
+  p.b_o_s = first ? 1 : 0;
+  return p;
+}
+
+// The setup of these headers, read once for the process (null when they do not read).
+std::shared_ptr<const SetupRead> setupOf(std::vector<unsigned char>& id, std::vector<unsigned char>& comment,
+                                         std::vector<unsigned char>& setup) {
+  static std::mutex lock;
+  static std::map<std::string, std::shared_ptr<const SetupRead>> kept;
+  std::string key(id.begin(), id.end());
+  key.append(setup.begin(), setup.end());
+  std::lock_guard<std::mutex> hold(lock);
+  if (auto it = kept.find(key); it != kept.end()) return it->second;
+  auto read = std::make_shared<SetupRead>();
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  ogg_packet packets[] = {packetOf(id, true), packetOf(comment, false), packetOf(setup, false)};
+  bool ok = true;
+  for (ogg_packet& p : packets) ok = ok && vorbis_synthesis_headerin(&read->info, &vc, &p) == 0;
+  vorbis_comment_clear(&vc);
+  if (!ok) return nullptr;
+  if (kept.size() < kSetupsKept) kept.emplace(std::move(key), read);
+  return read;
+}
+
+// The figures of a clip in the plain way, as the decoder would find them; none when anything is not.
+std::optional<VorbisInfo> plainInfo(std::span<const std::uint8_t> bytes) {
+  struct State {
+    ogg_sync_state sync;
+    ogg_stream_state stream;
+    bool streamOpen = false;
+    vorbis_info vi;
+    vorbis_comment vc;
+    State() {
+      ogg_sync_init(&sync);
+      vorbis_info_init(&vi);
+      vorbis_comment_init(&vc);
+    }
+    ~State() {
+      if (streamOpen) ogg_stream_clear(&stream);
+      ogg_sync_clear(&sync);
+      vorbis_comment_clear(&vc);
+      vorbis_info_clear(&vi);
+    }
+  } st;
+  char* into = ogg_sync_buffer(&st.sync, static_cast<long>(bytes.size()));
+  if (!into) return std::nullopt;
+  if (!bytes.empty()) std::memcpy(into, bytes.data(), bytes.size());
+  ogg_sync_wrote(&st.sync, static_cast<long>(bytes.size()));
+  ogg_page page;
+  // The next page of the clip's one stream; false at the end, or at anything else (it is then none).
+  int serial = 0;
+  bool odd = false;
+  auto next = [&] {
+    int got = ogg_sync_pageout(&st.sync, &page);
+    if (got == 1 && (ogg_page_bos(&page) || ogg_page_serialno(&page) != serial)) odd = true;
+    if (got < 0) odd = true;
+    return got == 1 && !odd;
+  };
+  if (ogg_sync_pageout(&st.sync, &page) != 1 || !ogg_page_bos(&page)) return std::nullopt;
+  serial = ogg_page_serialno(&page);
+  ogg_stream_init(&st.stream, serial);
+  st.streamOpen = true;
+  ogg_stream_pagein(&st.stream, &page);
+  // The three headers, the first two read here (the clip's own figures and comments).
+  std::vector<unsigned char> headers[3];
+  for (int i = 0; i < 3;) {
+    ogg_packet op;
+    int got = ogg_stream_packetout(&st.stream, &op);
+    if (got < 0) return std::nullopt;
+    if (got == 0) {
+      if (!next()) return std::nullopt;
+      ogg_stream_pagein(&st.stream, &page);
+      continue;
+    }
+    headers[i].assign(op.packet, op.packet + op.bytes);
+    if (i < 2 && vorbis_synthesis_headerin(&st.vi, &st.vc, &op) != 0) return std::nullopt;
+    ++i;
+  }
+  std::shared_ptr<const SetupRead> setup = setupOf(headers[0], headers[1], headers[2]);
+  if (!setup) return std::nullopt;
+  // Where the sound starts: the first page of sound's position less what its packets make.
+  std::int64_t start = 0;
+  long lastBlock = -1;
+  for (bool placed = false; !placed;) {
+    if (!next()) return std::nullopt;
+    ogg_stream_pagein(&st.stream, &page);
+    ogg_packet op;
+    for (int got; (got = ogg_stream_packetout(&st.stream, &op)) != 0;) {
+      if (got < 0) continue;  // a hole, passed over as the decoder does
+      long block = vorbis_packet_blocksize(const_cast<vorbis_info*>(&setup->info), &op);
+      if (block < 0) continue;
+      if (lastBlock != -1) start += (lastBlock + block) >> 2;
+      lastBlock = block;
+    }
+    if (ogg_page_granulepos(&page) != -1) {
+      start = ogg_page_granulepos(&page) - start;
+      placed = true;
+    }
+  }
+  start = std::max<std::int64_t>(start, 0);
+  // Where it ends: the last page's position.
+  std::int64_t end = ogg_page_granulepos(&page);
+  while (next()) end = ogg_page_granulepos(&page);
+  if (odd) return std::nullopt;
+  VorbisInfo info;
+  info.channels = st.vi.channels;
+  info.sampleRate = static_cast<int>(st.vi.rate);
+  info.frames = std::max<std::int64_t>(0, std::max<std::int64_t>(end, 0) - start);
+  if ((info.channels != 1 && info.channels != 2) || info.sampleRate <= 0 || info.sampleRate > kMaxRate ||
+      info.frames <= 0)
+    return std::nullopt;
+  if (vorbis_comment_query_count(&st.vc, "TAKES") > 0) {
+    info.takes = parseTakes(vorbis_comment_query(&st.vc, "TAKES", 0));
+    if (info.takes == 0 || info.frames % info.takes != 0) return std::nullopt;
+  }
+  return info;
+}
+
 }  // namespace
 
 Result<VorbisInfo> readVorbisInfo(std::span<const std::uint8_t> bytes) {
+  if (std::optional<VorbisInfo> plain = plainInfo(bytes)) return *plain;
   Decoder decoder(bytes);
   Opened opened = openChecked(decoder, bytes);
   if (!opened) return fail(opened.error);

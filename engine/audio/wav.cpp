@@ -1,7 +1,9 @@
 #include "engine/audio/wav.h"
 
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <optional>
+
+#include "engine/core/read_file.h"
 
 namespace engine::audio {
 
@@ -103,10 +105,11 @@ Result<PcmData> readWav(std::span<const std::uint8_t> bytes) {
 }
 
 Result<PcmData> readWavFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(file.string() + ": cannot be read");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Result<PcmData> pcm = readWav(bytes);
+  std::string why;
+  std::optional<std::vector<std::uint8_t>> bytes =
+      readFileBytes(file, std::numeric_limits<std::uintmax_t>::max(), &why);
+  if (!bytes) return fail(file.string() + ": " + why);
+  Result<PcmData> pcm = readWav(*bytes);
   if (!pcm) return fail(file.string() + ": " + pcm.error());
   return pcm;
 }

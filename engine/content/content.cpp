@@ -83,7 +83,7 @@ Content::FileEntry& Content::sceneFile(const std::string& name) {
   if (!checkContentName(name).empty() || !std::filesystem::is_regular_file(path, ec)) return *slot;
   slot->exists = true;
   if (auto doc = readJsonFile(path, label, slot->problems)) {
-    slot->desc = parseSceneDoc(*doc, label, slot->problems);
+    slot->desc = parseSceneDoc(std::move(*doc), label, slot->problems);
     if (!slot->desc.name.empty() && slot->desc.name != name)
       slot->problems.add(
           {label, 0, 0, "", "", "name",
@@ -106,7 +106,7 @@ Content::FileEntry& Content::templateEntryFile(const std::string& name) {
   if (!checkContentName(name).empty() || !std::filesystem::is_regular_file(path, ec)) return *slot;
   slot->exists = true;
   if (auto doc = readJsonFile(path, label, slot->problems))
-    slot->desc = parseTemplateDoc(*doc, name, label, slot->problems);
+    slot->desc = parseTemplateDoc(std::move(*doc), name, label, slot->problems);
   return *slot;
 }
 

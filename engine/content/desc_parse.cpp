@@ -9,23 +9,40 @@
 namespace engine::content {
 namespace {
 
-constexpr std::array<const char*, 12> kObjectKeys = {"name",   "id",         "tag",        "layer",
-                                                     "active", "navigation", "position",   "rotation",
-                                                     "scale",  "parent",     "components", "children"};
-constexpr std::array<const char*, 12> kInstanceKeys = {"template", "id",     "name",       "tag",
-                                                       "layer",    "active", "navigation", "position",
-                                                       "rotation", "scale",  "parent",     "override"};
+// The keys an object may have: those of both kinds, then an object's own, then an instance's own.
+enum Key : signed char {
+  kName,
+  kId,
+  kTag,
+  kLayer,
+  kActive,
+  kNavigation,
+  kPosition,
+  kRotation,
+  kScale,
+  kParent,
+  kComponents,
+  kChildren,  // an object's
+  kTemplate,
+  kOverride,  // an instance's
+  kKeyCount,
+  kUnknown = -1
+};
+constexpr std::array<const char*, kKeyCount> kKeys = {
+    "name",     "id",    "tag",    "layer",      "active",   "navigation", "position",
+    "rotation", "scale", "parent", "components", "children", "template",   "override"};
 
-template <size_t N>
-bool known(const std::array<const char*, N>& keys, const std::string& k) {
-  for (const char* key : keys)
-    if (k == key) return true;
-  return false;
+Key keyOf(const std::string& k) {
+  for (int i = 0; i < kKeyCount; ++i)
+    if (k == kKeys[size_t(i)]) return Key(i);
+  return kUnknown;
 }
 
 class Parser {
  public:
   Parser(const std::string& label, ProblemList& problems) : label_(label), problems_(problems) {}
+  /// The document is the parse's own: field values are moved out of it rather than copied.
+  bool takesValues = false;
 
   void report(const std::string& object, const std::string& component, const std::string& field,
               const std::string& reason) {
@@ -44,10 +61,21 @@ class Parser {
                "more than " + std::to_string(kMaxObjectsPerFile) + " objects in one file");
       return std::nullopt;
     }
-    const bool instance = v.contains("template");
+    // One pass over the members finds each key's value; what follows asks no more of the map.
+    std::array<const Value*, kKeyCount> member{};
+    bool strays = false;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const Key k = keyOf(it.key());
+      if (k == kUnknown)
+        strays = true;
+      else
+        member[size_t(k)] = &it.value();
+    }
+    const bool instance = member[kTemplate] != nullptr;
+    strays = strays || (instance ? member[kComponents] || member[kChildren] : member[kOverride] != nullptr);
     std::string templateName;
     if (instance) {
-      const Value& t = v["template"];
+      const Value& t = *member[kTemplate];
       if (!t.is_string()) {
         report(fallbackPath, "", "template",
                "expected a template name (a string), got " + value::describe(t));
@@ -62,21 +90,23 @@ class Parser {
     ObjectDesc d;
     d.templateName = std::move(templateName);
     std::string shown = instance ? d.templateName : "";
-    if (auto name = optionalString(v, "name", fallbackPath); name && nameOk(*name, fallbackPath)) {
+    if (auto name = optionalString(member[kName], "name", fallbackPath);
+        name && nameOk(*name, fallbackPath)) {
       shown = *name;
       d.name = std::move(name);
     }
     d.path = shown.empty() ? fallbackPath : parentPath.empty() ? shown : parentPath + "/" + shown;
-    if (!instance && !v.contains("name")) report(d.path, "", "name", "an object needs a name");
+    if (!instance && !member[kName]) report(d.path, "", "name", "an object needs a name");
 
-    for (auto it = v.begin(); it != v.end(); ++it)
-      if (instance ? !known(kInstanceKeys, it.key()) : !known(kObjectKeys, it.key()))
+    for (auto it = v.begin(); strays && it != v.end(); ++it)
+      if (const Key k = keyOf(it.key());
+          k == kUnknown || (instance ? k == kComponents || k == kChildren : k == kTemplate || k == kOverride))
         report(d.path, "", it.key(),
                instance && (it.key() == "components" || it.key() == "children")
                    ? "an instance takes no \"" + it.key() + "\"; change the template or use \"override\""
                    : "unknown key \"" + it.key() + "\"");
 
-    if (auto id = optionalString(v, "id", d.path)) {
+    if (auto id = optionalString(member[kId], "id", d.path)) {
       if (id->empty() || id->find('/') != std::string::npos) {
         report(d.path, "", "id", "an id is a non-empty string without '/'");
       } else if (auto [at, fresh] = ids_.emplace(*id, d.path); !fresh) {
@@ -85,24 +115,24 @@ class Parser {
         d.id = *id;
       }
     }
-    d.tag = optionalString(v, "tag", d.path);
+    d.tag = optionalString(member[kTag], "tag", d.path);
     if (d.tag && d.tag->empty()) {
       report(d.path, "", "tag", "a tag may not be empty");
       d.tag.reset();
     }
-    if (v.contains("layer")) {
-      const Value& l = v["layer"];
+    if (member[kLayer]) {
+      const Value& l = *member[kLayer];
       if (!l.is_number_integer() || l.get<int64_t>() < 0 || l.get<int64_t>() > 31)
         report(d.path, "", "layer", "expected a layer number from 0 to 31, got " + value::describe(l));
       else
         d.layer = l.get<int>();
     }
-    d.active = optionalBool(v, "active", d.path);
-    d.navigation = optionalBool(v, "navigation", d.path);
-    d.position = optionalVec(v, "position", d.path);
-    d.rotation = optionalVec(v, "rotation", d.path);
-    d.scale = optionalVec(v, "scale", d.path);
-    if (auto parent = optionalString(v, "parent", d.path)) {
+    d.active = optionalBool(member[kActive], "active", d.path);
+    d.navigation = optionalBool(member[kNavigation], "navigation", d.path);
+    d.position = optionalVec(member[kPosition], "position", d.path);
+    d.rotation = optionalVec(member[kRotation], "rotation", d.path);
+    d.scale = optionalVec(member[kScale], "scale", d.path);
+    if (auto parent = optionalString(member[kParent], "parent", d.path)) {
       if (depth > 0)
         report(
             d.path, "", "parent",
@@ -117,12 +147,12 @@ class Parser {
     }
 
     if (instance) {
-      if (v.contains("override")) d.overrides = overrides(v["override"], d.path);
+      if (member[kOverride]) d.overrides = overrides(*member[kOverride], d.path);
       return d;
     }
-    if (v.contains("components")) components(v["components"], d);
-    if (v.contains("children")) {
-      const Value& ch = v["children"];
+    if (member[kComponents]) components(*member[kComponents], d);
+    if (member[kChildren]) {
+      const Value& ch = *member[kChildren];
       if (!ch.is_array()) {
         report(d.path, "", "children", "expected an array of objects, got " + value::describe(ch));
       } else if (depth + 1 >= kMaxHierarchyDepth) {
@@ -191,25 +221,26 @@ class Parser {
     return true;
   }
 
-  std::optional<std::string> optionalString(const Value& v, const char* key, const std::string& path) {
-    if (!v.contains(key)) return std::nullopt;
-    const Value& s = v[key];
+  // Each of these takes the member's value, or null where the object has none.
+  std::optional<std::string> optionalString(const Value* value, const char* key, const std::string& path) {
+    if (!value) return std::nullopt;
+    const Value& s = *value;
     if (s.is_string()) return s.get<std::string>();
     report(path, "", key, "expected a string, got " + value::describe(s));
     return std::nullopt;
   }
 
-  std::optional<bool> optionalBool(const Value& v, const char* key, const std::string& path) {
-    if (!v.contains(key)) return std::nullopt;
-    const Value& b = v[key];
+  std::optional<bool> optionalBool(const Value* value, const char* key, const std::string& path) {
+    if (!value) return std::nullopt;
+    const Value& b = *value;
     if (b.is_boolean()) return b.get<bool>();
     report(path, "", key, "expected a boolean, got " + value::describe(b));
     return std::nullopt;
   }
 
-  std::optional<Vec3> optionalVec(const Value& v, const char* key, const std::string& path) {
-    if (!v.contains(key)) return std::nullopt;
-    const Value& a = v[key];
+  std::optional<Vec3> optionalVec(const Value* value, const char* key, const std::string& path) {
+    if (!value) return std::nullopt;
+    const Value& a = *value;
     bool ok = a.is_array() && a.size() == 3;
     for (size_t i = 0; ok && i < 3; ++i) ok = a[i].is_number() && std::fabs(a[i].get<double>()) <= 1e9;
     if (!ok) {
@@ -249,9 +280,14 @@ class Parser {
       why = "read-only";
     else
       why = checkForms(value);
-    if (why.empty()) return FieldDesc{f, value};
-    report(path, shown, name, why);
-    return std::nullopt;
+    if (!why.empty()) {
+      report(path, shown, name, why);
+      return std::nullopt;
+    }
+    FieldDesc d{f, {}, !containsForm(value), containsFind(value)};
+    // Only ever set for a document the caller handed over (parseSceneDoc and parseTemplateDoc by value).
+    d.value = takesValues ? std::move(const_cast<Value&>(value)) : value;
+    return d;
   }
 
   void components(const Value& v, ObjectDesc& d) {
@@ -271,11 +307,12 @@ class Parser {
         report(d.path, shown, "", "expected an object, got " + value::describe(c));
         continue;
       }
-      if (!c.contains("type") || !c["type"].is_string()) {
+      auto type = c.find("type");
+      if (type == c.end() || !type->is_string()) {
         report(d.path, shown, "", "a component needs its class in \"type\"");
         continue;
       }
-      std::string typeName = c["type"].get<std::string>();
+      std::string typeName = type->get<std::string>();
       ComponentDesc cd;
       cd.type = componentType(typeName, d.path, typeName);
       if (!cd.type) continue;
@@ -296,10 +333,13 @@ class Parser {
 
 }  // namespace
 
-FileDesc parseSceneDoc(const Value& doc, const std::string& label, ProblemList& problems) {
+namespace {
+
+FileDesc parseScene(const Value& doc, const std::string& label, ProblemList& problems, bool takesValues) {
   FileDesc f;
   f.label = label;
   Parser p(label, problems);
+  p.takesValues = takesValues;
   if (!doc.is_object()) {
     p.report("", "", "",
              "a scene file is an object {\"name\": ..., \"objects\": [...]}, got " + value::describe(doc));
@@ -334,12 +374,13 @@ FileDesc parseSceneDoc(const Value& doc, const std::string& label, ProblemList& 
   return f;
 }
 
-FileDesc parseTemplateDoc(const Value& doc, const std::string& name, const std::string& label,
-                          ProblemList& problems) {
+FileDesc parseTemplate(const Value& doc, const std::string& name, const std::string& label,
+                       ProblemList& problems, bool takesValues) {
   FileDesc f;
   f.label = label;
   f.name = name;
   Parser p(label, problems);
+  p.takesValues = takesValues;
   p.rootParentRefused = "a template's root stands wherever its copies are put; it takes no \"parent\"";
   auto root = p.object(doc, name, "", 0);
   if (!root) return f;
@@ -350,6 +391,26 @@ FileDesc parseTemplateDoc(const Value& doc, const std::string& name, const std::
         "a template's root is named after its file: expected \"" + name + "\", got \"" + rootName + "\"");
   f.roots.push_back(std::move(*root));
   return f;
+}
+
+}  // namespace
+
+FileDesc parseSceneDoc(const Value& doc, const std::string& label, ProblemList& problems) {
+  return parseScene(doc, label, problems, false);
+}
+
+FileDesc parseSceneDoc(Value&& doc, const std::string& label, ProblemList& problems) {
+  return parseScene(doc, label, problems, true);
+}
+
+FileDesc parseTemplateDoc(const Value& doc, const std::string& name, const std::string& label,
+                          ProblemList& problems) {
+  return parseTemplate(doc, name, label, problems, false);
+}
+
+FileDesc parseTemplateDoc(Value&& doc, const std::string& name, const std::string& label,
+                          ProblemList& problems) {
+  return parseTemplate(doc, name, label, problems, true);
 }
 
 std::optional<ObjectDesc> parseObjectDoc(const Value& doc, const std::string& label, ProblemList& problems) {

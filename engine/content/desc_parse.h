@@ -20,9 +20,13 @@ constexpr int kMaxComponentsPerObject = 256;
 /// `{"name": ..., "objects": [...]}`. Problems name `label`. What can be read is kept, so that
 /// one pass finds every problem.
 FileDesc parseSceneDoc(const Value& doc, const std::string& label, ProblemList& problems);
+/// The same, with the document's field values moved into the parsed form rather than copied.
+FileDesc parseSceneDoc(Value&& doc, const std::string& label, ProblemList& problems);
 
 /// One OBJECT or INSTANCE: the template `name`, whose root must carry that name.
 FileDesc parseTemplateDoc(const Value& doc, const std::string& name, const std::string& label,
+                          ProblemList& problems);
+FileDesc parseTemplateDoc(Value&& doc, const std::string& name, const std::string& label,
                           ProblemList& problems);
 
 /// One OBJECT or INSTANCE on its own (objects added to a running scene); none when it is unusable.

@@ -1,7 +1,8 @@
 #include "engine/content/json_file.h"
 
-#include <fstream>
-#include <sstream>
+#include <array>
+
+#include "engine/core/read_file.h"
 
 namespace engine::content {
 namespace {
@@ -24,24 +25,35 @@ TextPlace placeOf(std::string_view text, std::size_t offset) {
 }
 
 // The parser itself copes with deep nesting, but everything that walks the document afterwards
-// recurses; a cheap scan first keeps those walks bounded.
+// recurses; a cheap scan first keeps those walks bounded. Bytes that matter to it are few: it passes
+// over runs of the others a table look-up a byte.
 std::optional<std::size_t> tooDeepAt(std::string_view text) {
+  static constexpr auto kMarks = [] {
+    std::array<bool, 256> marks{};
+    for (unsigned char c : {'"', '[', ']', '{', '}'}) marks[c] = true;
+    return marks;
+  }();
+  static constexpr auto kInString = [] {
+    std::array<bool, 256> marks{};
+    for (unsigned char c : {'"', '\\'}) marks[c] = true;
+    return marks;
+  }();
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"')
-      inString = true;
-    else if (c == '[' || c == '{') {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    while (i < n && !kMarks[at(i)]) ++i;
+    if (i == n) break;
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < n; ++i) {
+        while (i < n && !kInString[at(i)]) ++i;
+        if (i == n || text[i] == '"') break;
+        ++i;  // the escaped character
+      }
+    } else if (c == '[' || c == '{') {
       if (++depth > kMaxJsonDepth) return i;
-    } else if (c == ']' || c == '}') {
+    } else {
       --depth;
     }
   }
@@ -97,14 +109,12 @@ std::optional<Value> readJsonFile(const std::filesystem::path& path, const std::
                       std::to_string(kMaxFileBytes) + ")"});
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (!in && !in.eof()) {
+  std::optional<std::string> text = readFileText(path);
+  if (!text) {
     problems.add({label, 0, 0, "", "", "", "cannot read the file"});
     return std::nullopt;
   }
-  return parseJsonText(buffer.str(), label, problems);
+  return parseJsonText(*text, label, problems);
 }
 
 }  // namespace engine::content

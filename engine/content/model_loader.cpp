@@ -2,15 +2,16 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "engine/content/json_file.h"
 #include "engine/content/problem.h"
 #include "engine/content/value_forms.h"
+#include "engine/core/read_file.h"
 #include "engine/picture/png_read.h"
 #include "engine/visual/model.h"
 
@@ -373,26 +374,152 @@ std::uint32_t le32(const std::uint8_t* p) {
          (std::uint32_t(p[3]) << 24);
 }
 
+constexpr std::size_t kGlbHeader = 20;  // the file's header and its first chunk's
+
+// How much of a .glb's start holds its JSON: the headers and the first chunk, when they say that is what
+// the file begins with.
+std::size_t glbJsonEnd(std::span<const std::uint8_t> start, std::uintmax_t fileSize) {
+  constexpr std::uint32_t kJsonChunk = 0x4E4F534A;  // "JSON"
+  if (start.size() < kGlbHeader || fileSize < kGlbHeader || std::memcmp(start.data(), "glTF", 4) != 0 ||
+      le32(start.data() + 4) != 2 || le32(start.data() + 16) != kJsonChunk ||
+      le32(start.data() + 12) > fileSize - kGlbHeader)
+    return 0;
+  return kGlbHeader + le32(start.data() + 12);
+}
+
+// What the names are read from: the file's JSON, the first chunk alone of a .glb (the rest is not read).
+std::optional<std::vector<std::uint8_t>> readNamesPart(const fs::path& file, bool binary) {
+  if (!binary) return readFileBytes(file);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  std::vector<std::uint8_t> bytes(kGlbHeader);
+  in.read(reinterpret_cast<char*>(bytes.data()), kGlbHeader);
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (std::size_t end = ec ? 0 : glbJsonEnd(bytes, size); end > kGlbHeader) {
+    bytes.resize(end);
+    in.read(reinterpret_cast<char*>(bytes.data()) + kGlbHeader,
+            static_cast<std::streamsize>(end - kGlbHeader));
+    bytes.resize(kGlbHeader + static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// The members of a glTF document that hold the names (nodes, meshes, scenes, scene, materials), as an object
+// of their own in the document's words, when the document is an object whose strings and brackets close;
+// none otherwise (the document is then read whole, and its faults are the JSON reader's). The values are
+// left to the JSON reader: this only finds where each member ends.
+std::optional<std::string> nameMembers(std::string_view text) {
+  constexpr std::string_view kWanted[] = {"\"nodes\"", "\"meshes\"", "\"scenes\"", "\"scene\"",
+                                          "\"materials\""};
+  std::size_t at = 0;
+  auto space = [&] {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+      ++at;
+  };
+  auto string = [&] {  // from its opening quote to past its closing one
+    for (++at; at < text.size(); ++at) {
+      if (text[at] == '\\')
+        ++at;
+      else if (text[at] == '"')
+        return ++at, true;
+    }
+    return false;
+  };
+  auto value = [&] {
+    if (at >= text.size()) return false;
+    if (text[at] == '"') return string();
+    if (text[at] != '{' && text[at] != '[') {
+      while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']' && text[at] != ' ' &&
+             text[at] != '\t' && text[at] != '\n' && text[at] != '\r')
+        ++at;
+      return true;
+    }
+    std::string open;  // the brackets still open, innermost last
+    while (at < text.size()) {
+      const char c = text[at];
+      if (c == '"') {
+        if (!string()) return false;
+        continue;
+      }
+      if (c == '{' || c == '[') {
+        if (open.size() >= std::size_t(kMaxJsonDepth)) return false;
+        open += c == '{' ? '}' : ']';
+      } else if (c == '}' || c == ']') {
+        if (open.back() != c) return false;
+        open.pop_back();
+        if (open.empty()) return ++at, true;
+      }
+      ++at;
+    }
+    return false;
+  };
+  std::string out = "{";
+  space();
+  if (at >= text.size() || text[at] != '{') return std::nullopt;
+  ++at;
+  space();
+  if (at < text.size() && text[at] == '}') {
+    ++at;
+  } else {
+    while (true) {
+      space();
+      const std::size_t from = at;
+      if (at >= text.size() || text[at] != '"' || !string()) return std::nullopt;
+      const std::string_view key = text.substr(from, at - from);
+      if (key.find('\\') != std::string_view::npos)
+        return std::nullopt;  // its name is the reader's to spell out
+      space();
+      if (at >= text.size() || text[at] != ':') return std::nullopt;
+      ++at;
+      space();
+      if (!value()) return std::nullopt;
+      if (std::find(std::begin(kWanted), std::end(kWanted), key) != std::end(kWanted)) {
+        if (out.size() > 1) out += ',';
+        out.append(text.substr(from, at - from));
+      }
+      space();
+      if (at < text.size() && text[at] == ',') {
+        ++at;
+        continue;
+      }
+      if (at < text.size() && text[at] == '}') {
+        ++at;
+        break;
+      }
+      return std::nullopt;
+    }
+  }
+  space();
+  if (at != text.size()) return std::nullopt;
+  out += '}';
+  return out;
+}
+
 // The names a scene's mesh renderers are checked against, from the file's JSON alone (a .glb's first
-// chunk): its parts, found as readModel finds them, and its materials, with the plain one last.
-std::shared_ptr<Model> readModelNames(std::span<const std::uint8_t> bytes, bool binary,
-                                      const std::string& shown, std::string* error) {
+// chunk, of a file of `fileSize` bytes whose start `bytes` holds): its parts, found as readModel finds them,
+// and its materials, with the plain one last.
+std::shared_ptr<Model> readModelNames(std::span<const std::uint8_t> bytes, std::uintmax_t fileSize,
+                                      bool binary, const std::string& shown, std::string* error) {
   auto report = [&](const std::string& why) -> std::shared_ptr<Model> {
     if (error) *error = shown + ": " + why;
     return nullptr;
   };
-  if (bytes.size() > kMaxModelBytes)
-    return report(std::to_string(bytes.size()) + " bytes, more than a model may hold");
+  if (fileSize > kMaxModelBytes)
+    return report(std::to_string(fileSize) + " bytes, more than a model may hold");
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (binary) {
-    constexpr std::uint32_t kJsonChunk = 0x4E4F534A;  // "JSON"
-    if (bytes.size() < 20 || std::memcmp(bytes.data(), "glTF", 4) != 0 || le32(bytes.data() + 4) != 2 ||
-        le32(bytes.data() + 16) != kJsonChunk || le32(bytes.data() + 12) > bytes.size() - 20)
-      return report("not a glTF 2.0 model");
-    text = text.substr(20, le32(bytes.data() + 12));
+    std::size_t end = glbJsonEnd(bytes, fileSize);
+    if (end == 0 || end > bytes.size()) return report("not a glTF 2.0 model");
+    text = text.substr(kGlbHeader, end - kGlbHeader);
   }
+  // Only the members the names come from are read as JSON; the rest (accessors, views, buffers) is read
+  // where the model is drawn, and by the checker.
   ProblemList problems;
-  std::optional<Value> doc = parseJsonText(text, shown, problems);
+  std::optional<std::string> members = nameMembers(text);
+  std::optional<Value> doc = parseJsonText(members ? std::string_view(*members) : text, shown, problems);
   if (!doc || !doc->is_object()) return report("not a glTF 2.0 model");
   const Value empty = Value::array();
   auto list = [&](const char* key) -> const Value& {
@@ -473,27 +600,26 @@ AssetStore::Loader modelLoader(fs::path modelsDir, std::function<bool()> whole) 
     auto size = fs::file_size(file, ec);
     if (!ec && size > kMaxModelBytes)
       return report(shown + ": " + std::to_string(size) + " bytes, more than a model may hold");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return report(shown + ": cannot be read");
     if (whole && whole()) {
-      std::shared_ptr<Model> model = readModel(bytes, binary, dir, shown, error, true);
+      std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(file);
+      if (!bytes) return report(shown + ": cannot be read");
+      std::shared_ptr<Model> model = readModel(*bytes, binary, dir, shown, error, true);
       if (model) model->file = file;
       return model;
     }
     // A run reads the names; whoever draws the model reads the rest, once.
-    std::shared_ptr<Model> model = readModelNames(bytes, binary, shown, error);
+    std::optional<std::vector<std::uint8_t>> part = readNamesPart(file, binary);
+    if (!part) return report(shown + ": cannot be read");
+    std::shared_ptr<Model> model = readModelNames(*part, ec ? part->size() : size, binary, shown, error);
     if (!model) return model;
     model->file = file;
     model->setReadWhole([file, binary, dir, shown](std::string* why) -> std::shared_ptr<const Model> {
-      std::ifstream again(file, std::ios::binary);
-      std::vector<std::uint8_t> all((std::istreambuf_iterator<char>(again)),
-                                    std::istreambuf_iterator<char>());
-      if (!again && !again.eof()) {
+      std::optional<std::vector<std::uint8_t>> all = readFileBytes(file);
+      if (!all) {
         if (why) *why = shown + ": cannot be read";
         return nullptr;
       }
-      std::shared_ptr<Model> read = readModel(all, binary, dir, shown, why);
+      std::shared_ptr<Model> read = readModel(*all, binary, dir, shown, why);
       if (read) read->file = file;
       return read;
     });

@@ -92,9 +92,8 @@ SceneObject* SceneBuild::create(const ObjectDesc& d, Transform* parent, Scope& s
                                 const std::string& parentScenePath, const std::string* nameOverride) {
   if (d.isInstance()) return createInstance(d, parent, scope, parentScenePath, nameOverride);
   std::string name = nameOverride ? *nameOverride : effectiveName(d);
-  std::string scenePath = join(parentScenePath, name);
   SceneObject* o = world_.createObject(name, parent);
-  objectPaths_[o->id().packed()] = scenePath;
+  const std::string& scenePath = objectPaths_[o->id().packed()] = join(parentScenePath, name);
   applyObjectKeys(d, *o);
   if (!d.id.empty()) scope.ids[d.id] = o;
   for (const ComponentDesc& cd : d.components) {
@@ -103,9 +102,9 @@ SceneObject* SceneBuild::create(const ObjectDesc& d, Transform* parent, Scope& s
       report(scope.label, d.path, cd.type->name, "", "cannot be added to an object");
       continue;
     }
-    built_.push_back({c, scenePath});
+    built_.push_back({c, &scenePath});
     for (const FieldDesc& f : cd.fields)
-      pending_.push_back({c, f.info, &f.value, &scope, d.path, cd.type->name, scenePath});
+      pending_.push_back({c, &f, &scope, &d.path, &cd.type->name, &scenePath});
   }
   for (const ObjectDesc& child : d.children) create(child, &o->transform(), scope, scenePath, nullptr);
   return o;
@@ -192,11 +191,23 @@ void SceneBuild::queueOverrides(SceneObject& root, const std::vector<OverrideDes
       }
       targets.push_back(c);
     }
-    for (Component* c : targets)
-      for (const FieldDesc& f : ov.fields)
-        pending_.push_back(
-            {c, f.info, &f.value, &scope, originPath, ov.key, scenePathOf(c->object(), &root, scenePath)});
+    const std::string* origin = nullptr;
+    for (Component* c : targets) {
+      if (!ov.fields.empty() && !origin) origin = keep(originPath);
+      const std::string* at = ov.fields.empty() ? nullptr : keptScenePath(c->object(), &root, scenePath);
+      for (const FieldDesc& f : ov.fields) pending_.push_back({c, &f, &scope, origin, &ov.key, at});
+    }
   }
+}
+
+const std::string* SceneBuild::keep(std::string text) {
+  return &kept_.emplace_back(std::move(text));
+}
+
+const std::string* SceneBuild::keptScenePath(const SceneObject& o, const SceneObject* root,
+                                             const std::string& rootPath) {
+  if (auto it = objectPaths_.find(o.id().packed()); it != objectPaths_.end()) return &it->second;
+  return keep(scenePathOf(o, root, rootPath));
 }
 
 std::string SceneBuild::scenePathOf(const SceneObject& o, const SceneObject* root,
@@ -212,17 +223,31 @@ std::string SceneBuild::scenePathOf(const SceneObject& o, const SceneObject* roo
 void SceneBuild::finish(bool validate) {
   // Only the last value written for a field counts (an override's over the template's own): one it
   // replaces is still checked as text, but what it finds in the scene is never looked for.
-  std::map<std::pair<uint64_t, const FieldInfo*>, size_t> last;
+  // Sorted by (component, field) and then by place, the last of each run is the value that counts.
+  struct Write {
+    std::pair<uint64_t, const FieldInfo*> key;
+    size_t index;
+  };
+  std::vector<Write> writes;
+  writes.reserve(pending_.size());
   for (size_t i = 0; i < pending_.size(); ++i)
-    if (pending_[i].component) last[{pending_[i].component.id().packed(), pending_[i].field}] = i;
+    if (pending_[i].component)
+      writes.push_back({{pending_[i].component.id().packed(), pending_[i].desc->info}, i});
+  std::sort(writes.begin(), writes.end(), [](const Write& a, const Write& b) {
+    return a.key != b.key ? a.key < b.key : a.index < b.index;
+  });
+  std::vector<char> replaced(pending_.size(), 0);
+  for (size_t w = 0; w + 1 < writes.size(); ++w)
+    if (writes[w].key == writes[w + 1].key) replaced[writes[w].index] = 1;
   for (size_t i = 0; i < pending_.size(); ++i) {
     const PendingField& p = pending_[i];
     if (!p.component) continue;
-    auto key = std::make_pair(p.component.id().packed(), p.field);
-    written_.insert(key);
-    setField(p, last[key] != i);
+    written_.emplace_back(p.component.id().packed(), p.desc->info);
+    setField(p, replaced[i] != 0);
   }
   pending_.clear();
+  std::sort(written_.begin(), written_.end());
+  written_.erase(std::unique(written_.begin(), written_.end()), written_.end());
   if (!validate) return;
   for (const Built& b : built_) {
     Component* c = b.component.get();
@@ -234,13 +259,13 @@ void SceneBuild::finish(bool validate) {
       Problems sink{[&](const std::string& where, const std::string& reason) {
         // A field still waiting for its find is filled in on each copy, not here.
         if (mode_ == Mode::Template && !where.empty() && isDeferred(*c, where)) return;
-        report(topLabel_, b.scenePath, c->typeInfo().name, where, reason);
+        report(topLabel_, *b.scenePath, c->typeInfo().name, where, reason);
       }};
       sink.reportOn = [&](const Component& other, const std::string& where, const std::string& reason) {
         for (const Built& o : built_)
           if (o.component.get() == &other)
-            return report(topLabel_, o.scenePath, other.typeInfo().name, where, reason);
-        report(topLabel_, b.scenePath, c->typeInfo().name, where, reason);
+            return report(topLabel_, *o.scenePath, other.typeInfo().name, where, reason);
+        report(topLabel_, *b.scenePath, c->typeInfo().name, where, reason);
       };
       (*it)->validate(static_cast<const void*>(c), sink);
     }
@@ -254,40 +279,51 @@ bool SceneBuild::isDeferred(const Component& c, const std::string& field) const 
 }
 
 bool SceneBuild::writes(const Component& c, const FieldInfo& field) const {
-  return written_.count({c.id().packed(), &field}) > 0;
+  return std::binary_search(written_.begin(), written_.end(), std::make_pair(c.id().packed(), &field));
 }
 
 void SceneBuild::setField(const PendingField& p, bool replaced) {
   Component* c = p.component.get();
   if (!c) return;
-  Value v;
-  bool deferred = false;
-  const bool fromScene = containsFind(*p.value);
+  const FieldInfo& field = *p.desc->info;
+  const Value& value = p.desc->value;
+  const bool fromScene = p.desc->hasFind;
   auto fault = [&](const std::string& reason) {
     // Finds depend on the scene the text is built into; everything else is the file's own fault.
     if (fromScene)
-      report(topLabel_, p.scenePath, c->typeInfo().name, p.field->name, reason);
+      report(topLabel_, *p.scenePath, c->typeInfo().name, field.name, reason);
     else
-      report(p.scope->label, p.originPath, p.shownAs, p.field->name, reason);
+      report(p.scope->label, *p.originPath, *p.shownAs, field.name, reason);
   };
-  std::string why = convert(*p.value, *p.field, *p.scope, v, deferred, !replaced);
+  // The last value written for a field wins, whether it was a find or not.
+  auto supersede = [&] {
+    std::erase_if(deferred_,
+                  [&](const Deferred& d) { return d.component.id() == c->id() && d.field == &field; });
+  };
+  if (p.desc->plain) {
+    // Nothing in it to look up: the file's value is the field's as it stands.
+    if (!replaced) supersede();
+    if (std::string err = field.set(c, value); !err.empty()) fault(err);
+    return;
+  }
+  Value v;
+  bool deferred = false;
+  std::string why = convert(value, field, *p.scope, v, deferred, !replaced);
   if (!why.empty()) return fault(why);
   if (replaced) {
     // A plain value is still set, so that the template's own faults of type show; a value with a find
     // in it has nothing to be set with.
     if (fromScene) return;
-    if (std::string err = p.field->set(c, v); !err.empty()) fault(err);
+    if (std::string err = field.set(c, v); !err.empty()) fault(err);
     return;
   }
-  // The last value written for a field wins, whether it was a find or not.
-  std::erase_if(deferred_,
-                [&](const Deferred& d) { return d.component.id() == c->id() && d.field == p.field; });
+  supersede();
   if (deferred) {
     deferred_.push_back(
-        {c, p.field, std::move(v), p.scenePath + ": " + c->typeInfo().name + "." + p.field->name});
+        {c, &field, std::move(v), *p.scenePath + ": " + c->typeInfo().name + "." + field.name});
     return;
   }
-  if (std::string err = p.field->set(c, v); !err.empty()) fault(err);
+  if (std::string err = field.set(c, v); !err.empty()) fault(err);
 }
 
 std::string SceneBuild::convert(const Value& in, const FieldInfo& field, Scope& scope, Value& out,

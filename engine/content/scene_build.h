@@ -6,7 +6,6 @@
 // object of the file to exist, which is why fields come last.
 #include <deque>
 #include <map>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,18 +79,19 @@ class SceneBuild {
     std::string label;
     std::map<std::string, SceneObject*> ids;
   };
+  // The texts a field's messages name are the build's own or its files' (they outlive the build's
+  // fields), so that a field waiting to be set holds no copies of them.
   struct PendingField {
     Ref<Component> component;
-    const FieldInfo* field = nullptr;
-    const Value* value = nullptr;
+    const FieldDesc* desc = nullptr;
     Scope* scope = nullptr;
-    std::string originPath;  // object path in the scope's file
-    std::string shownAs;     // the class, or the override key
-    std::string scenePath;
+    const std::string* originPath = nullptr;  // object path in the scope's file
+    const std::string* shownAs = nullptr;     // the class, or the override key
+    const std::string* scenePath = nullptr;
   };
   struct Built {
     Ref<Component> component;
-    std::string scenePath;
+    const std::string* scenePath = nullptr;
   };
   struct Deferred {
     Ref<Component> component;
@@ -123,6 +123,10 @@ class SceneBuild {
   Object* resolveRef(const std::string& text, const std::string& component, const TypeInfo* want,
                      Scope& scope, std::string* why);
   std::string scenePathOf(const SceneObject& o, const SceneObject* root, const std::string& rootPath) const;
+  /// The same, as a text that lasts as long as the build.
+  const std::string* keptScenePath(const SceneObject& o, const SceneObject* root,
+                                   const std::string& rootPath);
+  const std::string* keep(std::string text);
   std::string scenePathOf(const Component& c) const { return scenePathOf(c.object(), nullptr, ""); }
   bool isDeferred(const Component& c, const std::string& field) const;
   void report(const std::string& file, const std::string& object, const std::string& component,
@@ -140,8 +144,10 @@ class SceneBuild {
   std::vector<Built> built_;
   std::vector<Deferred> deferred_;
   std::vector<Ref<SceneObject>> noNavigation_;
-  std::unordered_map<uint64_t, std::string> objectPaths_;    // object id -> place in the built tree
-  std::set<std::pair<uint64_t, const FieldInfo*>> written_;  // (component id, field) set by finish
+  std::unordered_map<uint64_t, std::string> objectPaths_;  // object id -> place in the built tree
+  std::deque<std::string> kept_;                           // other texts the fields' messages name
+  /// (component id, field) set by finish, in order.
+  std::vector<std::pair<uint64_t, const FieldInfo*>> written_;
 };
 
 }  // namespace engine::content

@@ -14,6 +14,8 @@ namespace engine::content {
 struct FieldDesc {
   const FieldInfo* info = nullptr;  ///< never null: unknown or private fields are left out
   Value value;                      ///< as written in the file
+  bool plain = false;               ///< no reference, find or asset anywhere in it: set as it stands
+  bool hasFind = false;             ///< a find somewhere in it (looked for in the scene it is built into)
 };
 
 struct ComponentDesc {

@@ -91,6 +91,19 @@ bool containsFind(const Value& v) {
   return false;
 }
 
+bool containsForm(const Value& v) {
+  if (v.is_array()) {
+    for (const Value& e : v)
+      if (containsForm(e)) return true;
+    return false;
+  }
+  if (!v.is_object()) return false;
+  if (formOf(v).kind != FormKind::None) return true;
+  for (const Value& e : v)
+    if (containsForm(e)) return true;
+  return false;
+}
+
 std::string inQuotes(std::string_view name) {
   std::string s;
   s.reserve(name.size() + 2);

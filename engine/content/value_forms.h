@@ -32,6 +32,8 @@ std::string checkForms(const Value& v);
 
 /// Whether a find appears anywhere inside `v`.
 bool containsFind(const Value& v);
+/// Whether any form (a reference, a find, an asset) appears anywhere inside `v`.
+bool containsForm(const Value& v);
 
 /// `"name"` and `[i]` for messages. (Built by appending: GCC 12 at -O3 misreads `"x" + std::string`.)
 std::string inQuotes(std::string_view name);

@@ -57,6 +57,16 @@ SceneObject::~SceneObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
+void SceneObject::setName(std::string n) {
+  name_ = std::move(n);
+  if (world_) world_->looked();
+}
+
+void SceneObject::setTag(std::string t) {
+  tag_ = std::move(t);
+  if (world_) world_->looked();
+}
+
 void SceneObject::setActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
@@ -67,6 +77,7 @@ void SceneObject::refreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   bool was = activeInHierarchy_;
   activeInHierarchy_ = now;
+  if (was != now && world_) world_->looked();
   if (was != now && born_ && world_) world_->activeChanged(*this);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(now);
 }

@@ -17,6 +17,7 @@ constexpr double kSlack = 1e-7;
 World::World(App* app) : app_(app) {}
 
 World::~World() {
+  for (auto& s : systems_) s.system->worldClosing(*this);
   unloadScene();
   systems_.clear();
 }
@@ -300,6 +301,7 @@ void World::bringToLife(SceneObject& root) {
     for (auto& ch : o.children_) mark(*ch, o.activeInHierarchy_);
   };
   mark(root, !root.parent_ || root.parent_->activeInHierarchy_);
+  looked();
   std::vector<Ref<SceneObject>> handles(order.begin(), order.end());
   for (auto& h : handles) {
     SceneObject* o = h.get();
@@ -469,28 +471,41 @@ void World::forEachObject(const std::function<void(SceneObject&)>& visit) const 
   for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
 }
 
+namespace {
+// Every active object in hierarchy order until `visit` says it is done; nothing below an inactive
+// object is active, so its subtree is passed over whole.
+template <class Visit>
+bool walkActive(const std::vector<std::unique_ptr<SceneObject>>& objects, const Visit& visit) {
+  for (const auto& o : objects)
+    if (o->activeInHierarchy() && (visit(*o) || walkActive(o->children(), visit))) return true;
+  return false;
+}
+}  // namespace
+
 SceneObject* World::findWithTag(std::string_view tag) const {
-  SceneObject* found = nullptr;
-  forEachObject([&](SceneObject& o) {
-    if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
-  });
-  return found;
+  // Asked by every enemy as it starts: kept until a name, tag, being active or the structure changes.
+  Looked& kept = foundByTag_[std::string(tag)];
+  if (kept.version == lookVersion()) return kept.found;
+  kept = {lookVersion(), nullptr};
+  walkActive(roots_, [&](SceneObject& o) { return o.tag() == tag && (kept.found = &o); });
+  return kept.found;
 }
 
 std::vector<SceneObject*> World::findObjectsWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  forEachObject([&](SceneObject& o) {
-    if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+  walkActive(roots_, [&](SceneObject& o) {
+    if (o.tag() == tag) out.push_back(&o);
+    return false;
   });
   return out;
 }
 
 SceneObject* World::find(std::string_view name) const {
-  SceneObject* found = nullptr;
-  forEachObject([&](SceneObject& o) {
-    if (!found && o.activeInHierarchy() && o.name() == name) found = &o;
-  });
-  return found;
+  Looked& kept = foundByName_[std::string(name)];
+  if (kept.version == lookVersion()) return kept.found;
+  kept = {lookVersion(), nullptr};
+  walkActive(roots_, [&](SceneObject& o) { return o.name() == name && (kept.found = &o); });
+  return kept.found;
 }
 
 std::vector<Component*> World::findComponents(const TypeInfo& type, bool includeInactive) const {
@@ -568,6 +583,7 @@ SceneObject* World::cloneTree(const SceneObject& source, Transform* parent) {
 std::unique_ptr<SceneObject> World::detach(SceneObject* root) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == root; });
   if (it == roots_.end()) return nullptr;
+  ++structureVersion_;
   std::unique_ptr<SceneObject> owned = std::move(*it);
   roots_.erase(it);
   std::erase(batchRoots_, root);

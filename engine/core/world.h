@@ -37,6 +37,10 @@ class WorldSystem {
   virtual void componentRemoved(Component&) {}
   /// The active scene is about to be unloaded (every object goes).
   virtual void sceneUnloading(World&) {}
+  /// The world itself is going away: every object goes next, with its removal calls, and nothing runs
+  /// after it. A system may let go of what it keeps for the components all at once, rather than as each
+  /// is removed.
+  virtual void worldClosing(World&) {}
   /// A new scene has been built and brought to life (e.g. bake its navigation mesh).
   virtual void sceneLoaded(World&) {}
 };
@@ -232,6 +236,16 @@ class World {
   std::vector<Component*> destroyComponentQueue_;
   uint64_t order_ = 0;
   uint64_t structureVersion_ = 0;
+  // Moves on when an object's name, tag or being active changes: with the structure version, what
+  // findWithTag and find look at.
+  uint64_t lookChanges_ = 0;
+  void looked() { ++lookChanges_; }
+  uint64_t lookVersion() const { return structureVersion_ + lookChanges_; }
+  struct Looked {
+    uint64_t version = ~uint64_t(0);
+    SceneObject* found = nullptr;
+  };
+  mutable std::unordered_map<std::string, Looked> foundByTag_, foundByName_;
   // findComponents: every component of a type, active or not, as of a structure version.
   struct FoundComponents {
     uint64_t version = ~uint64_t(0);

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
 
 #include "engine/core/durable_file.h"
+#include "engine/core/read_file.h"
 #include "engine/nav/internal/fnv.h"
 #include "engine/nav/internal/tile_blob.h"
 #include "engine/nav/internal/tile_check.h"
@@ -190,11 +190,11 @@ bool saveNavMesh(const NavMesh& mesh, const std::filesystem::path& path, std::st
 
 Result<NavMesh> loadNavMesh(const std::filesystem::path& path,
                             std::optional<std::uint64_t> expectedInputHash) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return refuse(path.string() + ": cannot be read");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return refuse(path.string() + ": read failed");
-  Result<NavMesh> mesh = deserializeNavMesh(bytes, expectedInputHash);
+  std::string why;
+  std::optional<std::vector<std::uint8_t>> bytes =
+      readFileBytes(path, std::numeric_limits<std::uintmax_t>::max(), &why);
+  if (!bytes) return refuse(path.string() + ": " + why);
+  Result<NavMesh> mesh = deserializeNavMesh(*bytes, expectedInputHash);
   if (!mesh) return refuse(path.string() + ": " + mesh.error());
   return mesh;
 }

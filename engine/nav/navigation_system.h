@@ -51,10 +51,12 @@ class NavigationSystem final : public WorldSystem {
   // WorldSystem
   void afterUpdate(World& world) override;
   void componentRemoved(Component& c) override;
+  void worldClosing(World&) override { closing_ = true; }
   void sceneUnloading(World& world) override;
   void sceneLoaded(World& world) override;
 
  private:
+  bool closing_ = false;  // the world is going away: its removals need no bookkeeping
   friend class NavMeshAgent;
   void join(NavMeshAgent& agent);
   void leave(NavMeshAgent& agent);

@@ -68,6 +68,7 @@ class PhysicsSystem final : public WorldSystem {
 
   // WorldSystem
   void physicsStep(World& world, double dt) override;
+  void worldClosing(World& world) override;
 
   // Called by the components.
   void add(Rigidbody& body);
@@ -119,6 +120,9 @@ class PhysicsSystem final : public WorldSystem {
   World* world_ = nullptr;  // the world whose components came
   uint32_t epoch_ = 1;
   uint64_t epochStructure_ = ~uint64_t(0), epochBodies_ = ~uint64_t(0);
+  // The world is going away: the physics world goes whole with the system, and the components' comings
+  // and goings, queries and steps do nothing from here on.
+  bool closing_ = false;
 };
 
 /// Adds the physics system to a world (once; later calls do nothing).

@@ -234,6 +234,75 @@ TEST(EngineFields, AModelsPictureIsReadAsEveryPictureIs) {
   EXPECT_EQ(model->materials[0].image, 0);
 }
 
+// A run reads a model's names from the members of its JSON that hold them, whatever stands around them.
+TEST(EngineFields, ARunReadsAModelsNamesFromTheMembersThatHoldThem) {
+  Folder folder;
+  auto names = [&](const std::string& model, const std::string& text) {
+    std::ofstream(folder.path() / ("models/" + model), std::ios::binary) << text;
+    std::string error;
+    auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
+    auto read = app->assets().get<engine::Model>(model.substr(0, model.find('.')), &error);
+    return read ? read->partNames() + " / " + read->materialNames() : error;
+  };
+  // Brackets and quotes inside strings, members in any order, a name spelt with an escape; what the names
+  // do not come from is not read (a fault there is found where the model is drawn).
+  std::string tricky = Folder::figure("");
+  tricky.replace(tricky.find(R"({"asset": )"), 10,
+                 R"({"extras": {"note": "]} \" {[\\", "list": [[], {}, "}", 1,, 2]}, "asset": )");
+  tricky.replace(tricky.find(R"("name": "Head")"), 14, R"("name": "He\u0061d")");
+  EXPECT_EQ(names("Tricky.gltf", tricky), "Torso, Head / Skin");
+  {
+    std::string error;
+    auto app = app::host::makeApp(engine::AppConfig{}, folder.path(), &error);
+    auto read = app->assets().get<engine::Model>("Tricky", &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_FALSE(read->whole(&error));
+    EXPECT_THAT(error, HasSubstr("models/Tricky.gltf: not a glTF 2.0 model"));
+  }
+  std::string escapedKey = Folder::figure("");
+  escapedKey.replace(escapedKey.find(R"("materials")"), 11, R"("mat\u0065rials")");
+  EXPECT_EQ(names("EscapedKey.gltf", escapedKey), "Torso, Head / Skin");
+  // A binary model's names come from its JSON chunk; what follows it is read when the model is drawn.
+  std::string json = Folder::figure("");
+  json.resize((json.size() + 3) / 4 * 4, ' ');
+  auto le32 = [](std::uint32_t v) {
+    return std::string{char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff), char(v >> 24 & 0xff)};
+  };
+  std::string glb = "glTF" + le32(2) + le32(std::uint32_t(20 + json.size() + 8)) +
+                    le32(std::uint32_t(json.size())) + "JSON" + json + le32(0) + "BIN";
+  EXPECT_EQ(names("Binary.glb", glb), "Torso, Head / Skin");
+  EXPECT_EQ(names("Cut.glb", glb.substr(0, 40)), "models/Cut.glb: not a glTF 2.0 model");
+  // Faults in the members the names come from, or in the document's shape, are the model's.
+  std::string badNodes = Folder::figure("");
+  badNodes.replace(badNodes.find(R"("nodes": [)"), 10, R"("nodes": [,)");
+  EXPECT_EQ(names("BadNodes.gltf", badNodes), "models/BadNodes.gltf: not a glTF 2.0 model");
+  std::string unclosed = Folder::figure("");
+  unclosed.replace(unclosed.find(R"("accessors": [)"), 14, R"("accessors": [{]],)");
+  EXPECT_EQ(names("Unclosed.gltf", unclosed), "models/Unclosed.gltf: not a glTF 2.0 model");
+  EXPECT_EQ(names("Trailing.gltf", Folder::figure("") + " x"), "models/Trailing.gltf: not a glTF 2.0 model");
+}
+
+// Every shipped model's names, as a run reads them, are the names its whole file gives.
+TEST(EngineFields, ShippedModelsNamesReadAsTheirWholeFilesGiveThem) {
+  std::string error;
+  auto app = app::host::makeApp(engine::AppConfig{}, SHAMBLE_SOURCE_CONTENT, &error);
+  ASSERT_TRUE(app) << error;
+  int models = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(SHAMBLE_SOURCE_CONTENT) / "models")) {
+    if (entry.path().extension() != ".glb") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    auto named = app->assets().get<engine::Model>(entry.path().stem().string(), &error);
+    ASSERT_TRUE(named) << error;
+    const engine::Model* whole = named->whole(&error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_EQ(named->partNames(), whole->partNames());
+    EXPECT_EQ(named->materialNames(), whole->materialNames());
+    ++models;
+  }
+  EXPECT_GE(models, 10);
+}
+
 TEST(EngineFields, TheHostsRefuseAFaultySceneWithTheSameMessages) {
   Folder folder;
   folder.scene(R"({"name": "A", "components": [{"type": "Rigidbody", "mass": 0}]})");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,9 @@ TEST(ContentClips, EverySoundTheGamePlaysIsShipped) {
     auto decoded = clip->decode();
     ASSERT_TRUE(decoded) << decoded.error();
     const std::shared_ptr<const engine::audio::PcmData> pcm = *decoded;
+    // The length read from its headers alone is the decoded sound's, every take.
+    EXPECT_EQ(pcm->samples.size() / std::size_t(pcm->channels),
+              std::size_t(std::llround(clip->length * pcm->sampleRate)) * std::size_t(clip->takes));
     int peak = 0;
     for (std::int16_t v : pcm->samples) peak = std::max(peak, std::abs(int(v)));
     EXPECT_GT(peak, 32768 / 8) << "barely audible";

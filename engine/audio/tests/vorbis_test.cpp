@@ -69,6 +69,64 @@ TEST(Vorbis, AStreamReadInPiecesMatchesTheWholeAndGoesBackSampleExactly) {
   EXPECT_EQ(rest.size(), 30000u - 12345);
 }
 
+// The clip with every page's position after the headers moved by `by` (its checksums made again): a stream
+// that starts later than its first sample, or one whose first samples were cut off.
+std::vector<std::uint8_t> shifted(std::vector<std::uint8_t> bytes, std::int64_t by) {
+  for (std::size_t at = 0; at + 27 <= bytes.size();) {
+    ogg_page page;
+    page.header = bytes.data() + at;
+    page.header_len = 27 + bytes[at + 26];
+    page.body_len = 0;
+    for (int i = 0; i < bytes[at + 26]; ++i) page.body_len += bytes[at + 27 + std::size_t(i)];
+    page.body = page.header + page.header_len;
+    if (std::int64_t granule = ogg_page_granulepos(&page); granule > 0) {
+      granule += by;
+      for (int i = 0; i < 8; ++i)
+        page.header[6 + i] = static_cast<std::uint8_t>(std::uint64_t(granule) >> (8 * i));
+      ogg_page_checksum_set(&page);
+    }
+    at += std::size_t(page.header_len + page.body_len);
+  }
+  return bytes;
+}
+
+// A clip's figures, read from its headers, are the decoder's own: its channels, rate and length (and takes),
+// whatever its length and kind, wherever its stream starts, and for every clip after the first that carries
+// the same headers.
+TEST(Vorbis, TheFiguresFromTheHeadersAreTheDecodersOwn) {
+  int checked = 0;
+  for (int rate : {8000, 44100})
+    for (int channels : {1, 2})
+      for (int frames : {1, 700, 30000})
+        for (std::int64_t by : {std::int64_t(0), std::int64_t(5000), std::int64_t(-300)})
+          for (int takes : {1, 3}) {
+            if (frames % takes != 0) continue;
+            SCOPED_TRACE(std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels, " +
+                         std::to_string(frames) + " frames, moved by " + std::to_string(by) + ", " +
+                         std::to_string(takes) + " takes");
+            std::vector<std::pair<std::string, std::string>> comments;
+            if (takes > 1) comments.push_back({"TAKES", std::to_string(takes)});
+            const auto bytes = std::make_shared<const Bytes>(shifted(
+                test::makeOgg(test::toneSamples(frames, channels, rate), channels, rate, comments), by));
+            Result<std::unique_ptr<PcmStream>> stream = openVorbisStream(bytes);
+            Result<VorbisInfo> info = readVorbisInfo(*bytes);
+            ASSERT_EQ(bool(info), bool(stream)) << (info ? stream.error() : info.error());
+            if (!info) {
+              EXPECT_EQ(info.error(), stream.error());
+              continue;
+            }
+            EXPECT_EQ(info->channels, (*stream)->channels());
+            EXPECT_EQ(info->sampleRate, (*stream)->sampleRate());
+            EXPECT_EQ(info->frames, (*stream)->frames());
+            EXPECT_EQ(info->takes, takes);
+            if (by == 0) {
+              EXPECT_EQ(info->frames, frames);
+            }
+            ++checked;
+          }
+  EXPECT_GT(checked, 20);
+}
+
 TEST(Vorbis, DamagedOrUnplayableClipsAreRefusedSayingWhereAndWhy) {
   const std::vector<std::uint8_t> good = clip(3 * kRate);
   const std::vector<std::size_t> pages = test::pageStarts(good);
@@ -104,6 +162,13 @@ TEST(Vorbis, DamagedOrUnplayableClipsAreRefusedSayingWhereAndWhy) {
   for (const Case& c : cases) {
     Result<PcmData> r = decodeVorbis(c.bytes);
     EXPECT_FALSE(r) << c.what;
+    // What the headers say refuses the same clips (those damaged past them aside) for the same reasons.
+    if (Result<VorbisInfo> info = readVorbisInfo(c.bytes); !info) {
+      EXPECT_NE(info.error().find(c.reason), std::string::npos)
+          << c.what << ": got \"" << info.error() << "\"";
+    } else {
+      EXPECT_TRUE(c.bytes.size() == cut.size() || c.bytes == flipped || c.bytes == trailing) << c.what;
+    }
     EXPECT_NE(r.error().find(c.reason), std::string::npos) << c.what << ": got \"" << r.error() << "\"";
   }
   // The place: the byte where the damaged page begins, and how far into the sound that is.

@@ -47,6 +47,11 @@ const std::vector<Case>& cases() {
        {"scenes/S.json:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', "
         "or a literal"}},
       {"absurd nesting", nested(200), {}, {"scenes/S.json:1:153: nesting deeper than 128 levels"}},
+      {"brackets inside strings, after escaped quotes too, are no nesting",
+       scene(R"({"name": "A", "components": [{"type": "Nope", "note": "\\\" )" + std::string(200, '[') +
+             R"( \""}]})"),
+       {},
+       {"scenes/S.json: A: Nope: unknown component \"Nope\""}},
       {"not an object",
        "[1]",
        {},

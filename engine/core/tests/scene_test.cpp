@@ -255,10 +255,15 @@ TEST(Finding, ByTagAndNameActiveOnlyInHierarchyOrder) {
   SceneObject* a = f.world.createObject("A");
   SceneObject* b = f.world.createObject("B", &a->transform());
   SceneObject* c = f.world.createObject("C");
+  SceneObject* d = f.world.createObject("D", &b->transform());
   b->setTag("Player");
   c->setTag("Player");
+  d->setTag("Player");
   EXPECT_EQ(f.world.findWithTag("Player"), b);
-  EXPECT_EQ(f.world.findObjectsWithTag("Player").size(), 2u);
+  EXPECT_EQ(f.world.findObjectsWithTag("Player"), (std::vector<SceneObject*>{b, d, c}));
+  b->setActive(false);
+  EXPECT_EQ(f.world.findObjectsWithTag("Player"), (std::vector<SceneObject*>{c})) << "nor what is below it";
+  b->setActive(true);
   a->setActive(false);
   EXPECT_EQ(f.world.findWithTag("Player"), c);
   EXPECT_EQ(f.world.find("B"), nullptr);
@@ -266,6 +271,33 @@ TEST(Finding, ByTagAndNameActiveOnlyInHierarchyOrder) {
   EXPECT_EQ(a->getComponentInChildren<Recorder>(), nullptr);
   EXPECT_NE(a->getComponentInChildren<Recorder>(true), nullptr);
   EXPECT_EQ(b->getComponentInParent<Recorder>(), b->getComponent<Recorder>());
+}
+
+// What finding by tag or name found is kept, and never outlives a change it could see.
+TEST(Finding, WhatWasFoundFollowsEveryChangeItCouldSee) {
+  AppFixture f;
+  SceneObject* a = f.world.createObject("A");
+  SceneObject* b = f.world.createObject("B");
+  b->setTag("Player");
+  EXPECT_EQ(f.world.findWithTag("Player"), b);
+  EXPECT_EQ(f.world.find("B"), b);
+  a->setTag("Player");  // an earlier object takes the tag
+  EXPECT_EQ(f.world.findWithTag("Player"), a);
+  a->setActive(false);
+  EXPECT_EQ(f.world.findWithTag("Player"), b);
+  a->setActive(true);
+  a->transform().setParent(&b->transform());  // now below b, so after it
+  EXPECT_EQ(f.world.findWithTag("Player"), b);
+  b->setName("Renamed");
+  EXPECT_EQ(f.world.find("B"), nullptr);
+  EXPECT_EQ(f.world.find("Renamed"), b);
+  SceneObject* c = f.world.createObject("B");
+  EXPECT_EQ(f.world.find("B"), c);
+  b->setTag("Untagged");
+  EXPECT_EQ(f.world.findWithTag("Player"), a);
+  f.world.destroy(a);
+  f.world.step(1.0 / 60);
+  EXPECT_EQ(f.world.findWithTag("Player"), nullptr);
 }
 
 TEST(Hierarchy, ReparentingKeepsTheWorldPlacement) {

@@ -30,6 +30,7 @@ RaycastHit PhysicsSystem::toHit(const physics::RayHit& h) const {
 }
 
 bool PhysicsSystem::raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit* hit) {
+  if (closing_) return false;
   prepareQuery();
   auto found = backend_.raycast(ray.origin, ray.direction, maxDistance, {layerMask, queriesHitTriggers});
   if (!found) return false;
@@ -38,8 +39,9 @@ bool PhysicsSystem::raycast(const Ray& ray, float maxDistance, uint32_t layerMas
 }
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
-  prepareQuery();
   std::vector<RaycastHit> hits;
+  if (closing_) return hits;
+  prepareQuery();
   for (const physics::RayHit& h :
        backend_.raycastAll(ray.origin, ray.direction, maxDistance, {layerMask, queriesHitTriggers}))
     hits.push_back(toHit(h));
@@ -47,8 +49,9 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(const Ray& ray, float maxDista
 }
 
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, uint32_t layerMask) {
-  prepareQuery();
   std::vector<Collider*> found;
+  if (closing_) return found;
+  prepareQuery();
   for (const physics::OverlapHit& h : backend_.overlapSphere(centre, radius, {layerMask, queriesHitTriggers}))
     if (Collider* c = colliderOf(h.colliderUser)) found.push_back(c);
   return found;

@@ -60,6 +60,7 @@ void installPhysics(World& world) {
 // ---- rigid bodies and colliders coming and going ---------------------------------------------------
 
 void PhysicsSystem::add(Rigidbody& rb) {
+  if (closing_) return;
   world_ = &rb.world();
   physics::BodyDesc d = wantedDesc(rb);
   d.pose = worldPose(rb.transform());
@@ -73,6 +74,7 @@ void PhysicsSystem::add(Rigidbody& rb) {
 }
 
 void PhysicsSystem::remove(Rigidbody& rb) {
+  if (closing_) return;
   // The body's colliders go with it; they find their new body at the next look.
   for (size_t i = 0; i < colliders_.size() && rb.colliders_ > 0; ++i) {
     Collider* c = colliders_[i];
@@ -94,6 +96,7 @@ void PhysicsSystem::remove(Rigidbody& rb) {
 }
 
 void PhysicsSystem::add(Collider& c) {
+  if (closing_) return;
   world_ = &c.world();
   c.placement_ = &c.transform();
   colliders_.push_back(&c);
@@ -102,6 +105,7 @@ void PhysicsSystem::add(Collider& c) {
 }
 
 void PhysicsSystem::remove(Collider& c) {
+  if (closing_) return;
   detachCollider(c);
   std::erase(colliders_, &c);
   std::erase(fresh_, &c);
@@ -460,17 +464,19 @@ void PhysicsSystem::syncColliderFully(Collider& c) {
 }
 
 void PhysicsSystem::prepare(Rigidbody& rb) {
-  if (rb.system_ != this || !(rb.body_ || rb.group_)) return;
+  if (closing_ || rb.system_ != this || !(rb.body_ || rb.group_)) return;
   ++syncs_;  // a group placed now follows its root as it stands
   syncBody(rb);
 }
 
 void PhysicsSystem::prepareQuery() {
+  if (closing_) return;
   if (attachmentsDirty_) attachColliders();
   for (Collider* c : fresh_) syncCollider(*c);
 }
 
 void PhysicsSystem::syncTransforms() {
+  if (closing_) return;
   ++syncs_;
   fresh_.clear();
   if (attachmentsDirty_) attachColliders();
@@ -522,10 +528,17 @@ void PhysicsSystem::writeBack() {
 }
 
 void PhysicsSystem::physicsStep(World& world, double dt) {
+  if (closing_) return;
   syncTransforms();
   backend_.step(float(dt));
   writeBack();
   dispatch();
+}
+
+void PhysicsSystem::worldClosing(World&) {
+  // Every body, collider and group goes with the physics world, at once, when the system does: taken out
+  // one by one, each would remake its shared body and walk the lists first.
+  closing_ = true;
 }
 
 }  // namespace engine

@@ -220,6 +220,57 @@ TEST_F(PhysicsComponents, HandlersMayRemoveEitherSide) {
   EXPECT_EQ(world.find("Pit"), nullptr);
 }
 
+// Looks down when it is removed, and notes what it saw.
+class LastLook : public Component {
+  SHAMBLE_COMPONENT(LastLook)
+ public:
+  std::vector<std::string>* notes = nullptr;
+
+ protected:
+  void onDestroy() override {
+    RaycastHit hit;
+    bool seen = Physics::raycast(world(), Ray{transform().position(), {0, -1, 0}}, &hit);
+    notes->push_back(object().name() + (seen ? " saw " + hit.collider->name() : " saw nothing"));
+  }
+};
+void LastLook::reflect(TypeBuilder<LastLook>&) {}
+
+TEST(PhysicsClosing, AWorldGoingAwayTakesItsBodiesWholeAndItsComponentsStillHearOfIt) {
+  std::vector<std::string> notes;
+  {
+    App app{AppConfig{}};
+    World& world = app.world();
+    installPhysics(world);
+    SceneObject* ground = world.createObject("Ground");
+    ground->addComponent<BoxCollider>()->size = {100, 1, 100};
+    for (int i = 0; i < 3; ++i) {
+      // An enemy's parts in one shared body, a crate that falls, each looking down at the end.
+      SceneObject* enemy = world.createObject("Enemy" + std::to_string(i));
+      enemy->transform().setPosition({float(i) * 3, 1, 0});
+      for (const char* part : {"Body", "Head"}) {
+        SceneObject* p = world.createObject(part, &enemy->transform());
+        p->transform().setLocalPosition({0, std::string(part) == "Head" ? 1.f : 0.f, 0});
+        p->addComponent<BoxCollider>();
+        p->addComponent<Rigidbody>()->isKinematic = true;
+      }
+      enemy->addComponent<LastLook>()->notes = &notes;
+      SceneObject* crate = world.createObject("Crate" + std::to_string(i));
+      crate->transform().setPosition({float(i) * 3, 4, 2});
+      crate->addComponent<BoxCollider>();
+      crate->addComponent<Rigidbody>();
+      crate->addComponent<LastLook>()->notes = &notes;
+    }
+    for (int i = 0; i < 5; ++i) world.step(world.time().fixedDeltaTime);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(world, Ray{{0, 10, 0}, {0, -1, 0}}, &hit));
+    EXPECT_EQ(hit.collider->name(), "Head");
+  }
+  // Removed last first, each told; the physics world was already going, so nothing is seen.
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"Crate2 saw nothing", "Enemy2 saw nothing", "Crate1 saw nothing",
+                                      "Enemy1 saw nothing", "Crate0 saw nothing", "Enemy0 saw nothing"}));
+}
+
 TEST(PhysicsContracts, SceneFilesAndScenariosNameTheseMembers) {
   struct Member {
     const TypeInfo& type;
