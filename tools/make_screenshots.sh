@@ -28,7 +28,7 @@ shots=(
 )
 for row in "${shots[@]}"; do
   read -r name scene frames script <<<"$row"
-  args=(play "$scene" --frames "$frames" --mute --data-dir "$data" --screenshot "docs/screenshots/$name.png")
+  args=(play "$scene" --frames "$frames" --mute --shadows map --data-dir "$data" --screenshot "docs/screenshots/$name.png")
   [ "$script" = - ] || args+=(--script "docs/screenshots/$script")
   xvfb-run -a -s "-screen 0 1280x720x24" "$shamble" "${args[@]}" >/dev/null
   echo "screenshot: docs/screenshots/$name.png"

@@ -101,7 +101,7 @@ bool resolveDataDir(const Common& c, const cli::Environment& env, std::filesyste
 
 struct Play {
   Common common;
-  std::string scene, screenshot, script, record, size, stats, safeArea;
+  std::string scene, screenshot, script, record, size, stats, safeArea, shadows = "blobs";
   int frames = 0, width = 1280, height = 720;
   bool fullscreen = false, mute = false, passTimes = false;
   CLI::App* sub = nullptr;
@@ -147,6 +147,10 @@ struct Play {
     sub->add_flag("--pass-times", passTimes,
                   "Time each render pass and show them in the statistics (waits for the GPU after each "
                   "pass, so frames run a little slower)");
+    sub->add_option("--shadows", shadows,
+                    "blobs (default): a soft blob under each character and prop; map: real shadows from the "
+                    "street's main light, which costs a quarter to a third of a frame on a slow device")
+        ->check(CLI::IsMember({"blobs", "map"}));
     sub->add_flag("--fullscreen", fullscreen, "Fill the screen");
     sub->add_flag("--mute", mute, "No sound");
     addCommon(sub, common);
@@ -172,6 +176,7 @@ struct Play {
     if (!size.empty()) parseWindowSize(size, o.width, o.height);
     o.fullscreen = fullscreen;
     o.mute = mute;
+    o.shadowMap = shadows == "map";
     if (!safeArea.empty()) parseInsets(safeArea, o.safeArea);
     return runPlay(o);
 #else

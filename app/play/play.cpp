@@ -153,6 +153,7 @@ int play(const PlayOptions& options) {
     if (steps) steps->begin(script->steps(), tally);
     PlayLoop loop(*app, *display, *renderer, audio, steps.get());
     loop.setRecorder(recorder.get());
+    loop.allowShadowMap(options.shadowMap);
     LoopSettings settings;
     settings.frames = options.frames;
     settings.fixedFrameTime = script ? script->frameTime : 1.0 / 60;

@@ -199,8 +199,13 @@ bool PlayLoop::tick(double dt, double interval, const LoopSettings& settings, in
 void PlayLoop::setWorldScale(float scale) {
   renderer_->setWorldScale(scale);
   // Far below full size the device is struggling: the shadows fall back to the cheap blobs there.
-  renderer_->setShadowQuality(scale < kShadowMapScale ? engine::render::ShadowQuality::Blobs
-                                                      : engine::render::ShadowQuality::Map);
+  renderer_->setShadowQuality(shadowMap_ && scale >= kShadowMapScale ? engine::render::ShadowQuality::Map
+                                                                     : engine::render::ShadowQuality::Blobs);
+}
+
+void PlayLoop::allowShadowMap(bool allow) {
+  shadowMap_ = allow;
+  setWorldScale(renderer_->worldScale());
 }
 
 void PlayLoop::replaceRenderer(engine::render::Renderer& renderer) {

@@ -57,6 +57,9 @@ class PlayLoop {
   /// Writes every frame's length to `recorder` (none: nothing recorded); frame lengths are then kept to
   /// the microsecond, so that a replay runs the very same frames.
   void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
+  /// Whether the main light's shadows may come from the shadow map (off: blob shadows always). The map
+  /// costs a quarter to a third of a frame on a two-core software GL, so it is the player's choice.
+  void allowShadowMap(bool allow);
 
  private:
   bool pumpEvents();
@@ -71,6 +74,7 @@ class PlayLoop {
   void setWorldScale(float scale);
   /// Below this world scale the shadows are blobs, not the main light's shadow map.
   static constexpr float kShadowMapScale = 0.7f;
+  bool shadowMap_ = false;
 
   engine::App& app_;
   engine::render::Display& display_;
