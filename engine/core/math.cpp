@@ -94,6 +94,16 @@ Vec3 Quat::eulerAngles() const {
   return {wrapDegrees(ex * kRad2Deg), wrapDegrees(ey * kRad2Deg), wrapDegrees(ez * kRad2Deg)};
 }
 
+float Quat::yaw() const {
+  // eulerAngles().y, the same arithmetic, without the other two angles.
+  Quat q = normalized();
+  float sinX = 2.0f * (q.w * q.x - q.y * q.z);
+  float ey = std::fabs(sinX) >= 0.99999f
+                 ? std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z))
+                 : std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+  return wrapDegrees(ey * kRad2Deg);
+}
+
 float angle(Quat a, Quat b) {
   float d = std::min(std::fabs(dot(a.normalized(), b.normalized())), 1.0f);
   return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;

@@ -91,6 +91,8 @@ struct Quat {
 
   /// Euler angles in degrees, each in [0, 360).
   Vec3 eulerAngles() const;
+  /// eulerAngles().y alone: the turn about the vertical, degrees.
+  float yaw() const;
   Quat normalized() const;
   Quat inverse() const { return {-x, -y, -z, w}; }
   Quat operator*(Quat o) const;
