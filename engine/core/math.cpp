@@ -20,23 +20,6 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
-Quat Quat::operator*(Quat o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = cross(u, v) * 2.0f;
-  return v + t * w + cross(u, t);
-}
-
-Quat Quat::normalized() const {
-  float len = std::sqrt(x * x + y * y + z * z + w * w);
-  if (len < 1e-8f) return identity();
-  return {x / len, y / len, z / len, w / len};
-}
-
 namespace {
 Quat fromBasis(Vec3 right, Vec3 up, Vec3 fwd) {
   // Rotation matrix with columns right, up, forward.
