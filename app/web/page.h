@@ -6,6 +6,9 @@
 
 #include "engine/core/math.h"
 
+#include "engine/core/app.h"
+#include "engine/render/draw_list.h"
+
 namespace engine::render {
 class Display;
 }
@@ -25,6 +28,12 @@ void fitCanvas();
 void fitCanvas(int width, int height);
 /// A point of the game's picture (pixels) as a point of the page (CSS pixels from its top left).
 engine::Vec2 pictureToPage(engine::Vec2 at, const engine::render::Display& display);
+/// Where the game's picture is in the canvas's pixels (the canvas's shape within 4:3 to 21:9, bars
+/// beyond), as the frame loop lays it out.
+engine::render::Rect pictureOf(const engine::render::Display& display);
+/// The screen's unsafe edges (a notch, rounded corners, the home bar) as the browser reports them, in
+/// the picture's pixels: what the interface's SafeArea keeps clear of.
+engine::ScreenInsets safeInsets(const engine::render::Display& display);
 /// The data folder goes to the browser's storage (queued behind any write still in flight).
 void persist();
 /// A log line of the game; the page shows the player the ones about their saved data.

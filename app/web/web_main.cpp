@@ -3,7 +3,7 @@
 // into /data and sized the canvas before this runs; from then on the browser's animation frames drive
 // the loop, one frame of the game each.
 //
-//   shamble.wasm [--script SCENARIO.json [--paced]] [SCENE]      (the page passes these from its address)
+//   shamble.wasm [--script SCENARIO.json [--paced] [--trace]] [SCENE]      (the page passes these from its address)
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -102,6 +102,8 @@ void frame(void*) {
                     s.script->screenHeight > 0 ? s.script->screenHeight : 720);
   else
     page::fitCanvas();
+  // A scenario says its own insets (its "safeArea" steps); a player's phone says them through the page.
+  if (!s.script) s.app->setSafeAreaInsets(page::safeInsets(*s.display));
   const double now = emscripten_get_now() / 1000.0;
   const double interval = s.lastFrame > 0 ? now - s.lastFrame : 0;
   double dt = interval > 0 ? std::min(interval, kLongestFrame) : 1.0 / 60;
@@ -131,13 +133,15 @@ void frame(void*) {
 
 int start(int argc, char** argv) {
   std::string scene, scriptFile;
-  bool paced = false;
+  bool paced = false, trace = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--script" && i + 1 < argc)
       scriptFile = argv[++i];
     else if (a == "--paced")
       paced = true;
+    else if (a == "--trace")
+      trace = true;  // the engine's events one a line, as `shamble run --trace` prints them
     else
       scene = a;
   }
@@ -168,6 +172,7 @@ int start(int argc, char** argv) {
     std::cout << line << std::endl;
     page::logLine(line);
   });
+  if (trace) app.setTraceSink([](const std::string& line) { std::cout << line << std::endl; });
   if (s->script) {
     try {
       s->script->prepare(app);
@@ -324,6 +329,17 @@ EMSCRIPTEN_KEEPALIVE const char* shamble_where(const char* path) {
     return text.c_str();
   }
   engine::Vec2 css = page::pictureToPage(*at, *session->display);
+  text = engine::Value{{"x", css.x}, {"y", css.y}}.dump();
+  return text.c_str();
+}
+
+/// Test hook: the point of the game's picture at fractions `fx`, `fy` of its width and height, in CSS
+/// pixels of the page: {"x": X, "y": Y}.
+EMSCRIPTEN_KEEPALIVE const char* shamble_page_point(double fx, double fy) {
+  static std::string text;
+  if (!session || !session->display) return "{\"error\": \"the game has not started\"}";
+  const engine::render::Rect picture = page::pictureOf(*session->display);
+  engine::Vec2 css = page::pictureToPage({float(fx) * picture.w, float(fy) * picture.h}, *session->display);
   text = engine::Value{{"x", css.x}, {"y", css.y}}.dump();
   return text.c_str();
 }

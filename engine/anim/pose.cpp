@@ -44,7 +44,7 @@ Quat alongArc(const RotationKey& key, Quat b, float t) {
     return r.normalized();
   }
   const float theta = key.arc, s = key.arcSine;
-  float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
+  float wa = portable::sin((1 - t) * theta) / s, wb = portable::sin(t * theta) / s;
   return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
       .normalized();
 }
@@ -91,8 +91,8 @@ void prepareTurns(std::vector<RotationKey>& keys) {
     if (d > 0.9995f) {
       k.arc = 0;
     } else if (d >= 0) {
-      k.arc = std::acos(d);
-      k.arcSine = std::sin(k.arc);
+      k.arc = portable::acos(d);
+      k.arcSine = portable::sin(k.arc);
       if (!(k.arc > 0)) k.arc = -1;  // nothing to gain: slerp as it stands
     }
   }

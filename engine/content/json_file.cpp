@@ -46,10 +46,11 @@ std::optional<std::size_t> tooDeepAt(std::string_view text) {
     if (i == n) break;
     const char c = text[i];
     if (c == '"') {
-      for (++i; i < n; ++i) {
+      ++i;
+      while (i < n) {
         while (i < n && !kInString[at(i)]) ++i;
         if (i == n || text[i] == '"') break;
-        ++i;  // the escaped character
+        i += 2;  // the backslash and the character it escapes
       }
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxJsonDepth) return i;

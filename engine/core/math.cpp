@@ -4,20 +4,53 @@
 
 namespace engine {
 
+namespace portable {
+// Each keeps its double result in a variable before rounding, so that no compiler narrows the call
+// back to the float function.
+float sin(float x) {
+  const double r = std::sin(double(x));
+  return float(r);
+}
+float cos(float x) {
+  const double r = std::cos(double(x));
+  return float(r);
+}
+float tan(float x) {
+  const double r = std::tan(double(x));
+  return float(r);
+}
+float asin(float x) {
+  const double r = std::asin(double(x));
+  return float(r);
+}
+float acos(float x) {
+  const double r = std::acos(double(x));
+  return float(r);
+}
+float atan2(float y, float x) {
+  const double r = std::atan2(double(y), double(x));
+  return float(r);
+}
+float hypot(float x, float y) {
+  const double r = std::hypot(double(x), double(y));
+  return float(r);
+}
+}  // namespace portable
+
 Quat Quat::euler(Vec3 d) {
   // q = qy * qx * qz: z applied first, then x, then y.
   float hx = d.x * kDeg2Rad * 0.5f, hy = d.y * kDeg2Rad * 0.5f, hz = d.z * kDeg2Rad * 0.5f;
-  Quat qx{std::sin(hx), 0, 0, std::cos(hx)};
-  Quat qy{0, std::sin(hy), 0, std::cos(hy)};
-  Quat qz{0, 0, std::sin(hz), std::cos(hz)};
+  Quat qx{portable::sin(hx), 0, 0, portable::cos(hx)};
+  Quat qy{0, portable::sin(hy), 0, portable::cos(hy)};
+  Quat qz{0, 0, portable::sin(hz), portable::cos(hz)};
   return qy * qx * qz;
 }
 
 Quat Quat::angleAxis(float degrees, Vec3 axis) {
   Vec3 n = axis.normalized();
   float h = degrees * kDeg2Rad * 0.5f;
-  float s = std::sin(h);
-  return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+  float s = portable::sin(h);
+  return {n.x * s, n.y * s, n.z * s, portable::cos(h)};
 }
 
 namespace {
@@ -67,12 +100,12 @@ Vec3 Quat::eulerAngles() const {
   if (std::fabs(sinX) >= 0.99999f) {
     // Gimbal lock: all of the yaw goes to y.
     ex = std::copysign(kPi / 2, sinX);
-    ey = std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+    ey = portable::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
     ez = 0;
   } else {
-    ex = std::asin(sinX);
-    ey = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-    ez = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+    ex = portable::asin(sinX);
+    ey = portable::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+    ez = portable::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
   }
   return {wrapDegrees(ex * kRad2Deg), wrapDegrees(ey * kRad2Deg), wrapDegrees(ez * kRad2Deg)};
 }
@@ -82,14 +115,14 @@ float Quat::yaw() const {
   Quat q = normalized();
   float sinX = 2.0f * (q.w * q.x - q.y * q.z);
   float ey = std::fabs(sinX) >= 0.99999f
-                 ? std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z))
-                 : std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+                 ? portable::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z))
+                 : portable::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
   return wrapDegrees(ey * kRad2Deg);
 }
 
 float angle(Quat a, Quat b) {
   float d = std::min(std::fabs(dot(a.normalized(), b.normalized())), 1.0f);
-  return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+  return d > 1.0f - 1e-6f ? 0.0f : 2.0f * portable::acos(d) * kRad2Deg;
 }
 
 Quat slerpUnclamped(Quat a, Quat b, float t) {
@@ -102,9 +135,9 @@ Quat slerpUnclamped(Quat a, Quat b, float t) {
     Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     return r.normalized();
   }
-  float theta = std::acos(d);
-  float s = std::sin(theta);
-  float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
+  float theta = portable::acos(d);
+  float s = portable::sin(theta);
+  float wa = portable::sin((1 - t) * theta) / s, wb = portable::sin(t * theta) / s;
   return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
       .normalized();
 }
@@ -148,7 +181,7 @@ Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
 
 Mat4 Mat4::perspective(float fov, float aspect, float n, float f) {
   Mat4 r;
-  float t = 1.0f / std::tan(fov * kDeg2Rad * 0.5f);
+  float t = 1.0f / portable::tan(fov * kDeg2Rad * 0.5f);
   r.m[0][0] = t / aspect;
   r.m[1][1] = t;
   r.m[2][2] = (f + n) / (f - n);

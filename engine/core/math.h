@@ -10,6 +10,20 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
+/// The trigonometry the game's simulation uses, the same to the last bit on every build. The C
+/// libraries' float functions differ in their last bit (the desktop's from the web build's), and one
+/// bit of an aim or a turn is enough for a later shot to miss on one and hit on the other: these
+/// work in double, where both libraries are within an ulp of the true value, and round once to float.
+namespace portable {
+float sin(float x);
+float cos(float x);
+float tan(float x);
+float asin(float x);
+float acos(float x);
+float atan2(float y, float x);
+float hypot(float x, float y);
+}  // namespace portable
+
 struct Vec2 {
   float x = 0, y = 0;
   constexpr Vec2() = default;

@@ -20,7 +20,7 @@ constexpr float kTeleportDistance = 0.5f;
 constexpr float kTurnSpeed = 0.05f;
 
 float horizontalDistance(Vec3 a, Vec3 b) {
-  return std::hypot(a.x - b.x, a.z - b.z);
+  return portable::hypot(a.x - b.x, a.z - b.z);
 }
 
 void warn(World& world, const std::string& line) {
@@ -139,10 +139,10 @@ void NavigationSystem::follow(NavMeshAgent& a, Transform& t, float dt) {
   a.placed_ = crowd_->position(a.id_);
   t.setPosition(a.placed_);
   Vec3 v = crowd_->velocity(a.id_);
-  if (dt <= 0 || std::hypot(v.x, v.z) < kTurnSpeed) return;
+  if (dt <= 0 || portable::hypot(v.x, v.z) < kTurnSpeed) return;
   // Turn about the vertical towards the heading, no faster than the agent's angular speed.
   float yaw = t.rotation().yaw();
-  float want = std::atan2(v.x, v.z) * kRad2Deg;
+  float want = portable::atan2(v.x, v.z) * kRad2Deg;
   float delta = std::remainder(want - yaw, 360.0f);
   float most = std::max(a.angularSpeed, 0.0f) * dt;
   if (delta == 0) return;

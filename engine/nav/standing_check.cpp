@@ -122,7 +122,7 @@ std::string StandingCheck::whyNot(Vec3 feet, const SceneObject* self, float radi
   if (!mesh_ || mesh_->empty()) return {};
   std::optional<Vec3> on = mesh_->nearestPoint(feet);
   if (!on) return {};
-  const float across = std::hypot(on->x - feet.x, on->z - feet.z);
+  const float across = portable::hypot(on->x - feet.x, on->z - feet.z);
   const float below = std::fabs(on->y - feet.y);
   if (across > kOffMeshTolerance || below > settings_.agentMaxClimb)
     return at + " stands " + number(std::max(across, below)) +

@@ -141,7 +141,7 @@ void validateSelectableColliders(const PlayerControll& p, const engine::Problems
       continue;
     }
     const engine::Vec3 p0 = parent->position();
-    const float across = std::hypot(at.x - p0.x, at.z - p0.z);
+    const float across = engine::portable::hypot(at.x - p0.x, at.z - p0.z);
     if (across <= kMarkerReach) continue;
     char where[160];
     std::snprintf(where, sizeof where, "its parent \"%s\" stands %.1f units away at (%.1f, %.1f, %.1f)",

@@ -386,6 +386,40 @@ async function refusedStorage(browser, url) {
   await context.close();
 }
 
+// A phone's screen: the picture fills the whole window at the device's pixels (capped), and the
+// notch's and home bar's safe-area insets the browser reports push the on-screen buttons clear of them.
+async function safeArea(browser, url) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  step('filling a phone with a notch');
+  await page.goto(url + '?scene=Level1');
+  await started(page);
+  await until(page, 'Scene.name', (v) => v === 'Level1', 30, 'Level1');
+  await sleep(500);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, css: [r.left, r.top, r.width, r.height] };
+  });
+  const ratio = Math.min(PHONE.deviceScaleFactor, 2);
+  check('the picture fills the window at the device\'s pixels, capped',
+    canvas.css.join() === `0,0,${PHONE.viewport.width},${PHONE.viewport.height}` &&
+    canvas.w === PHONE.viewport.width * ratio && canvas.h === PHONE.viewport.height * ratio,
+    `${canvas.w} x ${canvas.h} pixels over ${canvas.css.join(', ')}`);
+  const before = { walk: await where(page, 'name:WalkLeft'), pause: await where(page, 'name:Pause') };
+  const notch = { left: 47, right: 47, top: 0, bottom: 21 };
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: notch });
+  await sleep(500);
+  const after = { walk: await where(page, 'name:WalkLeft'), pause: await where(page, 'name:Pause') };
+  const moved = (a, b) => [Math.round(b.x - a.x), Math.round(b.y - a.y)];
+  const walk = moved(before.walk, after.walk), pause = moved(before.pause, after.pause);
+  await shot(page, 'level1-notch');
+  check('a notch\'s safe area pushes the buttons clear of it',
+    Math.abs(walk[0] - notch.left) <= 1 && Math.abs(walk[1] + notch.bottom) <= 1 && Math.abs(pause[0] + notch.right) <= 1,
+    `walk button moved ${walk.join(', ')}, pause button ${pause.join(', ')}`);
+  await context.close();
+}
+
 // A lost WebGL context (a GPU reset) is told, and the picture comes back when the browser gives the
 // context back, without starting the page again.
 async function lostPicture(browser, url) {
@@ -495,7 +529,8 @@ async function replayScenarios(browser, url) {
   }
 }
 
-const tests = { playAsAPlayer, killDuringSaves, damagedSaves, refusedStorage, importAndExport, lostPicture, twoTabs, replayScenarios };
+const tests = { playAsAPlayer, safeArea, killDuringSaves, damagedSaves, refusedStorage, importAndExport, lostPicture, twoTabs,
+  replayScenarios };
 const server = await serveSite(site);
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',

@@ -221,6 +221,14 @@
     }
   }
 
+  // The screen's unsafe edges (a notch, rounded corners, the home bar) in CSS pixels: left, top, right,
+  // bottom, as the browser reports them to the page's style.
+  const safeProbe = document.getElementById('safe-probe');
+  function safeInsets() {
+    const style = getComputedStyle(safeProbe);
+    return [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom].map((v) => parseFloat(v) || 0);
+  }
+
   // ---- the first touch: sound, full screen, landscape ------------------------------------------------
   function audioContexts() {
     const list = [];
@@ -232,12 +240,14 @@
   function firstTouch() {
     for (const ctx of audioContexts()) if (ctx.state === 'suspended') ctx.resume();
     const root = document.documentElement;
-    const wantsFullscreen = window.matchMedia('(pointer: coarse)').matches && !document.fullscreenElement;
-    if (wantsFullscreen && root.requestFullscreen) {
-      root.requestFullscreen({ navigationUI: 'hide' })
-        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
-        .catch(() => { /* the browser keeps its own way */ });
-    }
+    const fullscreen = document.fullscreenElement || document.webkitFullscreenElement;
+    if (!window.matchMedia('(pointer: coarse)').matches || fullscreen) return;
+    const lock = () => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape');
+    // Full screen first: browsers lock the orientation only in it. Either may be refused (an iPhone has
+    // neither for a page); the game then plays in the browser's window as it is.
+    const asked = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' })
+      : root.webkitRequestFullscreen ? Promise.resolve(root.webkitRequestFullscreen()) : null;
+    if (asked) asked.then(lock).then(null, () => { /* the browser keeps its own way */ });
   }
   for (const kind of ['touchend', 'mouseup', 'keydown'])
     window.addEventListener(kind, () => { if (started) firstTouch(); }, { capture: true });
@@ -358,6 +368,7 @@
   const args = [];
   if (scenario) args.push('--script', '/scenario/' + scenario.name);
   if (scenario && params.get('pace') === 'screen') args.push('--paced');
+  if (scenario && scenario.trace) args.push('--trace');
   else if (params.get('scene')) args.push(params.get('scene'));
 
   function showLoading(text) {
@@ -395,6 +406,7 @@
     page: {
       isTouchDevice: () => navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches,
       fitCanvas,
+      safeInsets,
       persist: () => { store(); },
       logLine: (line) => {
         if (/savedData\.gd.*not a valid save/.test(line))
@@ -444,12 +456,9 @@
     where: (path) => call(Module._shamble_where, path),
     figures: () => JSON.parse(UTF8ToString(Module._shamble_figures())),
     writeSave: (slots) => call(Module._shamble_write_save, JSON.stringify(slots)),
-    // A point of the game's 16:9 picture, given as fractions of its width and height, on the page.
-    pagePoint: (fx, fy) => {
-      const r = canvas.getBoundingClientRect();
-      const w = Math.min(r.width, (r.height * 16) / 9), h = (w * 9) / 16;
-      return { x: r.left + (r.width - w) / 2 + fx * w, y: r.top + (r.height - h) / 2 + fy * h };
-    },
+    // A point of the game's picture, given as fractions of its width and height, on the page (the
+    // picture takes the canvas's shape within the shapes the game allows).
+    pagePoint: (fx, fy) => JSON.parse(UTF8ToString(Module._shamble_page_point(fx, fy))),
     storage: () => ({ writes: storage.writes, held: storage.held, failed: storage.failed ? String(storage.failed.name || storage.failed) : null,
                       available: !!storage.db, busy: !!storage.inFlight }),
     stored: async () => { while (storage.inFlight) await storage.inFlight; return store(); },

@@ -82,5 +82,22 @@ TEST(Math, CameraMatricesRoundTrip) {
   EXPECT_LT(ndc.z, 1);
 }
 
+// The simulation's trigonometry gives the correctly rounded float where a C library's float function
+// is one bit off (these are such inputs for the desktop's): the web build's library is off elsewhere,
+// and the two hosts must agree.
+TEST(Math, PortableTrigonometryIsRoundedOnceFromDouble) {
+  struct Case {
+    const char* what;
+    float got, want;
+  };
+  const Case cases[] = {
+      {"sin", portable::sin(0x1.9999b2p-4f), 0x1.98eb04p-4f},
+      {"sin", portable::sin(0x1.e147cap-2f), 0x1.cfc186p-2f},
+      {"atan2", portable::atan2(0x1.333336p-2f, 1.25f), 0x1.e2656cp-3f},
+      {"atan2", portable::atan2(0x1.6b8524p-1f, 1.25f), 0x1.087a42p-1f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
 }  // namespace
 }  // namespace engine

@@ -32,7 +32,7 @@ ViewportRect clamped(ViewportRect v) {
 }
 
 float tanHalfFov(float fieldOfView) {
-  return std::tan(clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad * 0.5f);
+  return portable::tan(clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad * 0.5f);
 }
 
 }  // namespace
