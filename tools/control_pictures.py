@@ -1,6 +1,7 @@
 """Makes the level's touch controls and the HUD's panel, health and damage pictures: the walk, reload,
 weapon and pause buttons (each with its pressed look), the weapon panel, the health bar's frame, fill
-and heart, and the red edges of the damage flash.
+and heart, the red edges of the damage flash, and the arrows at the screen's sides that warn of an
+enemy closing from out of view.
 
 Called from make_assets.py. Shapes are drawn at twice the size and averaged down, so their edges are
 smooth on a phone's screen. Standard library only.
@@ -183,11 +184,31 @@ def make_damage_edges():
         band.save(name)
 
 
+def make_edge_arrows():
+    # The walk buttons' chevron in red, without their disc (it is not a button), over a dark edge and a
+    # soft red glow so that it shows on a lit wall and on the night's road alike.
+    size, k = 64, 2
+    for name, d in (("EdgeArrowLeft", -1), ("EdgeArrowRight", 1)):
+        pic = Smooth(size, size, k)
+        c = size * k / 2
+        for r in range(int(c), 0, -2):
+            pic.disc(c, c, r, (200, 20, 12, int(26 * (1 - r / c) ** 1.5)))
+        s = size * k * 1.7
+        for grow, colour in ((1.18, (20, 8, 8, 220)), (1.0, (240, 62, 44, 255))):
+            w = s * 0.11 * grow
+            tip, back = c + d * s * 0.16 - d * s * 0.03, c - d * s * 0.1 - d * s * 0.03
+            half = s * 0.22 * grow
+            pic.polygon([(back - d * w, c - half), (back + d * w * 0.2, c - half), (tip + d * w * 0.2, c),
+                         (back + d * w * 0.2, c + half), (back - d * w, c + half), (tip - d * w, c)], colour)
+        pic.save(name)
+
+
 def make_control_pictures():
     make_controls()
     make_panel()
     make_health()
     make_damage_edges()
+    make_edge_arrows()
 
 
 if __name__ == "__main__":

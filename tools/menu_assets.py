@@ -1,4 +1,4 @@
-"""Makes the main menu's pictures: the splash, the five chapter pictures and the locked one, the
+"""Makes the main menu's pictures: the splash, the locked chapter's picture, the
 arrows, buttons and panels of the menu pages, and the level's guidance and tutorial hints. (The
 menu's click and music, UiClick and MusicMenu, come from synth_sounds.py.)
 
@@ -117,25 +117,6 @@ def skyline(pic, rng, base, min_h, max_h, colour, windows=None, window_share=0.2
         x += w + rng.randint(0, 6)
 
 
-# Each chapter's look: sky top and bottom, far and near buildings, lit windows, the ground, fog, a moon.
-CHAPTERS = [
-    dict(seed=101, sky=((70, 30, 60, 255), (250, 140, 60, 255)), far=(120, 60, 60, 255),
-         near=(45, 22, 28, 255), win=(255, 210, 120, 255), ground=(40, 28, 30, 255),
-         fog=None, moon=((255, 220, 150, 255), 0.72, 0.62, 34)),
-    dict(seed=102, sky=((6, 10, 30, 255), (30, 50, 100, 255)), far=(32, 44, 80, 255),
-         near=(14, 18, 34, 255), win=(200, 220, 255, 255), ground=(20, 24, 36, 255),
-         fog=None, moon=((235, 240, 255, 255), 0.22, 0.22, 22)),
-    dict(seed=103, sky=((40, 55, 45, 255), (110, 135, 105, 255)), far=(70, 90, 70, 255),
-         near=(28, 38, 30, 255), win=(190, 230, 120, 255), ground=(30, 38, 30, 255),
-         fog=(140, 170, 130), moon=None),
-    dict(seed=104, sky=((20, 4, 8, 255), (120, 24, 20, 255)), far=(70, 16, 18, 255),
-         near=(26, 6, 8, 255), win=(255, 120, 80, 255), ground=(26, 10, 12, 255),
-         fog=None, moon=((220, 50, 40, 255), 0.5, 0.3, 48)),
-    dict(seed=105, sky=((12, 8, 26, 255), (70, 50, 110, 255)), far=(48, 36, 80, 255),
-         near=(18, 14, 30, 255), win=(240, 200, 255, 255), ground=(22, 18, 32, 255),
-         fog=None, moon=((230, 225, 255, 255), 0.15, 0.2, 18), helicopter=True),
-]
-
 W, H = 480, 270
 
 
@@ -242,8 +223,7 @@ def button(w, h, top, bottom, edge):
 
 
 def make_menu_pictures():
-    for k, look in enumerate(CHAPTERS, start=1):
-        street_picture(look).save("Chapter%d" % k)
+    # The five chapters' own pictures are drawn by the game from the streets: make_chapter_pictures.sh.
     locked_picture().save("ChapterLocked")
     splash_picture().save("Splash")
 

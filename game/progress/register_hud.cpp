@@ -2,6 +2,7 @@
 
 #include "game/progress/cleared_report.h"
 #include "game/progress/damage_flash.h"
+#include "game/progress/edge_warning.h"
 #include "game/progress/health_bar.h"
 #include "game/progress/mission_checker.h"
 #include "game/progress/player_health.h"
@@ -16,6 +17,7 @@ void registerHudTypes() {
   engine::registerType<ClearedReport>();
   engine::registerType<HealthBar>();
   engine::registerType<DamageFlash>();
+  engine::registerType<EdgeWarning>();
 }
 
 }  // namespace game

@@ -7,7 +7,8 @@ output being made again, fails here and names the file.
 
 SET is one of the table below. A set that owns its files (every sound, every picture) also fails when a
 committed file is one its generators no longer make. The Blender-made models are not among them: Blender
-is not needed to build or test (model_rules.py checks the committed ones instead).
+is not needed to build or test (model_rules.py checks the committed ones instead), nor are the chapter
+pictures, which the game draws from its streets.
 """
 import argparse
 import glob
@@ -25,6 +26,9 @@ SETS = {
     "icons": (["make_icons.py"], ["app/desktop/icons/*.png"]),
     "levels": (["make_levels.py"], []),
 }
+# Files under a set's patterns that another way makes: the chapter pictures are the game's own pictures
+# of the streets (tools/make_chapter_pictures.sh), made again when a street's look changes.
+MADE_ELSEWHERE = {"content/pictures/Chapter%d.png" % k for k in range(1, 6)}
 
 
 def files_under(folder):
@@ -46,7 +50,7 @@ def compare(out, owned):
     for pattern in owned:
         for committed in sorted(glob.glob(os.path.join(REPO, pattern))):
             rel = os.path.relpath(committed, REPO)
-            if rel not in made:
+            if rel not in made and rel not in MADE_ELSEWHERE:
                 problems.append(f"{rel}: in the repository, but no generator makes it")
     return problems
 

@@ -441,6 +441,63 @@ TEST_F(PlayScreenTest, TheGuidanceRingLiesOnTheRealWalkButton) {
   }
 }
 
+// A vector a step printed ("PATH = [x, y, z]"), from what the run printed.
+engine::Vec3 printedVec3(const std::string& printed, const std::string& path) {
+  engine::Vec3 v{};
+  const auto at = printed.find(path + " = [");
+  if (at != std::string::npos)
+    std::sscanf(printed.c_str() + at + path.size() + 3, "[%f, %f, %f]", &v.x, &v.y, &v.z);
+  return v;
+}
+
+// A touch on a zombie marks it: the marker shows just over its head where the level camera sees that
+// point, at 16:9 and across the wider 19.5:9 picture, for a zombie in the middle and one far to the
+// right that only the wide picture shows.
+TEST_F(PlayScreenTest, TheTargetMarkerShowsOverTheTouchedZombie) {
+  fs::path content = SHAMBLE_SOURCE_CONTENT;
+  if (!fs::exists(content / "scenes" / "Level1.json")) GTEST_SKIP() << "no first level in the content";
+  struct Case {
+    int width;
+    float ahead;
+  };
+  for (Case c : {Case{1280, 5}, Case{1560, 5}, Case{1560, 14}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x720, " + std::to_string(int(c.ahead)) + " ahead");
+    std::ofstream(dir / "mark.json")
+        << R"({"scene": "Level1", "settings": {"shoot_tutorial": 1}, "steps": [)" + kPastTheGuidance +
+               R"( {"frames": 2},
+        {"set": "PlayerControll.pistol1CurrentAmunition", "value": 0, "note": "touches select but never shoot"},
+        {"set": "PlayerControll.pistol1TotalAmunition", "value": 0},
+        {"set": "ButtonHandler.totalWeapon", "value": 1},
+        {"spawn": "Zombi2AI", "id": "z", "parent": "tag:Game", "relativeTo": "tag:Player", "position": [)" +
+               std::to_string(c.ahead) + R"(, 0, 0], "override": {"Zombi2AI": {"enabled": false}}},
+        {"frames": 2}, {"pointer": "down", "over": "#z/Torso"}, {"frames": 3}, {"pointer": "up"}, {"frames": 2},
+        {"expect": "PlayerControll.objectTouchedPosition.name", "eq": "Torso"},
+        {"print": "name:SelectionMarker.position"}, {"print": "#rig/LevelCamera.position"},
+        {"print": "#rig/LevelCamera.rotation"}, {"print": "#rig/LevelCamera:Camera.fieldOfView"}]})";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(app::runPlay(onPhone(playOptions(content, "", 6 + 2 + 2 + 3 + 2 + 1, dir / "mark.json"),
+                                   PhoneRun{c.width, 720, {}})),
+              0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    RgbaImage image = shot();
+    ASSERT_EQ(image.width, c.width);
+    // Where the camera (pitched down about its x axis) sees the marker's centre.
+    const engine::Vec3 marker = printedVec3(printed, "name:SelectionMarker.position");
+    const engine::Vec3 camera = printedVec3(printed, "#rig/LevelCamera.position");
+    const engine::Vec3 turn = printedVec3(printed, "#rig/LevelCamera.rotation");
+    const float fov = std::stof(printed.substr(printed.find("fieldOfView = ") + 14));
+    ASSERT_GT(fov, 0) << printed;
+    const float pitch = turn.x * 3.14159265f / 180, t = std::tan(fov / 2 * 3.14159265f / 180);
+    const engine::Vec3 d = marker - camera;
+    const float y = d.y * std::cos(pitch) + d.z * std::sin(pitch);
+    const float z = -d.y * std::sin(pitch) + d.z * std::cos(pitch);
+    const int sx = int(c.width / 2.0f + d.x / z / t * 360), sy = int(360 - y / z / t * 360);
+    ASSERT_TRUE(sx > 30 && sx < c.width - 30 && sy > 30 && sy < 690) << "the marker's place is in the picture";
+    EXPECT_GT(share(image, {sx - 30, sy - 30, 60, 60}, reddish), 0.05) << "the red ring at " << sx << ", " << sy;
+    EXPECT_LT(share(image, {sx - 30, sy + 120, 60, 60}, reddish), 0.01) << "not on the zombie's body";
+  }
+}
+
 #ifdef SHAMBLE_BINARY
 // The same through the command line, as a user or a script would run it.
 TEST_F(PlayScreenTest, TheCommandLineRunsTheWindow) {
