@@ -31,6 +31,11 @@ struct PositionKey {
 struct RotationKey {
   float time = 0;
   Quat value;
+  // The arc on to the next key, worked out once as the track is read (prepareTurns): its angle in
+  // radians (negative: not worked out; slerp works it out each time) and the angle's sine, and whether
+  // the next key goes the shorter way round negated.
+  float arc = -1, arcSine = 0;
+  bool flipNext = false;
 };
 
 /// What one state does to one transform. `target` indexes ControllerDef::targets.

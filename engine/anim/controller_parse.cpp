@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/anim/pose.h"
 #include "engine/core/read_file.h"
 
 namespace engine::anim {
@@ -179,6 +180,7 @@ TrackDef readTrack(const json& j, const std::string& where, float length, Contro
   if (auto r = j.find("rotation"); r != j.end())
     track.rotation =
         readKeys<RotationKey>(*r, at(where, "rotation"), length, [](Vec3 v) { return Quat::euler(v); });
+  prepareTurns(track.rotation);
   if (track.position.empty() && track.rotation.empty()) fail(where, "needs a position or a rotation");
   c.targets[track.target].position |= !track.position.empty();
   c.targets[track.target].rotation |= !track.rotation.empty();

@@ -1,6 +1,7 @@
 #pragma once
 // Turning a state machine's current states into local transform values: keyframe sampling and the
 // blending of layers.
+#include <cstddef>
 #include <vector>
 
 #include "engine/anim/controller.h"
@@ -19,6 +20,12 @@ struct LocalPose {
 Vec3 samplePosition(const std::vector<PositionKey>& keys, float time);
 /// Rotation at `time` seconds: spherical between keys (the shorter way round), held outside them.
 Quat sampleRotation(const std::vector<RotationKey>& keys, float time);
+/// The same, starting from `hint`, a key index found before (for a track whose key times are likely the
+/// same as the last one's); `hint` is left at the key used.
+Vec3 samplePosition(const std::vector<PositionKey>& keys, float time, size_t& hint);
+Quat sampleRotation(const std::vector<RotationKey>& keys, float time, size_t& hint);
+/// Works out each key's arc on to the next once, so that sampling needs no arc cosine.
+void prepareTurns(std::vector<RotationKey>& keys);
 /// Where a state's tracks are read at `stateTime`: wrapped into [0, length) for a looping state,
 /// held at its length for one that does not loop.
 float trackTime(const StateDef& state, double stateTime);

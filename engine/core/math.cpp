@@ -53,23 +53,6 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
   return {n.x * s, n.y * s, n.z * s, portable::cos(h)};
 }
 
-Quat Quat::operator*(Quat o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = cross(u, v) * 2.0f;
-  return v + t * w + cross(u, t);
-}
-
-Quat Quat::normalized() const {
-  float len = std::sqrt(x * x + y * y + z * z + w * w);
-  if (len < 1e-8f) return identity();
-  return {x / len, y / len, z / len, w / len};
-}
-
 namespace {
 Quat fromBasis(Vec3 right, Vec3 up, Vec3 fwd) {
   // Rotation matrix with columns right, up, forward.
@@ -125,6 +108,16 @@ Vec3 Quat::eulerAngles() const {
     ez = portable::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
   }
   return {wrapDegrees(ex * kRad2Deg), wrapDegrees(ey * kRad2Deg), wrapDegrees(ez * kRad2Deg)};
+}
+
+float Quat::yaw() const {
+  // eulerAngles().y, the same arithmetic, without the other two angles.
+  Quat q = normalized();
+  float sinX = 2.0f * (q.w * q.x - q.y * q.z);
+  float ey = std::fabs(sinX) >= 0.99999f
+                 ? portable::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z))
+                 : portable::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+  return wrapDegrees(ey * kRad2Deg);
 }
 
 float angle(Quat a, Quat b) {

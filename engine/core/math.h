@@ -105,10 +105,23 @@ struct Quat {
 
   /// Euler angles in degrees, each in [0, 360).
   Vec3 eulerAngles() const;
-  Quat normalized() const;
+  /// eulerAngles().y alone: the turn about the vertical, degrees.
+  float yaw() const;
+  Quat normalized() const {
+    float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len < 1e-8f) return identity();
+    return {x / len, y / len, z / len, w / len};
+  }
   Quat inverse() const { return {-x, -y, -z, w}; }
-  Quat operator*(Quat o) const;
-  Vec3 operator*(Vec3 v) const;
+  Quat operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  Vec3 operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = cross(u, v) * 2.0f;
+    return v + t * w + cross(u, t);
+  }
   constexpr bool operator==(const Quat&) const = default;
 };
 

@@ -96,7 +96,12 @@ ObjectId refId(const Value& v) {
 }
 
 Value asset(const std::string& kind, const std::string& name) {
-  return Value{{"$asset", kind}, {"name", name}};
+  // Built member by member: a braced list makes and checks a temporary document of each pair first.
+  Value v = Value::object();
+  auto& members = v.get_ref<Value::object_t&>();
+  members.emplace("$asset", kind);
+  members.emplace("name", name);
+  return v;
 }
 
 bool isAsset(const Value& v) {

@@ -141,7 +141,7 @@ void NavigationSystem::follow(NavMeshAgent& a, Transform& t, float dt) {
   Vec3 v = crowd_->velocity(a.id_);
   if (dt <= 0 || portable::hypot(v.x, v.z) < kTurnSpeed) return;
   // Turn about the vertical towards the heading, no faster than the agent's angular speed.
-  float yaw = t.eulerAngles().y;
+  float yaw = t.rotation().yaw();
   float want = portable::atan2(v.x, v.z) * kRad2Deg;
   float delta = std::remainder(want - yaw, 360.0f);
   float most = std::max(a.angularSpeed, 0.0f) * dt;

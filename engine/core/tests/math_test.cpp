@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -26,6 +28,23 @@ TEST(Math, YawNinetyFacesPlusXAndAnglesReadBackInRange) {
       EXPECT_LT(c, 360);
     }
   }
+}
+
+// The yaw alone is the Euler angles' y bit for bit, gimbal lock (pitch straight up or down) included,
+// for rotations not normalised too.
+TEST(Math, YawIsTheEulerAnglesY) {
+  int compared = 0;
+  for (float pitch : {0.0f, 12.5f, -47.0f, 89.9f, 90.0f, -90.0f, 180.0f})
+    for (float yaw = -360; yaw <= 360; yaw += 17.3f)
+      for (float roll : {0.0f, 33.0f, -170.0f})
+        for (float size : {1.0f, 0.5f, 3.0f}) {
+          Quat q = Quat::euler(pitch, yaw, roll);
+          q = {q.x * size, q.y * size, q.z * size, q.w * size};
+          float y = q.eulerAngles().y, alone = q.yaw();
+          EXPECT_EQ(std::memcmp(&y, &alone, sizeof y), 0) << pitch << " " << yaw << " " << roll;
+          ++compared;
+        }
+  EXPECT_GT(compared, 500);
 }
 
 TEST(Math, LookRotationLooksAlongTheDirection) {

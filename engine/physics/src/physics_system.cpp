@@ -362,7 +362,7 @@ void PhysicsSystem::syncBody(Rigidbody& rb) {
   // only the group is placed.
   if (KinematicGroup* g = rb.group_;
       g && rb.groupEpoch_ == epoch() && rb.isKinematic && !rb.mover_ && rb.triggers_ == 0) {
-    placeGroup(*g);
+    if (g->placedInSync != syncs_) placeGroup(*g);  // the group's first part this step places it
     return;
   }
   if (KinematicGroup* group = groupFor(rb); group != rb.group_) regroup(rb, group);
