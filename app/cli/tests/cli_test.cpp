@@ -69,6 +69,7 @@ TEST(CommandLine, WrongArgumentsGiveAReasonAndTheUsageWithStatusTwo) {
       {{"check", "/no/such/folder"}, "shamble: content_dir: Directory does not exist: /no/such/folder"},
       {{"run"}, "shamble: scenarios is required"},
       {{"play", "--frames", "-3"}, "shamble: --frames: Value -3 not in range"},
+      {{"play", "--shadows", "soft"}, "shamble: --shadows: soft not in {blobs,map}"},
       {{"save"}, "shamble: A subcommand is required"},
       {{"bake", "--content"}, "shamble: --content: 1 required TEXT:DIR missing"},
   };
