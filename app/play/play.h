@@ -19,7 +19,7 @@ struct PlayOptions {
   bool passTimes = false;            ///< time each render pass (slows the frame a little)
   int width = 1280, height = 720;
   bool fullscreen = false, mute = false;
-  bool shadowMap = false;  ///< the main light's shadows from a shadow map (default: blob shadows)
+  bool shadowMap = false;         ///< the main light's shadows from a shadow map (default: blob shadows)
   engine::ScreenInsets safeArea;  ///< the screen's unsafe edges, as a phone reports them (none by default)
 };
 

@@ -82,8 +82,8 @@ engine::ScreenInsets safeInsets(const engine::render::Display& display) {
   const float barLeft = picture.x, barTop = picture.y, barRight = float(dw) - picture.x - picture.w,
               barBottom = float(dh) - picture.y - picture.h;
   auto past = [](float inset, float bar) { return std::max(0.0f, std::round(inset) - bar); };
-  return {past(css[0] * toPixels, barLeft), past(css[1] * toPixels, barTop), past(css[2] * toPixels, barRight),
-          past(css[3] * toPixels, barBottom)};
+  return {past(css[0] * toPixels, barLeft), past(css[1] * toPixels, barTop),
+          past(css[2] * toPixels, barRight), past(css[3] * toPixels, barBottom)};
 }
 
 void persist() {

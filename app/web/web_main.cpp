@@ -3,7 +3,8 @@
 // into /data and sized the canvas before this runs; from then on the browser's animation frames drive
 // the loop, one frame of the game each.
 //
-//   shamble.wasm [--script SCENARIO.json [--paced] [--trace]] [SCENE]      (the page passes these from its address)
+//   shamble.wasm [--script SCENARIO.json [--paced] [--trace]] [SCENE]      (the page passes these from its
+//   address)
 #include <emscripten.h>
 #include <emscripten/html5.h>
 

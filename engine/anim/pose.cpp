@@ -12,7 +12,8 @@ namespace {
 // when it is the answer here too.
 template <class Key>
 size_t keyBefore(const std::vector<Key>& keys, float time, size_t& hint) {
-  if (hint < keys.size() && keys[hint].time <= time && (hint + 1 == keys.size() || time < keys[hint + 1].time))
+  if (hint < keys.size() && keys[hint].time <= time &&
+      (hint + 1 == keys.size() || time < keys[hint + 1].time))
     return hint;
   auto it =
       std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });

@@ -45,11 +45,11 @@ using TextureId = std::uint32_t;
 
 struct MeshInstance {
   Shape shape = Shape::Box;
-  Mat4 model;              ///< object to world
-  Color color;             ///< alpha below 1 draws it see-through, after the opaque ones
-  MeshId mesh = 0;         ///< drawn instead of the shape when not 0
-  TextureId texture = 0;   ///< on a shape: laid on in world space (repeating textures only)
-  float textureScale = 1;  ///< world units per repeat of that texture
+  Mat4 model;                  ///< object to world
+  Color color;                 ///< alpha below 1 draws it see-through, after the opaque ones
+  MeshId mesh = 0;             ///< drawn instead of the shape when not 0
+  TextureId texture = 0;       ///< on a shape: laid on in world space (repeating textures only)
+  float textureScale = 1;      ///< world units per repeat of that texture
   bool castsShadow = true;     ///< into the main light's shadow map (opaque ones only)
   bool receivesShadow = true;  ///< looks in that map
 };

@@ -67,7 +67,8 @@ float boxDistance(Vec3 p, Vec3 centre, const Vec3 (&halfAxes)[3]) {
 const LightItem* mainLight(const DrawList& list) {
   const LightItem* main = nullptr;
   for (const LightItem& l : list.lights)
-    if (l.kind == LightKind::Directional && l.intensity > 0 && (!main || l.priority > main->priority)) main = &l;
+    if (l.kind == LightKind::Directional && l.intensity > 0 && (!main || l.priority > main->priority))
+      main = &l;
   return main;
 }
 
@@ -429,7 +430,8 @@ void MeshPass::drawRun(std::uint64_t key, const std::vector<float>& instances) {
 bool MeshPass::receivesShadow(const MeshInstance& m, float radius) {
   if (!m.receivesShadow) return false;
   // A shape by its own longest side (a piece of a long box is as the box).
-  return m.mesh ? radius > kSmallestReceiver : m.shape == Shape::Plane || longestAxis(m.model) > kSmallestReceiver;
+  return m.mesh ? radius > kSmallestReceiver
+                : m.shape == Shape::Plane || longestAxis(m.model) > kSmallestReceiver;
 }
 
 bool MeshPass::castsShadow(const MeshInstance& m) {
@@ -443,7 +445,8 @@ void MeshPass::prepare(const DrawList& list, const FrameView& view) {
   for (size_t i = 0; i < list.meshes.size(); ++i) {
     const MeshInstance& m = list.meshes[i];
     const Buffers* b = m.color.a > 0 ? buffersOf(m) : nullptr;
-    if (b) bounds_[i] = {m.model.transformPoint(b->centre), std::max(b->radius * longestAxis(m.model), 1e-6f)};
+    if (b)
+      bounds_[i] = {m.model.transformPoint(b->centre), std::max(b->radius * longestAxis(m.model), 1e-6f)};
   }
   const LightItem* main = mainLight(list);
   if (shadowMapWanted_ && shadowMapReady_ && main && shadowMap_.begin(main->direction, view))

@@ -54,9 +54,9 @@ double now() {
 }  // namespace
 
 const char* renderPassName(RenderPass pass) {
-  static const char* const kNames[kRenderPassCount] = {
-      "clear", "shadow map", "opaque", "sky", "shadows", "see-through", "lines", "particles", "stretch",
-      "interface"};
+  static const char* const kNames[kRenderPassCount] = {"clear",   "shadow map",  "opaque", "sky",
+                                                       "shadows", "see-through", "lines",  "particles",
+                                                       "stretch", "interface"};
   const auto i = static_cast<int>(pass);
   return i >= 0 && i < kRenderPassCount ? kNames[i] : "?";
 }

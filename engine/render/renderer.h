@@ -16,7 +16,18 @@
 namespace engine::render {
 
 /// The passes of a frame, in the order they are drawn.
-enum class RenderPass { Clear, ShadowMap, Opaque, Sky, Shadows, SeeThrough, Lines, Particles, Stretch, Interface };
+enum class RenderPass {
+  Clear,
+  ShadowMap,
+  Opaque,
+  Sky,
+  Shadows,
+  SeeThrough,
+  Lines,
+  Particles,
+  Stretch,
+  Interface
+};
 constexpr int kRenderPassCount = 10;
 /// A pass's name as the statistics print it ("opaque", "see-through", ...).
 const char* renderPassName(RenderPass pass);
@@ -29,7 +40,7 @@ struct RenderStats {
   /// Things drawn into the main light's shadow map, and things drawn that looked in it (0 and 0: the
   /// frame's shadows were blobs, or it had no main light).
   int shadowCasters = 0, shadowReceivers = 0;
-  float worldScale = 1;   ///< of the picture's resolution the world was drawn at
+  float worldScale = 1;  ///< of the picture's resolution the world was drawn at
   /// Seconds each pass took, GPU work included (only while `setPassTiming` is on; zeros otherwise).
   std::array<float, kRenderPassCount> passSeconds{};
 };

@@ -77,14 +77,14 @@ bool ShadowMap::begin(Vec3 direction, const FrameView& view) {
 bool ShadowMap::addCaster(Vec3 centre, float radius) {
   if (dot(centre - cameraPosition_, cameraForward_) - radius > kReach) return false;
   // Its shadow: the sphere swept along the light down to the lowest ground, boxed.
-  const float length =
-      std::clamp((centre.y + radius - kLowestGround) / -direction_.y, 0.0f, kLongestShadow);
+  const float length = std::clamp((centre.y + radius - kLowestGround) / -direction_.y, 0.0f, kLongestShadow);
   const Vec3 tip = centre + direction_ * length;
   const Vec3 lo{std::min(centre.x, tip.x) - radius, std::min(centre.y, tip.y) - radius,
                 std::min(centre.z, tip.z) - radius};
   const Vec3 hi{std::max(centre.x, tip.x) + radius, std::max(centre.y, tip.y) + radius,
                 std::max(centre.z, tip.z) + radius};
-  const Vec3 half[3] = {{(hi.x - lo.x) * 0.5f, 0, 0}, {0, (hi.y - lo.y) * 0.5f, 0}, {0, 0, (hi.z - lo.z) * 0.5f}};
+  const Vec3 half[3] = {
+      {(hi.x - lo.x) * 0.5f, 0, 0}, {0, (hi.y - lo.y) * 0.5f, 0}, {0, 0, (hi.z - lo.z) * 0.5f}};
   if (!view_.mayContainBox((lo + hi) * 0.5f, half)) return false;
   const Vec3 p = toLight(centre);
   casters_.push_back({p.x, p.y, p.z, radius});
@@ -121,7 +121,8 @@ bool ShadowMap::fit() {
     lightView.m[3][row] = 0;
   }
   // The casters are drawn inside the clear ring: a lookup past the map's edge reads a clear texel.
-  const float w = static_cast<float>(usedWidth_ - 2) * texel_, h = static_cast<float>(usedHeight_ - 2) * texel_;
+  const float w = static_cast<float>(usedWidth_ - 2) * texel_,
+              h = static_cast<float>(usedHeight_ - 2) * texel_;
   lightViewProjection_ = Mat4::orthographic(x0, x0 + w, y0, y0 + h, nearZ, farZ) * lightView;
   Mat4 toMap;
   const auto size = static_cast<float>(kSize);

@@ -30,7 +30,8 @@ engine::Vec3 CameraShake::offset() const {
   if (t < 0 || t >= duration || shakeStrength <= 0) return {};
   const float fade = 1 - static_cast<float>(t / duration);
   const auto s = static_cast<float>(t);
-  return engine::Vec3{engine::portable::sin(s * 71.0f), engine::portable::sin(s * 53.0f + 1.3f), 0} * (shakeStrength * fade * fade);
+  return engine::Vec3{engine::portable::sin(s * 71.0f), engine::portable::sin(s * 53.0f + 1.3f), 0} *
+         (shakeStrength * fade * fade);
 }
 
 void CameraShake::start() {

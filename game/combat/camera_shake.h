@@ -19,9 +19,10 @@ class CameraShake : public engine::Component {
   SHAMBLE_COMPONENT(CameraShake)
 
  public:
-  float amplitude = 0.125f;  ///< world units of shake for a blast at the camera's x; >= 0 (about 9 pixels of 720 on the level camera)
-  float duration = 0.45f;   ///< seconds of game time a shake lasts; > 0
-  float reach = 45;         ///< blasts this far along x or farther do not shake it; > 0
+  float amplitude = 0.125f;  ///< world units of shake for a blast at the camera's x; >= 0 (about 9 pixels of
+                             ///< 720 on the level camera)
+  float duration = 0.45f;    ///< seconds of game time a shake lasts; > 0
+  float reach = 45;          ///< blasts this far along x or farther do not shake it; > 0
 
   /// An explosion at `at`: each camera shake in the world starts over as strongly as the blast is near
   /// (of the blasts in one frame, the nearest).

@@ -21,7 +21,7 @@
 namespace game {
 namespace {
 
-constexpr float kMarkerGap = 0.6f;  // from the top of the target to the marker's centre
+constexpr float kMarkerGap = 0.6f;      // from the top of the target to the marker's centre
 constexpr float kTurnRate = 25;         // body slerp factor per second of physics time
 constexpr float kSpineAimDistance = 4;  // closer targets turn the body only
 constexpr float kPistolPitch = 11, kPistolYaw = 41, kPistolGiveUpPitch = 60;
@@ -53,8 +53,9 @@ float topOf(const engine::Transform& t) {
       top = std::max(top, at.transformPoint(ball->center).y + ball->radius * across);
     } else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(c)) {
       engine::Vec3 axis;
-      (capsule->direction == 0 ? axis.x : capsule->direction == 2 ? axis.z : axis.y) =
-          std::max(capsule->height / 2 - capsule->radius, 0.0f);
+      (capsule->direction == 0   ? axis.x
+       : capsule->direction == 2 ? axis.z
+                                 : axis.y) = std::max(capsule->height / 2 - capsule->radius, 0.0f);
       for (engine::Vec3 end : {capsule->center + axis, capsule->center - axis})
         top = std::max(top, at.transformPoint(end).y + capsule->radius * across);
     }

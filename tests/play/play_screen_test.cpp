@@ -492,8 +492,10 @@ TEST_F(PlayScreenTest, TheTargetMarkerShowsOverTheTouchedZombie) {
     const float y = d.y * std::cos(pitch) + d.z * std::sin(pitch);
     const float z = -d.y * std::sin(pitch) + d.z * std::cos(pitch);
     const int sx = int(c.width / 2.0f + d.x / z / t * 360), sy = int(360 - y / z / t * 360);
-    ASSERT_TRUE(sx > 30 && sx < c.width - 30 && sy > 30 && sy < 690) << "the marker's place is in the picture";
-    EXPECT_GT(share(image, {sx - 30, sy - 30, 60, 60}, reddish), 0.05) << "the red ring at " << sx << ", " << sy;
+    ASSERT_TRUE(sx > 30 && sx < c.width - 30 && sy > 30 && sy < 690)
+        << "the marker's place is in the picture";
+    EXPECT_GT(share(image, {sx - 30, sy - 30, 60, 60}, reddish), 0.05)
+        << "the red ring at " << sx << ", " << sy;
     EXPECT_LT(share(image, {sx - 30, sy + 120, 60, 60}, reddish), 0.01) << "not on the zombie's body";
   }
 }

@@ -84,7 +84,8 @@ TEST(Pose, LayersBlendOverTheRestPoseByWeight) {
 }
 
 // Layer 0 counts fully; its turn is slerp's at weight 1 (the state's own, on the rest rotation's side of
-// the sphere), whatever the rest rotation, on the near side (a plain mix), the far side (flipped) or close by.
+// the sphere), whatever the rest rotation, on the near side (a plain mix), the far side (flipped) or close
+// by.
 TEST(Pose, FullWeightTurnsAsSlerp) {
   StateMachine m(test::load(test::kCharacter));
   m.setBool("IsMove", true);

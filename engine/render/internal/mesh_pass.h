@@ -78,7 +78,8 @@ class MeshPass {
   };
   using Variant = shaders::LitVariant;
   static int indexOf(const Variant& v) {
-    return ((((v.lights * 2 + (v.spots ? 1 : 0)) * kTextureModes + v.texture) * 2) + (v.fogPerVertex ? 1 : 0)) *
+    return ((((v.lights * 2 + (v.spots ? 1 : 0)) * kTextureModes + v.texture) * 2) +
+            (v.fogPerVertex ? 1 : 0)) *
                2 +
            (v.shadow ? 1 : 0);
   }

@@ -35,10 +35,10 @@ TEST(Shaders, EveryProgramIsGlslEs300Too) {
       {"ui", shaders::kUiVertex, shaders::kUiFragment},
   };
   for (const shaders::LitVariant& v : shaders::litVariants())
-    programs.push_back({"mesh-" + std::to_string(v.lights) + (v.spots ? "s" : "") + "-t" +
-                            std::to_string(v.texture) + (v.fogPerVertex ? "-fv" : "-fp") + (v.shadow ? "-sh" : ""),
-                        shaders::litSource(shaders::kLitVertex, v),
-                        shaders::litSource(shaders::kLitFragment, v)});
+    programs.push_back(
+        {"mesh-" + std::to_string(v.lights) + (v.spots ? "s" : "") + "-t" + std::to_string(v.texture) +
+             (v.fogPerVertex ? "-fv" : "-fp") + (v.shadow ? "-sh" : ""),
+         shaders::litSource(shaders::kLitVertex, v), shaders::litSource(shaders::kLitFragment, v)});
   const fs::path dir = fs::temp_directory_path() / ("shamble-shaders-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::pair<const char*, const char*> targets[] = {
