@@ -22,33 +22,8 @@ const char* const kPrelude = "#version 330 core\n";
 // lights come per pixel, each object's own few handed over from the vertex stage, so that a pixel pays only
 // for those, and a pixel that no such light reaches hands on nothing but its colour.
 
-const char* const kLitVertex = R"(#ifndef LIGHTS
-#define LIGHTS 0
-#endif
-#ifndef SPOTS
-#define SPOTS 0
-#endif
-#ifndef TEXTURE
-#define TEXTURE 0
-#endif
-#ifndef FOG_VERTEX
-#define FOG_VERTEX 1
-#endif
-#ifndef SHADOW
-#define SHADOW 0
-#endif
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColour;
-layout(location = 7) in vec2 aUv;
-layout(location = 8) in vec4 aExtra;   // x: world units per texture repeat
-layout(location = 9) in vec4 aLights;  // indices into the frame's lights, -1 for none
-// The frame's camera, air and lights, the same block in both sources.
-layout(std140) uniform Frame {
+// The frame's camera, air and lights: one block, which litSource puts into both mesh sources.
+const char* const kFrameBlock = R"(layout(std140) uniform Frame {
   mat4 uViewProjection;
   vec4 uCamera;                  // xyz
   vec4 uAmbient;                 // rgb
@@ -62,6 +37,18 @@ layout(std140) uniform Frame {
   mat4 uShadowMatrix;            // world to the shadow map's texture coordinates and depth
   vec4 uShadowParams;            // x: how far a surface is pushed out along its normal for its lookup
 };
+)";
+
+const char* const kLitVertex = R"(layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColour;
+layout(location = 7) in vec2 aUv;
+layout(location = 8) in vec4 aExtra;   // x: world units per texture repeat
+layout(location = 9) in vec4 aLights;  // indices into the frame's lights, -1 for none
 uniform vec4 uBase;
 uniform int uTwoSided;
 #define PRELIT (LIGHTS == 0 && TEXTURE < 2 && SHADOW == 0)
@@ -156,22 +143,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#ifndef LIGHTS
-#define LIGHTS 0
-#endif
-#ifndef SPOTS
-#define SPOTS 0
-#endif
-#ifndef TEXTURE
-#define TEXTURE 0
-#endif
-#ifndef FOG_VERTEX
-#define FOG_VERTEX 1
-#endif
-#ifndef SHADOW
-#define SHADOW 0
-#endif
-#define PRELIT (LIGHTS == 0 && TEXTURE < 2 && SHADOW == 0)
+const char* const kLitFragment = R"(#define PRELIT (LIGHTS == 0 && TEXTURE < 2 && SHADOW == 0)
 #if PRELIT
 in vec4 vColour;
 #else
@@ -207,21 +179,6 @@ flat in vec4 vLightColour[LIGHTS];
 flat in vec3 vLightDirection[LIGHTS];
 #endif
 #endif
-// The frame's camera, air and lights, the same block in both sources.
-layout(std140) uniform Frame {
-  mat4 uViewProjection;
-  vec4 uCamera;                  // xyz
-  vec4 uAmbient;                 // rgb
-  vec4 uFogColour;               // rgb; w: 1 with fog, else 0
-  vec4 uFogRange;                // x: where it starts; y: 1 / its length
-  vec4 uDirectional[4];          // xyz: direction of travel
-  vec4 uDirectionalColour[4];    // rgb: colour times intensity (zero for none)
-  vec4 uLightPosition[32];       // xyz; w: 1 / range squared
-  vec4 uLightColour[32];         // rgb: colour times intensity; w: cosine of half the cone, -2 for a point light
-  vec4 uLightDirection[32];      // xyz: direction of travel (spot lights)
-  mat4 uShadowMatrix;            // world to the shadow map's texture coordinates and depth
-  vec4 uShadowParams;            // x: how far a surface is pushed out along its normal for its lookup
-};
 out vec4 fragColour;
 void main() {
 #if PRELIT
@@ -468,7 +425,8 @@ std::vector<LitVariant> litVariants() {
 std::string litSource(const char* source, const LitVariant& v) {
   return "#define LIGHTS " + std::to_string(v.lights) + "\n#define SPOTS " + (v.spots ? "1" : "0") +
          "\n#define TEXTURE " + std::to_string(v.texture) + "\n#define FOG_VERTEX " +
-         (v.fogPerVertex ? "1" : "0") + "\n#define SHADOW " + (v.shadow ? "1" : "0") + "\n" + source;
+         (v.fogPerVertex ? "1" : "0") + "\n#define SHADOW " + (v.shadow ? "1" : "0") + "\n" + kFrameBlock +
+         source;
 }
 
 }  // namespace engine::render::shaders

@@ -30,8 +30,8 @@ struct LitVariant {
 /// Every variant the renderer makes (spots only among 1 to kLightsPerObjectWithSpots lights).
 std::vector<LitVariant> litVariants();
 /// One of the mesh programs' two sources (kLitVertex or kLitFragment) for a variant: its defines
-/// first (the prelude goes before them when it is compiled; the sources alone are the variant with no
-/// point lights, untextured, fog per vertex, no shadow).
+/// first, then the frame's uniform block that both stages share, then the source (the prelude goes
+/// before them all when it is compiled).
 std::string litSource(const char* source, const LitVariant& variant);
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

@@ -19,9 +19,15 @@ def main():
     # The preludes: the web build's first, then the desktop's (the #if and #else branches).
     preludes = re.findall(r'kPrelude = "((?:[^"\\]|\\.)*)";', text)
     sources = re.findall(r'const char\* const (k\w+?(Vertex|Fragment)) = R"\((.*?)\)";', text, re.S)
-    if len(preludes) != 2 or not sources:
-        print(f"{path}: expected two preludes and some sources, found {len(preludes)} and {len(sources)}")
+    frame = re.search(r'kFrameBlock = R"\((.*?)\)";', text, re.S)
+    if len(preludes) != 2 or not sources or not frame:
+        print(f"{path}: expected two preludes, the frame block and some sources, found {len(preludes)}, "
+              f"{'one' if frame else 'none'} and {len(sources)}")
         return 1
+    # The mesh sources as litSource makes their plainest variant: the defines, then the frame block.
+    # Every variant is compiled by the renderer's own test (EveryProgramIsGlslEs300Too).
+    lit_head = "#define LIGHTS 0\n#define SPOTS 0\n#define TEXTURE 0\n#define FOG_VERTEX 1\n#define SHADOW 0\n"
+    lit_head += frame.group(1)
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         for target, prelude in zip(("web", "desktop"), preludes):
@@ -29,7 +35,7 @@ def main():
             for name, stage, source in sources:
                 file = os.path.join(folder, f"{name}.{'vert' if stage == 'Vertex' else 'frag'}")
                 with open(file, "w", encoding="utf-8") as out:
-                    out.write(prelude + source)
+                    out.write(prelude + (lit_head if name.startswith("kLit") else "") + source)
                 run = subprocess.run([validator, file], capture_output=True, text=True)
                 if run.returncode != 0:
                     failures += 1
