@@ -15,20 +15,36 @@ namespace {
 
 constexpr float kChestHeight = 1;  // where on an enemy the picture's edge is judged
 
-// An enemy that is awake and alive: a component under "Game" that takes shots, has woken (`began`)
-// and is not dead, and whose behaviour runs.
-bool awakeEnemy(const engine::SceneObject& o) {
-  for (const auto& c : o.components()) {
-    const engine::TypeInfo& type = c->typeInfo();
-    const engine::FieldInfo* dead = type.field("isDead");
-    const engine::FieldInfo* began = type.field("began");
-    if (!type.op("TakeDamageShoot") || !dead || !began) continue;
-    return c->isActiveAndEnabled() && !(dead->get(c.get()) == true) && began->get(c.get()) == true;
-  }
-  return false;
-}
-
 }  // namespace
+
+const std::vector<EdgeWarning::Candidate>& EdgeWarning::enemies() {
+  if (candidatesVersion == world().structureVersion()) return candidates;
+  candidatesVersion = world().structureVersion();
+  candidates.clear();
+  // An enemy is a component that takes shots and has `isDead` and `began`. The enemies stand under
+  // "Game", or in a group there (a street's "Monster4s", a spawner's): a few levels down, never deep
+  // inside a body.
+  auto enemyOn = [&](engine::SceneObject& o) -> bool {
+    for (const auto& comp : o.components()) {
+      const engine::TypeInfo& type = comp->typeInfo();
+      const engine::FieldInfo* dead = type.field("isDead");
+      const engine::FieldInfo* began = type.field("began");
+      if (!type.op("TakeDamageShoot") || !dead || !began) continue;
+      candidates.push_back({engine::Ref<engine::Component>(comp.get()), dead, began});
+      return true;
+    }
+    return false;
+  };
+  auto under = [&](auto& self, engine::Transform& parent, int depth) -> void {
+    for (int i = 0; i < parent.childCount(); ++i) {
+      engine::Transform* c = parent.child(i);
+      if (enemyOn(c->object()) || depth <= 1) continue;
+      self(self, *c, depth - 1);
+    }
+  };
+  if (engine::SceneObject* game = world().findWithTag("Game")) under(under, game->transform(), 3);
+  return candidates;
+}
 
 void EdgeWarning::start() {
   if (engine::Image* l = left.get()) leftSize = l->size;
@@ -63,38 +79,31 @@ void EdgeWarning::lateUpdate() {
     const engine::Vec3 me = health->transform().position();
     const engine::Vec3 across = camera->transform().right();
     const float width = float(camera->pixelWidth()), height = float(std::max(camera->pixelHeight(), 1));
-    // An enemy closing from out of the picture lights its side. True for any awake enemy, so that its
-    // body is not searched for more.
-    auto consider = [&](engine::SceneObject& o) -> bool {
-      if (o.isBeingDestroyed() || !awakeEnemy(o)) return false;
+    // An enemy closing from out of the picture lights its side: one that is awake and alive (woken,
+    // not dead, its behaviour running).
+    for (const Candidate& cand : enemies()) {
+      engine::Component* e = cand.enemy.get();
+      if (!e || e->object().isBeingDestroyed() || !e->isActiveAndEnabled() || cand.dead->get(e) == true ||
+          !(cand.began->get(e) == true))
+        continue;
+      engine::SceneObject& o = e->object();
       const engine::Vec3 at = o.transform().position();
       const float gap = std::abs(engine::dot(at - me, across));
       // Off the picture, its middle beyond an edge, and no further beyond it than `reach`.
       const engine::Vec3 p = camera->worldToScreenPoint(at + engine::Vec3{0, kChestHeight, 0});
-      if (p.z <= camera->nearPlane) return true;
+      if (p.z <= camera->nearPlane) continue;
       const bool offLeft = p.x < 0;
       const bool offRight = p.x > width;
       const float unitsPerPixel = 2 * std::tan(camera->fieldOfView * 0.5f * engine::kDeg2Rad) * p.z / height;
-      if ((offLeft ? -p.x : p.x - width) * unitsPerPixel > reach) return true;
+      if ((offLeft ? -p.x : p.x - width) * unitsPerPixel > reach) continue;
       seen.push_back({engine::Ref<engine::SceneObject>(&o), gap});
-      if ((!offLeft && !offRight) || dt <= 0) return true;
+      if ((!offLeft && !offRight) || dt <= 0) continue;
       // Closing: nearer than a frame ago by at least `closing` units a second.
       auto before =
           std::find_if(tracked.begin(), tracked.end(), [&](const Tracked& k) { return k.enemy.get() == &o; });
       if (before != tracked.end() && (before->gap - gap) / float(dt) >= closing)
         warnedAt[offLeft ? 0 : 1] = now;
-      return true;
-    };
-    // The enemies stand under "Game", or in a group there (a street's "Monster4s", a spawner's): a few
-    // levels down, never deep inside a body.
-    auto under = [&](auto& self, engine::Transform& parent, int depth) -> void {
-      for (int i = 0; i < parent.childCount(); ++i) {
-        engine::Transform* c = parent.child(i);
-        if (consider(c->object()) || depth <= 1) continue;
-        self(self, *c, depth - 1);
-      }
-    };
-    if (engine::SceneObject* game = world().findWithTag("Game")) under(under, game->transform(), 3);
+    }
   }
   tracked = std::move(seen);
   for (int s = 0; s < 2; ++s) {

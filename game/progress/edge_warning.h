@@ -6,6 +6,7 @@
 //
 // Scene data: `playerHealth` (the player it warns); `left` and `right`, the arrows at those edges of the
 // screen, switched on while they warn.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,7 +14,8 @@
 
 namespace engine {
 class Image;
-}
+struct FieldInfo;
+}  // namespace engine
 
 namespace game {
 
@@ -44,8 +46,18 @@ class EdgeWarning : public engine::Component {
     engine::Ref<engine::SceneObject> enemy;
     float gap;  // its distance from the player along the street, last frame
   };
+  // An enemy under "Game", with the fields that tell whether it is awake.
+  struct Candidate {
+    engine::Ref<engine::Component> enemy;
+    const engine::FieldInfo* dead;
+    const engine::FieldInfo* began;
+  };
   void show(engine::Image* arrow, engine::Vec2 baseSize, bool on, double now) const;
+  /// The enemies under "Game", found again only when the world's structure has changed.
+  const std::vector<Candidate>& enemies();
 
+  std::vector<Candidate> candidates;
+  std::uint64_t candidatesVersion = ~std::uint64_t(0);
   std::vector<Tracked> tracked;
   double lastTime = -1;
   double warnedAt[2] = {-1e9, -1e9};  // game time each side last had a closing enemy
